@@ -1,0 +1,101 @@
+// The small services the activities use to reach outside the clip tree.
+//
+// Each is an interface with a real backend in platform/ and a recording fake
+// (platform/recording.h) that the tests and the automation mode use. The
+// shell owns one instance of each; nothing here knows about the stage.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+/// Plays the app's three sounds: "selectionsound", "certo" and "wrong".
+/// Without an audio device playing is silent; it never fails.
+class Sound {
+public:
+    virtual ~Sound() = default;
+    virtual void play(const std::string& name) = 0;
+};
+
+/// Form fields and reply variables: names and values as UTF-8 text.
+using FormFields = std::map<std::string, std::string>;
+
+/// A form-encoded POST client. Replies and errors are delivered later, from
+/// poll(), on the caller's thread, in the order in which they arrive.
+class Http {
+public:
+    using ReplyHandler = std::function<void(const FormFields& variables)>;
+    using ErrorHandler = std::function<void()>;
+
+    virtual ~Http() = default;
+
+    /// Sends `fields` form-encoded to `url` and returns at once with the
+    /// request's id. A 2xx reply whose body decodes as form-encoded
+    /// variables goes to `onReply`; a transport error (no connection, a
+    /// status other than 2xx, no answer within the time-out) to `onError`.
+    /// A body that cannot be decoded counts as no reply: neither runs.
+    virtual std::uint64_t post(const std::string& url, const FormFields& fields,
+                               ReplyHandler onReply, ErrorHandler onError) = 0;
+
+    /// Delivers whatever has arrived since the last call. Never blocks.
+    virtual void poll() = 0;
+
+    /// True while a request has neither a reply nor an error yet.
+    virtual bool inFlight() const = 0;
+};
+
+/// A value held in the local store.
+using StoreValue = std::variant<std::monostate, bool, double, std::string>;
+
+/// A local persistent store opened by name, holding named values.
+class Store {
+public:
+    virtual ~Store() = default;
+    /// Opens (or switches to) the store `name`. A missing, unreadable or
+    /// corrupt store reads as empty.
+    virtual void open(const std::string& name) = 0;
+    /// The value of `key`, or std::monostate when there is none.
+    virtual StoreValue get(const std::string& key) const = 0;
+    virtual void set(const std::string& key, StoreValue value) = 0;
+    /// Writes the store through to the device. False when it could not be
+    /// written; the values stay in memory either way.
+    virtual bool flush() = 0;
+    virtual std::map<std::string, StoreValue> values() const = 0;
+};
+
+/// Where an outside page opens.
+enum class Window { New, Self };
+
+/// Opens web addresses in the user's browser. A failure is ignored.
+class Browser {
+public:
+    virtual ~Browser() = default;
+    virtual void open(const std::string& url, Window window) = 0;
+};
+
+/// Leaves the app.
+class Exit {
+public:
+    virtual ~Exit() = default;
+    virtual void exit() = 0;
+    virtual bool exited() const = 0;
+};
+
+struct Date {
+    int year = 1970;
+    int month = 1;  ///< 1 to 12
+    int day = 1;    ///< 1 to 31
+};
+
+/// The device's current date.
+class Calendar {
+public:
+    virtual ~Calendar() = default;
+    virtual Date today() const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// A button: a clip with up, over and down looks and the hand cursor.
+#pragma once
+
+#include "stage/clip.h"
+
+namespace stage {
+
+class Button : public Clip {
+public:
+    enum class State { Up, Over, Down };
+
+    Button() : Clip(Kind::Button) {
+        setHandCursor(true);
+        setMouseChildren(false);
+    }
+
+    State state() const { return state_; }
+    void setState(State s) { set(state_, s); }
+
+    const ArtRef& overArt() const { return overArt_; }
+    const ArtRef& downArt() const { return downArt_; }
+    void setOverArt(ArtRef art) { overArt_ = std::move(art); }
+    void setDownArt(ArtRef art) { downArt_ = std::move(art); }
+    /// The look for the current state (falls back to the up look).
+    const ArtRef& currentArt() const {
+        if (state_ == State::Down && downArt_.present()) return downArt_;
+        if (state_ != State::Up && overArt_.present()) return overArt_;
+        return art();
+    }
+
+private:
+    State state_ = State::Up;
+    ArtRef overArt_;
+    ArtRef downArt_;
+};
+
+}  // namespace stage

@@ -1,0 +1,91 @@
+#include "stage/color_picker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "stage/stage.h"
+
+namespace stage {
+
+namespace {
+constexpr double padding = 6;
+}
+
+ColorPicker::ColorPicker() : Node(Kind::Picker) {
+    setHandCursor(true);
+    palette_ = {0x000000, 0xFFFFFF, 0xE5484D, 0xF5A623, 0xFFD54A, 0x3BA55C,
+                0x2F6FDE, 0x7B4FD6, 0xE86AA6, 0x8B5A2B, 0x7A8AA0, 0x1F2A44};
+}
+
+void ColorPicker::setPalette(std::vector<std::uint32_t> colors) {
+    palette_ = std::move(colors);
+    changed();
+}
+
+int ColorPicker::columns() const { return std::max(1, std::min(int(palette_.size()), 6)); }
+
+Rect ColorPicker::popupBounds() const {
+    int cols = columns();
+    int rows = int((palette_.size() + std::size_t(cols) - 1) / std::size_t(cols));
+    double w = cols * swatchSize() + 2 * padding, h = rows * swatchSize() + 2 * padding;
+    Rect box = stageBounds();
+    double x = std::clamp(box.x, 0.0, std::max(0.0, Stage::width - w));
+    double y = box.bottom() + h <= Stage::height ? box.bottom() : box.y - h;
+    return {x, std::max(0.0, y), w, h};
+}
+
+Rect ColorPicker::swatchRect(std::size_t index) const {
+    Rect grid = popupBounds();
+    int cols = columns();
+    double col = double(index % std::size_t(cols)), row = double(index / std::size_t(cols));
+    return {grid.x + padding + col * swatchSize(), grid.y + padding + row * swatchSize(), swatchSize(), swatchSize()};
+}
+
+int ColorPicker::swatchAt(Point p) const {
+    for (std::size_t i = 0; i < palette_.size(); ++i)
+        if (swatchRect(i).contains(p)) return int(i);
+    return -1;
+}
+
+void ColorPicker::open() {
+    if (open_ || palette_.empty()) return;
+    open_ = true;
+    hovered_ = -1;
+    if (stage()) stage()->openPopup(this);
+    changed();
+}
+
+void ColorPicker::close() {
+    if (!open_) return;
+    open_ = false;
+    if (stage()) stage()->closePopup(this);
+    changed();
+}
+
+void ColorPicker::popupClosed() {
+    open_ = false;
+    hovered_ = -1;
+    changed();
+}
+
+void ColorPicker::popupMove(Point p) { set(hovered_, swatchAt(p)); }
+
+void ColorPicker::popupPress(Point p) {
+    int i = swatchAt(p);
+    if (i < 0) return;
+    selected_ = palette_[std::size_t(i)];
+    close();
+    Event e;
+    e.type = EventType::Change;
+    e.target = this;
+    e.currentTarget = this;
+    auto keep = shared_from_this();
+    dispatch(e);
+}
+
+void ColorPicker::toggleFromPointer() {
+    if (open_) close();
+    else open();
+}
+
+}  // namespace stage

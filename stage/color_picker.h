@@ -1,0 +1,56 @@
+// A colour picker: a swatch of the selected colour that opens a palette
+// above everything; a pick selects the colour and fires Change.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "stage/node.h"
+#include "stage/popup.h"
+
+namespace stage {
+
+class ColorPicker : public Node, public Popup {
+public:
+    ColorPicker();
+
+    std::uint32_t selectedColor() const { return selected_; }
+    void setSelectedColor(std::uint32_t color) { set(selected_, color & 0xFFFFFFu); }
+    const std::vector<std::uint32_t>& palette() const { return palette_; }
+    void setPalette(std::vector<std::uint32_t> colors);
+    double size() const { return size_; }
+    void setSize(double s) { set(size_, s); }
+
+    bool isOpen() const { return open_; }
+    void open();
+    void close();
+    /// Columns and swatch size of the open palette.
+    int columns() const;
+    double swatchSize() const { return 44; }
+    /// The area of palette entry `index` on the stage while open.
+    Rect swatchRect(std::size_t index) const;
+    int hoveredSwatch() const { return hovered_; }
+
+    Rect contentBounds() const override { return {0, 0, size_, size_}; }
+    bool hitsContent(Point local) const override { return contentBounds().contains(local); }
+
+    Rect popupBounds() const override;
+    void popupPress(Point p) override;
+    void popupMove(Point p) override;
+    void popupRelease(Point p) override {}
+    void popupWheel(double) override {}
+    void popupClosed() override;
+
+    void toggleFromPointer();
+
+private:
+    int swatchAt(Point stagePoint) const;
+
+    std::uint32_t selected_ = 0x000000;
+    std::vector<std::uint32_t> palette_;
+    double size_ = 44;
+    bool open_ = false;
+    int hovered_ = -1;
+};
+
+}  // namespace stage

@@ -1,0 +1,77 @@
+// A text field: dynamic (written by code) or input (typed into by the pupil).
+#pragma once
+
+#include <string>
+
+#include "stage/node.h"
+
+namespace stage {
+
+class TextField : public Node {
+public:
+    TextField() : Node(Kind::Text) {}
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    /// Pango markup instead of plain text (lesson pages, statements).
+    bool markup() const { return markup_; }
+    void setMarkup(bool v) { set(markup_, v); }
+
+    const TextStyle& style() const { return style_; }
+    void setStyle(const TextStyle& style);
+    std::uint32_t textColor() const { return style_.color; }
+    void setTextColor(std::uint32_t color);
+
+    double width() const { return width_; }
+    double height() const { return height_; }
+    void setSize(double width, double height);
+
+    bool input() const { return input_; }
+    void setInput(bool v) { set(input_, v); }
+    bool multiline() const { return multiline_; }
+    void setMultiline(bool v) { set(multiline_, v); }
+    /// Shows every character as a bullet (passwords).
+    bool masked() const { return masked_; }
+    void setMasked(bool v) { set(masked_, v); }
+    bool background() const { return background_; }
+    void setBackground(bool v, std::uint32_t fill = 0xFFFFFF, std::uint32_t border = 0x7A8AA0);
+    std::uint32_t backgroundColor() const { return backgroundColor_; }
+    std::uint32_t borderColor() const { return borderColor_; }
+
+    /// At most this many characters are typed in (0: no limit).
+    int maxChars() const { return maxChars_; }
+    void setMaxChars(int n) { maxChars_ = n; }
+    /// The characters typing accepts (empty: all).
+    const std::string& restrict() const { return restrict_; }
+    void setRestrict(std::string chars) { restrict_ = std::move(chars); }
+    int tabIndex() const { return tabIndex_; }
+    void setTabIndex(int i) { tabIndex_ = i; }
+
+    /// What is drawn: the text, or one bullet per character when masked.
+    std::string displayText() const;
+    bool focused() const;
+
+    /// Typing: appends what the field accepts of `utf8`; true if it changed.
+    bool typeText(const std::string& utf8);
+    /// Removes the last character; true if it changed.
+    bool backspace();
+
+    Rect contentBounds() const override { return {0, 0, width_, height_}; }
+    bool hitsContent(Point local) const override { return contentBounds().contains(local); }
+
+private:
+    std::string text_;
+    bool markup_ = false;
+    TextStyle style_;
+    double width_ = 100, height_ = 24;
+    bool input_ = false, multiline_ = false, masked_ = false, background_ = false;
+    std::uint32_t backgroundColor_ = 0xFFFFFF, borderColor_ = 0x7A8AA0;
+    int maxChars_ = 0;
+    std::string restrict_;
+    int tabIndex_ = -1;
+};
+
+/// Number of code points in a UTF-8 text.
+std::size_t utf8Length(const std::string& text);
+
+}  // namespace stage
