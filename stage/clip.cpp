@@ -46,7 +46,7 @@ std::string Clip::describeMissing(std::string_view name) const {
 
 void Clip::attach(Node& child) {
     child.parent_ = this;
-    if (!child.stage_) child.stage_ = stage_;
+    if (stage_ && child.stage_ != stage_) child.adoptStage(stage_);
     changed();
 }
 

@@ -13,6 +13,13 @@ void Node::changed() {
     if (stage_) stage_->markChanged();
 }
 
+void Node::adoptStage(Stage* stage) {
+    stage_ = stage;
+    if (auto* clip = dynamic_cast<Clip*>(this))
+        for (auto& c : clip->children()) c->adoptStage(stage);
+    if (mask_) mask_->adoptStage(stage);
+}
+
 Node& Node::root() {
     Node* n = this;
     while (n->parent_) n = n->parent_;

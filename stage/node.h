@@ -41,6 +41,8 @@ public:
     /// a node keeps it while detached.
     Stage* stage() const { return stage_; }
     void setStage(Stage* stage) { stage_ = stage; }
+    /// Gives the node and everything under it to a stage.
+    void adoptStage(Stage* stage);
     /// The root of the tree this node is in (itself when detached).
     Node& root();
     /// Dotted instance names from the root, e.g. "qN1.btver".

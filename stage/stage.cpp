@@ -135,25 +135,27 @@ bool coversSubtree(const Node& node, Point stagePoint, const Matrix& parentToSta
 Hit hitNode(Node& node, Point p, const Matrix& parentToStage, const Stage& stage) {
     if (!node.visible() || node.isMask() || !insideMask(node, p)) return {};
     Matrix m = parentToStage * node.transform();
+    // A node that ignores the pointer is transparent to it: the pointer
+    // reaches what lies beneath, though its own children may still take it.
+    const bool enabled = node.mouseEnabled();
     bool covered = false;
     if (auto* clip = dynamic_cast<Clip*>(&node)) {
         if (!clip->mouseChildren()) {
-            covered = coversSubtree(node, p, parentToStage, stage);
+            covered = enabled && coversSubtree(node, p, parentToStage, stage);
         } else {
             auto kids = clip->children();  // a snapshot
             for (auto it = kids.rbegin(); it != kids.rend() && !covered; ++it) {
                 Hit h = hitNode(**it, p, m, stage);
                 if (h.target) return h;
-                covered = h.covered;
+                covered = enabled && h.covered;
             }
-            if (!covered) covered = node.hitsContent(m.inverted().apply(p));
+            if (!covered && enabled) covered = node.hitsContent(m.inverted().apply(p));
         }
     } else {
-        covered = node.hitsContent(m.inverted().apply(p));
+        covered = enabled && node.hitsContent(m.inverted().apply(p));
     }
-    // Shapes are drawn area of their clip, never targets themselves; a
-    // node that ignores the pointer lends its area to its clip.
-    bool takes = covered && node.mouseEnabled() && node.kind() != Kind::Shape;
+    // Shapes are drawn area of their clip, never targets themselves.
+    bool takes = covered && node.kind() != Kind::Shape;
     return {takes ? &node : nullptr, covered};
 }
 
