@@ -1,0 +1,420 @@
+#include "app/automation.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+
+#include "common/look.h"
+#include "platform/curl_http.h"
+#include "render/snapshot.h"
+#include "stage/button.h"
+#include "stage/color_picker.h"
+#include "stage/combo_box.h"
+#include "stage/text_field.h"
+
+namespace app {
+
+namespace {
+
+using json = nlohmann::json;
+
+/// A command that cannot be carried out; its message goes into the answer.
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string hex6(std::uint32_t rgb) {
+    char out[8];
+    std::snprintf(out, sizeof out, "%06x", rgb & 0xFFFFFFu);
+    return out;
+}
+
+double number(const json& r, const char* field) {
+    if (!r.contains(field) || !r[field].is_number()) throw Refused(std::string("'") + field + "' must be a number");
+    double v = r[field].get<double>();
+    if (!std::isfinite(v)) throw Refused(std::string("'") + field + "' must be finite");
+    return v;
+}
+
+std::string text(const json& r, const char* field) {
+    if (!r.contains(field) || !r[field].is_string()) throw Refused(std::string("'") + field + "' must be a text");
+    return r[field].get<std::string>();
+}
+
+json rectJson(const stage::Rect& b) { return {{"x", b.x}, {"y", b.y}, {"width", b.width}, {"height", b.height}}; }
+
+std::optional<stage::Key> keyNamed(const std::string& name, std::uint32_t& charCode) {
+    static const std::pair<const char*, stage::Key> names[] = {
+        {"back", stage::Key::Back},       {"menu", stage::Key::Menu},   {"search", stage::Key::Search},
+        {"enter", stage::Key::Enter},     {"tab", stage::Key::Tab},     {"escape", stage::Key::Escape},
+        {"backspace", stage::Key::Backspace},
+    };
+    for (auto& [n, k] : names)
+        if (name == n) return k;
+    // A single character (one UTF-8 code point).
+    if (!name.empty() && stage::utf8Length(name) == 1) {
+        unsigned char c = static_cast<unsigned char>(name[0]);
+        std::uint32_t cp = c;
+        if (c >= 0xC0) {
+            int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+            cp = c & (0x3F >> extra);
+            for (int i = 1; i <= extra && i < int(name.size()); ++i) cp = (cp << 6) | (name[std::size_t(i)] & 0x3F);
+        }
+        charCode = cp;
+        return stage::Key::Character;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Automation::Automation(Core& core, AutomationServices services, double settleSeconds)
+    : core_(core), services_(services), settleSeconds_(settleSeconds) {}
+
+std::string Automation::handle(const std::string& line) {
+    json answer;
+    try {
+        json request = json::parse(line);
+        if (!request.is_object()) throw Refused("a request must be a JSON object");
+        answer = run(request);
+    } catch (const json::parse_error& e) {
+        answer = {{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}};
+    } catch (const Refused& e) {
+        answer = {{"ok", false}, {"error", e.what()}};
+    } catch (const std::exception& e) {
+        answer = {{"ok", false}, {"error", e.what()}};
+    }
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json Automation::run(const json& r) {
+    std::string cmd = text(r, "cmd");
+    if (cmd == "advance") return advance(r);
+    if (cmd == "click") return click(r);
+    if (cmd == "press" || cmd == "release" || cmd == "move") return pointer(r, cmd);
+    if (cmd == "drag") return drag(r);
+    if (cmd == "choose") return choose(r);
+    if (cmd == "pick") return pick(r);
+    if (cmd == "key") return key(r);
+    if (cmd == "type") return type(r);
+    if (cmd == "get") return get(r);
+    if (cmd == "tree") return tree(r);
+    if (cmd == "shell") return shell(r);
+    if (cmd == "sounds") return {{"ok", true}, {"sounds", services_.sound.takePlayed()}};
+    if (cmd == "opened") {
+        json list = json::array();
+        for (auto& p : services_.browser.takeOpened())
+            list.push_back({{"url", p.url}, {"window", p.window == platform::Window::New ? "new" : "self"}});
+        return {{"ok", true}, {"opened", list}};
+    }
+    if (cmd == "exited") return {{"ok", true}, {"exited", services_.exit.exited()}};
+    if (cmd == "requests") return requests(r);
+    if (cmd == "respond") return respond(r);
+    if (cmd == "store") return store(r);
+    if (cmd == "screenshot") return screenshot(r);
+    if (cmd == "quit") {
+        quit_ = true;
+        return {{"ok", true}};
+    }
+    throw Refused("unknown command '" + cmd + "'");
+}
+
+// ---- Time --------------------------------------------------------------------
+
+void Automation::settleHttp() {
+    if (services_.recordedHttp) {
+        services_.recordedHttp->poll();
+        return;
+    }
+    if (!services_.realHttp) return;
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(settleSeconds_);
+    services_.realHttp->poll();
+    while (services_.realHttp->inFlight() && std::chrono::steady_clock::now() < until) {
+        services_.realHttp->waitForActivity(50);
+        services_.realHttp->poll();
+    }
+}
+
+json Automation::advance(const json& r) {
+    double seconds = r.contains("seconds") ? number(r, "seconds") : 0;
+    if (seconds < 0 || seconds > 24 * 3600) throw Refused("'seconds' must be from 0 to 86400");
+    settleHttp();
+    core_.stage().advance(seconds);
+    return {{"ok", true}};
+}
+
+// ---- Pointer -------------------------------------------------------------------
+
+stage::Node* Automation::node(const json& r, const char* field) {
+    std::string path = text(r, field);
+    stage::Node* n = core_.stage().find(path);
+    if (!n) throw Refused("nothing answers to '" + path + "'");
+    return n;
+}
+
+stage::Point Automation::pointOf(const json& r) {
+    if (r.contains("path")) {
+        stage::Node* n = node(r);
+        stage::Rect b = n->stageBounds();
+        if (!n->onStage()) throw Refused("'" + n->path() + "' is not shown");
+        if (b.empty()) throw Refused("'" + n->path() + "' draws nothing to aim at");
+        return b.centre();
+    }
+    return {number(r, "x"), number(r, "y")};
+}
+
+json Automation::hitAnswer(stage::Node* hit) {
+    json answer = {{"ok", true}};
+    answer["hit"] = hit ? json(hit->path()) : json(nullptr);
+    return answer;
+}
+
+json Automation::pointer(const json& r, const std::string& what) {
+    stage::Point p = pointOf(r);
+    auto& s = core_.stage();
+    stage::Node* hit = s.hitTest(p);
+    if (what == "press") s.pointerDown(p.x, p.y);
+    else if (what == "release") s.pointerUp(p.x, p.y);
+    else s.pointerMove(p.x, p.y);
+    return hitAnswer(hit);
+}
+
+json Automation::click(const json& r) {
+    stage::Point p = pointOf(r);
+    auto& s = core_.stage();
+    s.pointerMove(p.x, p.y);
+    stage::Node* hit = s.hitTest(p);
+    std::string path = hit ? hit->path() : std::string();
+    s.pointerDown(p.x, p.y);
+    s.pointerUp(p.x, p.y);
+    json answer = {{"ok", true}};
+    answer["hit"] = hit ? json(path) : json(nullptr);
+    return answer;
+}
+
+json Automation::drag(const json& r) {
+    stage::Point from = pointOf(r);
+    stage::Point to;
+    if (r.contains("to_path")) {
+        stage::Node* target = node(r, "to_path");
+        to = target->stageBounds().centre();
+    } else if (r.contains("to") && r["to"].is_object()) {
+        to = {number(r["to"], "x"), number(r["to"], "y")};
+    } else {
+        throw Refused("drag needs 'to' {x, y} or 'to_path'");
+    }
+    auto& s = core_.stage();
+    s.pointerMove(from.x, from.y);
+    stage::Node* hit = s.hitTest(from);
+    std::string path = hit ? hit->path() : std::string();
+    s.pointerDown(from.x, from.y);
+    double distance = std::hypot(to.x - from.x, to.y - from.y);
+    int steps = std::max(1, int(std::ceil(distance / 8)));
+    for (int i = 1; i <= steps; ++i) {
+        double t = double(i) / steps;
+        s.pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+    }
+    s.pointerUp(to.x, to.y);
+    json answer = {{"ok", true}};
+    answer["hit"] = hit ? json(path) : json(nullptr);
+    return answer;
+}
+
+json Automation::choose(const json& r) {
+    auto* combo = dynamic_cast<stage::ComboBox*>(node(r));
+    if (!combo) throw Refused("'" + text(r, "path") + "' is not a combo box");
+    int index = int(number(r, "index"));
+    if (index < 0 || index >= int(combo->length())) throw Refused("no item " + std::to_string(index));
+    json opened = click({{"path", text(r, "path")}});
+    if (!combo->isOpen()) throw Refused("the list of '" + combo->path() + "' did not open (switched off or covered)");
+    stage::Rect row = combo->revealRow(index);
+    auto& s = core_.stage();
+    s.pointerMove(row.centre().x, row.centre().y);
+    s.pointerDown(row.centre().x, row.centre().y);
+    s.pointerUp(row.centre().x, row.centre().y);
+    return opened;
+}
+
+json Automation::pick(const json& r) {
+    auto* picker = dynamic_cast<stage::ColorPicker*>(node(r));
+    if (!picker) throw Refused("'" + text(r, "path") + "' is not a colour picker");
+    std::string wanted = text(r, "color");
+    if (!wanted.empty() && wanted[0] == '#') wanted.erase(0, 1);
+    char* end = nullptr;
+    unsigned long rgb = std::strtoul(wanted.c_str(), &end, 16);
+    if (wanted.empty() || *end || wanted.size() > 6) throw Refused("'color' must be hexadecimal text such as ff0000");
+    const auto& palette = picker->palette();
+    auto it = std::find(palette.begin(), palette.end(), std::uint32_t(rgb));
+    if (it == palette.end()) throw Refused("the palette has no colour " + hex6(std::uint32_t(rgb)));
+    json opened = click({{"path", text(r, "path")}});
+    if (!picker->isOpen()) throw Refused("the palette of '" + picker->path() + "' did not open");
+    stage::Rect swatch = picker->swatchRect(std::size_t(it - palette.begin()));
+    auto& s = core_.stage();
+    s.pointerMove(swatch.centre().x, swatch.centre().y);
+    s.pointerDown(swatch.centre().x, swatch.centre().y);
+    s.pointerUp(swatch.centre().x, swatch.centre().y);
+    return opened;
+}
+
+// ---- Keys --------------------------------------------------------------------
+
+json Automation::key(const json& r) {
+    std::uint32_t charCode = 0;
+    auto k = keyNamed(text(r, "key"), charCode);
+    if (!k) throw Refused("unknown key '" + text(r, "key") + "'");
+    bool prevented = core_.stage().keyDown(*k, charCode);
+    return {{"ok", true}, {"prevented", prevented}};
+}
+
+json Automation::type(const json& r) {
+    core_.stage().textInput(text(r, "text"));
+    return {{"ok", true}};
+}
+
+// ---- Reading the screen ----------------------------------------------------------
+
+json Automation::describe(const stage::Node& n, bool recursive) {
+    json d;
+    d["kind"] = stage::kindName(n.kind());
+    d["visible"] = n.visible();
+    d["onStage"] = n.onStage();
+    stage::Rect inParent = n.boundsInParent();
+    d["x"] = n.x();
+    d["y"] = n.y();
+    d["width"] = inParent.width;
+    d["height"] = inParent.height;
+    d["scaleX"] = n.scaleX();
+    d["scaleY"] = n.scaleY();
+    d["alpha"] = n.alpha();
+    d["tint"] = n.tint().amount > 0 ? json(common::getColor(n)) : json(nullptr);
+    d["tintAmount"] = n.tint().amount;
+    d["mouseEnabled"] = n.mouseEnabled();
+    d["handCursor"] = n.handCursor();
+    d["bounds"] = rectJson(n.stageBounds());
+    if (auto* clip = dynamic_cast<const stage::Clip*>(&n)) {
+        d["frame"] = clip->currentFrame();
+        d["label"] = clip->currentLabel();
+        d["playing"] = clip->isPlaying();
+        json children = json::array();
+        for (auto& c : clip->children()) {
+            if (recursive) {
+                json child = describe(*c, true);
+                child["name"] = c->name();
+                children.push_back(child);
+            } else {
+                children.push_back(c->name());
+            }
+        }
+        d["children"] = children;
+    }
+    if (auto* t = dynamic_cast<const stage::TextField*>(&n)) {
+        d["text"] = t->text();
+        d["textColor"] = hex6(t->textColor());
+        d["masked"] = t->masked();
+        d["focused"] = t->focused();
+        d["input"] = t->input();
+    }
+    if (auto* c = dynamic_cast<const stage::ComboBox*>(&n)) {
+        json items = json::array();
+        for (auto& i : c->items()) items.push_back({{"label", i.label}, {"data", i.data}});
+        d["items"] = items;
+        d["selectedIndex"] = c->selectedIndex();
+        d["text"] = c->selectedLabel();
+        d["enabled"] = c->enabled();
+        d["open"] = c->isOpen();
+    }
+    if (auto* p = dynamic_cast<const stage::ColorPicker*>(&n)) {
+        d["selectedColor"] = hex6(p->selectedColor());
+        d["open"] = p->isOpen();
+    }
+    return d;
+}
+
+json Automation::get(const json& r) {
+    std::string path = text(r, "path");
+    stage::Node* n = core_.stage().find(path);
+    if (!n) return {{"ok", true}, {"exists", false}};
+    json answer = describe(*n, false);
+    answer["ok"] = true;
+    answer["exists"] = true;
+    return answer;
+}
+
+json Automation::tree(const json&) {
+    stage::Clip* root = core_.stage().root();
+    if (!root) throw Refused("no root");
+    json t = describe(*root, true);
+    t["name"] = root->name();
+    return {{"ok", true}, {"tree", t}};
+}
+
+json Automation::shell(const json&) {
+    const auto& hook = core_.hooks().shellFields;
+    auto fields = hook ? hook() : std::nullopt;
+    if (!fields) throw Refused("the shell does not exist yet");
+    json answer = {{"ok", true},
+                   {"globalScore", fields->globalScore},
+                   {"globalTotal", fields->globalTotal},
+                   {"globalFreq", fields->globalFreq},
+                   {"globalProblems", fields->globalProblems},
+                   {"globalCodUser", fields->globalCodUser},
+                   {"soundOnOff", fields->soundOnOff}};
+    answer["globalBoxText"] = fields->globalBoxText ? json(*fields->globalBoxText) : json(nullptr);
+    return answer;
+}
+
+// ---- The outside world ---------------------------------------------------------
+
+json Automation::requests(const json&) {
+    if (!services_.recordedHttp) throw Refused("requests are sent to the platform (--platform-url), not recorded");
+    json list = json::array();
+    for (auto& q : services_.recordedHttp->takeRequests()) {
+        json fields = json::object();
+        for (auto& [k, v] : q.fields) fields[k] = v;
+        list.push_back({{"id", q.id}, {"url", q.url}, {"fields", fields}});
+    }
+    return {{"ok", true}, {"requests", list}};
+}
+
+json Automation::respond(const json& r) {
+    if (!services_.recordedHttp) throw Refused("requests are sent to the platform (--platform-url), not recorded");
+    double id = number(r, "id");
+    if (id < 1 || id != std::floor(id)) throw Refused("'id' must be a request's id");
+    bool queued;
+    if (r.contains("error") && r["error"] == true) queued = services_.recordedHttp->fail(std::uint64_t(id));
+    else queued = services_.recordedHttp->respond(std::uint64_t(id), text(r, "body"));
+    if (!queued) throw Refused("request " + std::to_string(std::uint64_t(id)) + " is unknown or already answered");
+    return {{"ok", true}};
+}
+
+json Automation::store(const json&) {
+    json values = json::object();
+    for (auto& [k, v] : services_.store.values()) {
+        if (auto* b = std::get_if<bool>(&v)) values[k] = *b;
+        else if (auto* d = std::get_if<double>(&v)) values[k] = *d;
+        else if (auto* s = std::get_if<std::string>(&v)) values[k] = *s;
+    }
+    return {{"ok", true}, {"store", values}};
+}
+
+json Automation::screenshot(const json& r) {
+    std::string path = text(r, "path");
+    double scale = r.contains("scale") ? number(r, "scale") : 1;
+    if (!(scale > 0 && scale <= 4)) throw Refused("'scale' must be above 0 and at most 4");
+    if (!render::writePng(core_.renderer(), core_.stage(), path, scale)) throw Refused("could not write " + path);
+    return {{"ok", true}, {"path", path}};
+}
+
+int runAutomation(Automation& automation, std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!automation.quitting() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << automation.handle(line) << '\n' << std::flush;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,116 @@
+// multiplos: builds the services, loads the layout, starts the shell and
+// runs either the window or the automation mode.
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/automation.h"
+#include "app/core.h"
+#include "app/options.h"
+#include "app/window.h"
+#include "platform/curl_http.h"
+#include "platform/file_store.h"
+#include "platform/flag_exit.h"
+#include "platform/recording.h"
+#include "platform/sdl_browser.h"
+#include "platform/sound_sdl.h"
+#include "platform/system_calendar.h"
+#include "settings.h"
+
+namespace {
+
+std::string userDataFolder() {
+    char* path = SDL_GetPrefPath("multiplos", "multiplos");
+    std::string out = path ? path : "";
+    SDL_free(path);
+    return out;
+}
+
+class DatedCalendar : public platform::Calendar {
+public:
+    explicit DatedCalendar(std::optional<platform::Date> fixed) : fixed_(fixed) {}
+    platform::Date today() const override { return fixed_ ? *fixed_ : system_.today(); }
+
+private:
+    std::optional<platform::Date> fixed_;
+    platform::SystemCalendar system_;
+};
+
+common::Settings settingsFor(const app::Options& o) {
+    return {o.platformUrl.empty() ? settings::platformUrl : o.platformUrl, settings::siteUrl, settings::socialUrl,
+            settings::storeUrl, settings::teacherCode};
+}
+
+void reportLayoutErrors(const app::Core& core) {
+    std::fprintf(stderr, "multiplos: the layout has errors:\n");
+    for (const auto& e : core.errors()) std::fprintf(stderr, "  %s\n", e.c_str());
+}
+
+int runAutomationMode(const app::Options& o) {
+    common::Random random(o.seed ? *o.seed : 1);
+    platform::RecordingSound sound;
+    platform::RecordingBrowser browser;
+    platform::RecordingExit exit;
+    DatedCalendar calendar(o.date);
+    platform::RecordingHttp recorded;
+    std::unique_ptr<platform::CurlHttp> real;
+    if (!o.platformUrl.empty())
+        real = std::make_unique<platform::CurlHttp>(o.httpTimeout > 0 ? o.httpTimeout : settings::httpTimeoutSeconds);
+    platform::MemoryStore memory;
+    std::unique_ptr<platform::FileStore> file;
+    if (!o.storeDir.empty()) file = std::make_unique<platform::FileStore>(o.storeDir);
+    platform::Store& store = file ? static_cast<platform::Store&>(*file) : memory;
+    platform::Http& http = real ? static_cast<platform::Http&>(*real) : recorded;
+
+    auto appSettings = settingsFor(o);
+    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings};
+    app::Core core(services);
+    if (!core.start(o.layoutDir.empty() ? settings::layoutDir : o.layoutDir)) {
+        reportLayoutErrors(core);
+        return 2;
+    }
+    app::Automation automation(core, {sound, real ? nullptr : &recorded, real.get(), browser, exit, store},
+                               o.settleSeconds);
+    return app::runAutomation(automation, std::cin, std::cout);
+}
+
+int runWindowMode(const app::Options& o) {
+    common::Random random(o.seed ? *o.seed : std::random_device{}());
+    platform::SdlSound sound;
+    platform::SdlBrowser browser;
+    platform::FlagExit exit;
+    DatedCalendar calendar(o.date);
+    platform::CurlHttp http(o.httpTimeout > 0 ? o.httpTimeout : settings::httpTimeoutSeconds);
+    platform::FileStore store(o.storeDir.empty() ? userDataFolder() : o.storeDir);
+
+    auto appSettings = settingsFor(o);
+    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings};
+    app::Core core(services);
+    if (!core.start(o.layoutDir.empty() ? settings::layoutDir : o.layoutDir)) {
+        reportLayoutErrors(core);
+        return 2;
+    }
+    return app::runWindow(core, {http, exit}, o.exitAfterFrames);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "multiplos: %s\n\n%s", parsed.error.c_str(), app::usage().c_str());
+        return 64;
+    }
+    if (parsed.options.help) {
+        std::printf("%s", app::usage().c_str());
+        return 0;
+    }
+    int code = parsed.options.automation ? runAutomationMode(parsed.options) : runWindowMode(parsed.options);
+    SDL_Quit();
+    return code;
+}

@@ -1,0 +1,262 @@
+#include "app/window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/curl_http.h"
+#include "platform/flag_exit.h"
+
+namespace app {
+
+namespace {
+
+constexpr double stageWidth = stage::Stage::width;
+constexpr double stageHeight = stage::Stage::height;
+
+stage::Key keyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_AC_BACK:
+        case SDLK_ESCAPE: return stage::Key::Back;  // a desktop has no back key: Escape stands in
+        case SDLK_MENU:
+        case SDLK_APPLICATION: return stage::Key::Menu;
+        case SDLK_AC_SEARCH: return stage::Key::Search;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return stage::Key::Enter;
+        case SDLK_TAB: return stage::Key::Tab;
+        case SDLK_BACKSPACE: return stage::Key::Backspace;
+        case SDLK_DELETE: return stage::Key::Delete;
+        case SDLK_LEFT: return stage::Key::Left;
+        case SDLK_RIGHT: return stage::Key::Right;
+        case SDLK_UP: return stage::Key::Up;
+        case SDLK_DOWN: return stage::Key::Down;
+        case SDLK_HOME: return stage::Key::Home;
+        case SDLK_END: return stage::Key::End;
+        default: return code >= 32 && code < 127 ? stage::Key::Character : stage::Key::Other;
+    }
+}
+
+/// The stage letterboxed into the window: scale and offset in pixels.
+struct Fit {
+    double scale = 1, left = 0, top = 0;
+
+    static Fit of(int width, int height) {
+        Fit f;
+        f.scale = std::max(0.01, std::min(width / stageWidth, height / stageHeight));
+        f.left = std::floor((width - stageWidth * f.scale) / 2);
+        f.top = std::floor((height - stageHeight * f.scale) / 2);
+        return f;
+    }
+    stage::Point toStage(double x, double y) const { return {(x - left) / scale, (y - top) / scale}; }
+};
+
+class Window {
+public:
+    Window(Core& core, WindowServices services) : core_(core), services_(services) {}
+    ~Window() {
+        for (auto* c : cursors_)
+            if (c) SDL_FreeCursor(c);
+        if (backBuffer_) SDL_FreeSurface(backBuffer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    bool open() {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // we draw with cairo: no GL context to start
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        window_ = SDL_CreateWindow("Múltiplos e Divisores", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   int(stageWidth), int(stageHeight),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 320, 188);
+        cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+        SDL_StopTextInput();
+        return true;
+    }
+
+    int run(int frameLimit) {
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        std::uint64_t drawn = 0;
+        bool dirty = true;
+        while (!quit_ && !services_.exit.exited()) {
+            bool busy = core_.stage().animating() || services_.http.inFlight();
+            SDL_Event e;
+            // Idle: sleep until input comes. Animating: about 60 steps a second.
+            int waitMs = busy ? 16 : (dirty ? 0 : -1);
+            if (services_.http.inFlight() && !core_.stage().animating()) waitMs = 50;
+            bool got = waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
+            while (got) {
+                handle(e);
+                // After a pointer move the screen is drawn at once, so a pen
+                // line follows the pointer whatever else is going on.
+                if (e.type == SDL_MOUSEMOTION && core_.stage().version() != drawn) present(drawn);
+                got = SDL_PollEvent(&e);
+            }
+            services_.http.poll();
+            auto now = clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            core_.stage().advance(std::min(dt, 0.25));  // a stalled machine skips, not races
+            if (core_.stage().version() != drawn || dirty) {
+                present(drawn);
+                dirty = false;
+                if (frameLimit > 0 && ++frames_ >= frameLimit) {
+                    std::printf("presented %d frames\n", frames_);
+                    break;
+                }
+            }
+            updateCursor();
+            updateTextInput();
+        }
+        return 0;
+    }
+
+private:
+    void handle(const SDL_Event& e) {
+        auto& s = core_.stage();
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    s.markChanged();
+                break;
+            case SDL_MOUSEMOTION: {
+                auto p = toStage(e.motion.x, e.motion.y);
+                s.pointerMove(p.x, p.y);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    auto p = toStage(e.button.x, e.button.y);
+                    s.pointerMove(p.x, p.y);
+                    s.pointerDown(p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    auto p = toStage(e.button.x, e.button.y);
+                    s.pointerUp(p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEWHEEL: s.wheel(-e.wheel.y); break;
+            case SDL_TEXTINPUT: s.textInput(e.text.text); break;
+            case SDL_KEYDOWN: {
+                if (e.key.keysym.sym == SDLK_F11) {
+                    fullscreen_ = !fullscreen_;
+                    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    break;
+                }
+                stage::Key k = keyOf(e.key.keysym.sym);
+                std::uint32_t ch = k == stage::Key::Character ? std::uint32_t(e.key.keysym.sym) : 0;
+                bool prevented = s.keyDown(k, ch);
+                // The back key's own action leaves the app, unless the app
+                // prevents it (the shell always does).
+                if (k == stage::Key::Back && !prevented) quit_ = true;
+                break;
+            }
+            default: break;
+        }
+    }
+
+    stage::Point toStage(int x, int y) const {
+        // Mouse coordinates come in window points; the surface is in pixels.
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        double px = surface ? double(surface->w) / ww : 1, py = surface ? double(surface->h) / wh : 1;
+        return fit_.toStage(x * px, y * py);
+    }
+
+    void present(std::uint64_t& drawn) {
+        SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
+        if (!windowSurface) return;
+        // cairo draws straight into a 32-bit window surface; any other
+        // format gets a back buffer that SDL converts.
+        SDL_Surface* surface = windowSurface;
+        Uint32 format = windowSurface->format->format;
+        if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+            if (!backBuffer_ || backBuffer_->w != windowSurface->w || backBuffer_->h != windowSurface->h) {
+                if (backBuffer_) SDL_FreeSurface(backBuffer_);
+                backBuffer_ = SDL_CreateRGBSurfaceWithFormat(0, windowSurface->w, windowSurface->h, 32,
+                                                             SDL_PIXELFORMAT_RGB888);
+            }
+            if (!backBuffer_) return;
+            surface = backBuffer_;
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        fit_ = Fit::of(surface->w, surface->h);
+        cairo_surface_t* target = cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
+        cairo_t* cr = cairo_create(target);
+        cairo_set_source_rgb(cr, 0.12, 0.16, 0.27);  // the letterbox bars
+        cairo_paint(cr);
+        cairo_translate(cr, fit_.left, fit_.top);
+        cairo_rectangle(cr, 0, 0, stageWidth * fit_.scale, stageHeight * fit_.scale);
+        cairo_clip(cr);
+        cairo_scale(cr, fit_.scale, fit_.scale);
+        core_.renderer().draw(cr, core_.stage(), fit_.scale);
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+        cairo_surface_destroy(target);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (surface != windowSurface) SDL_BlitSurface(surface, nullptr, windowSurface, nullptr);
+        SDL_UpdateWindowSurface(window_);
+        drawn = core_.stage().version();
+    }
+
+    void updateCursor() {
+        int which = 0;
+        switch (core_.stage().cursor()) {
+            case stage::Cursor::Arrow: which = 0; break;
+            case stage::Cursor::Hand: which = 1; break;
+            case stage::Cursor::Text: which = 2; break;
+        }
+        if (which != cursor_ && cursors_[which]) {
+            SDL_SetCursor(cursors_[which]);
+            cursor_ = which;
+        }
+    }
+
+    // Typing reaches a focused input field; a soft keyboard opens with it.
+    void updateTextInput() {
+        bool wanted = core_.stage().focus() && core_.stage().focus()->input();
+        if (wanted == typing_) return;
+        typing_ = wanted;
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+
+    Core& core_;
+    WindowServices services_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* backBuffer_ = nullptr;
+    SDL_Cursor* cursors_[3] = {};
+    int cursor_ = -1;
+    Fit fit_;
+    bool quit_ = false;
+    bool fullscreen_ = false;
+    bool typing_ = false;
+    int frames_ = 0;
+};
+
+}  // namespace
+
+int runWindow(Core& core, WindowServices services, int frameLimit) {
+    Window window(core, services);
+    if (!window.open()) return 1;
+    return window.run(frameLimit);
+}
+
+}  // namespace app

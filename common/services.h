@@ -1,0 +1,31 @@
+// The services the shell owns and hands to the activities, in one bundle.
+#pragma once
+
+#include <string>
+
+#include "common/random.h"
+#include "platform/services.h"
+
+namespace common {
+
+/// The app's settings: the build gives them, the command line may override.
+struct Settings {
+    std::string platformUrl;  ///< base address of the learning platform, ending in "/"
+    std::string siteUrl;      ///< the maker's website
+    std::string socialUrl;    ///< the maker's page on a social network
+    std::string storeUrl;     ///< the maker's developer page in the app store
+    std::string teacherCode;  ///< the registration form's default teacher code
+};
+
+struct Services {
+    platform::Sound& sound;
+    platform::Http& http;
+    platform::Store& store;
+    platform::Browser& browser;
+    platform::Exit& exit;
+    platform::Calendar& calendar;
+    Random& random;
+    const Settings& settings;
+};
+
+}  // namespace common

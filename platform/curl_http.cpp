@@ -1,0 +1,178 @@
+#include "platform/curl_http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <csignal>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/form_codec.h"
+
+namespace platform {
+
+struct CurlHttp::Request {
+    std::uint64_t id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string reply;
+    std::size_t maxReplyBytes = 0;
+    ReplyHandler onReply;
+    ErrorHandler onError;
+
+    ~Request() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+
+    // Returning fewer bytes than offered makes curl end the transfer with a
+    // write error, which is how an oversized reply becomes a transport error.
+    static std::size_t write(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* request = static_cast<Request*>(user);
+        std::size_t bytes = size * count;
+        if (request->reply.size() + bytes > request->maxReplyBytes) return 0;
+        request->reply.append(data, bytes);
+        return bytes;
+    }
+};
+
+struct CurlHttp::Finished {
+    ReplyHandler onReply;
+    ErrorHandler onError;
+    bool transportError = true;
+    std::string body;
+};
+
+namespace {
+
+CURLM* asMulti(void* multi) { return static_cast<CURLM*>(multi); }
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+CurlHttp::CurlHttp(int timeoutSeconds, std::size_t maxReplyBytes)
+    : timeoutMillis_(std::max(1, timeoutSeconds) * 1000L),
+      connectTimeoutMillis_(std::min(10L * 1000L, timeoutMillis_)),
+      maxReplyBytes_(maxReplyBytes) {
+    // A peer that closes its end must not kill the app with SIGPIPE while
+    // curl writes to the socket; NOSIGNAL below covers curl's own signals.
+    std::signal(SIGPIPE, SIG_IGN);
+    initialiseCurlOnce();
+    multi_ = curl_multi_init();
+}
+
+CurlHttp::~CurlHttp() {
+    for (auto& [id, request] : requests_) {
+        curl_multi_remove_handle(asMulti(multi_), request->easy);
+    }
+    requests_.clear();
+    if (multi_) curl_multi_cleanup(asMulti(multi_));
+}
+
+std::uint64_t CurlHttp::post(const std::string& url, const FormFields& fields,
+                             ReplyHandler onReply, ErrorHandler onError) {
+    auto request = std::make_unique<Request>();
+    request->id = nextId_++;
+    request->maxReplyBytes = maxReplyBytes_;
+    request->onReply = std::move(onReply);
+    request->onError = std::move(onError);
+    request->easy = curl_easy_init();
+    request->headers = curl_slist_append(
+        nullptr, "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
+
+    bool ready = multi_ && request->easy && request->headers;
+    if (ready) {
+        CURL* easy = request->easy;
+        std::string body = encodeForm(fields);
+        bool ok = true;
+        auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
+        set(curl_easy_setopt(easy, CURLOPT_URL, url.c_str()));
+        set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(body.size())));
+        set(curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str()));
+        set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers));
+        set(curl_easy_setopt(easy, CURLOPT_USERAGENT, "multiplos/1"));
+        set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+        set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMillis_));
+        set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMillis_));
+        // Replies must come from the platform's own address: a redirect could
+        // hand the pupil's answers (or the password) to another host, so none
+        // is followed and a 3xx counts as a transport error.
+        set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
+        // Certificates are checked against curl's default CA bundle, which is
+        // the system's.
+        set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+        set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+        set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                             static_cast<curl_off_t>(maxReplyBytes_)));
+        set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::write));
+        set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get()));
+        set(curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get()));
+        ready = ok && curl_multi_add_handle(asMulti(multi_), easy) == CURLM_OK;
+    }
+
+    std::uint64_t id = request->id;
+    // A request that cannot start still fails from poll(), never from here,
+    // so that callers see the same order of events in every case.
+    if (!ready) failedToStart_.push_back(id);
+    requests_.emplace(id, std::move(request));
+    return id;
+}
+
+std::vector<CurlHttp::Finished> CurlHttp::collectFinished() {
+    std::vector<Finished> finished;
+    auto take = [&](std::uint64_t id, bool transportError) {
+        auto found = requests_.find(id);
+        if (found == requests_.end()) return;
+        Request& request = *found->second;
+        finished.push_back({std::move(request.onReply), std::move(request.onError),
+                            transportError, std::move(request.reply)});
+        curl_multi_remove_handle(asMulti(multi_), request.easy);
+        requests_.erase(found);
+    };
+
+    for (std::uint64_t id : std::exchange(failedToStart_, {})) take(id, true);
+
+    if (!multi_) return finished;
+    int running = 0;
+    curl_multi_perform(asMulti(multi_), &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Request* request = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+        if (!request) continue;
+        long status = 0;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+        bool delivered = message->data.result == CURLE_OK && status >= 200 && status < 300;
+        take(request->id, !delivered);
+    }
+    return finished;
+}
+
+void CurlHttp::poll() {
+    // The finished requests are out of requests_ before any handler runs, so
+    // a handler may post (or poll) again without disturbing this delivery.
+    for (Finished& done : collectFinished()) {
+        if (done.transportError) {
+            if (done.onError) done.onError();
+        } else if (auto variables = decodeForm(done.body)) {
+            if (done.onReply) done.onReply(*variables);
+        }
+    }
+}
+
+bool CurlHttp::inFlight() const { return !requests_.empty(); }
+
+void CurlHttp::waitForActivity(int maxMillis) {
+    if (requests_.empty() || !failedToStart_.empty() || !multi_) return;
+    curl_multi_poll(asMulti(multi_), nullptr, 0, std::max(0, maxMillis), nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Fuzzes the decoder of the platform's replies: whatever the network sends,
+// decoding must not crash, and whatever decodes must survive a round trip.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/form_codec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view body(reinterpret_cast<const char*>(data), size);
+    auto decoded = platform::decodeForm(body);
+    if (!decoded) return 0;
+
+    std::string encoded = platform::encodeForm(*decoded);
+    auto again = platform::decodeForm(encoded);
+    if (!again || *again != *decoded) std::abort();
+    for (char c : encoded) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '.' || c == '_' || c == '~' || c == '+' || c == '%' ||
+                     c == '=' || c == '&';
+        if (!plain) std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/sound_sdl.h"
+#include "platform/sound_synth.h"
+
+namespace platform {
+namespace {
+
+TEST(SoundSynthesis, EachSoundIsAudibleUnclippedAndStartsAndEndsInSilence) {
+    struct Case {
+        std::string name;
+        int shortestMillis, longestMillis;
+    };
+    for (const Case& c : std::vector<Case>{{"selectionsound", 30, 60},
+                                           {"certo", 300, 450},
+                                           {"wrong", 350, 500}}) {
+        std::vector<std::int16_t> samples = synthesise(c.name);
+        double millis = 1000.0 * samples.size() / soundSampleRate;
+        EXPECT_GE(millis, c.shortestMillis) << c.name;
+        EXPECT_LE(millis, c.longestMillis) << c.name;
+        ASSERT_FALSE(samples.empty());
+
+        int peak = 0;
+        for (std::int16_t sample : samples) peak = std::max(peak, std::abs(int(sample)));
+        EXPECT_GT(peak, 32767 / 5) << c.name;
+        EXPECT_LT(peak, 32767) << c.name;
+        // Near zero at both ends: no click when a sound starts or stops.
+        EXPECT_LT(std::abs(int(samples.front())), 300) << c.name;
+        EXPECT_LT(std::abs(int(samples.back())), 300) << c.name;
+    }
+}
+
+TEST(SoundSynthesis, UnknownNamesGiveNoSound) {
+    EXPECT_TRUE(synthesise("").empty());
+    EXPECT_TRUE(synthesise("Certo").empty());
+    EXPECT_TRUE(synthesise("bip").empty());
+}
+
+TEST(SoundSynthesis, WavFilesHoldTheSamplesAfterA44ByteHeader) {
+    auto path = std::filesystem::temp_directory_path() / "multiplos-sound-test.wav";
+    std::vector<std::int16_t> samples = synthesise("selectionsound");
+    ASSERT_TRUE(writeWav(path.string(), samples));
+    EXPECT_EQ(std::filesystem::file_size(path), 44 + 2 * samples.size());
+    std::ifstream in(path, std::ios::binary);
+    char riff[4], wave[4];
+    in.read(riff, 4);
+    in.seekg(8);
+    in.read(wave, 4);
+    EXPECT_EQ(std::string(riff, 4), "RIFF");
+    EXPECT_EQ(std::string(wave, 4), "WAVE");
+    std::filesystem::remove(path);
+}
+
+void playEverything(SdlSound& sound) {
+    for (int i = 0; i < 12; ++i) {  // more sounds at once than there are voices
+        for (const char* name : {"selectionsound", "certo", "wrong", "desconhecido"}) {
+            sound.play(name);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+TEST(SdlSound, PlaysThroughTheDummyDriver) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlSound sound;
+    EXPECT_TRUE(sound.hasDevice());
+    playEverything(sound);
+}
+
+TEST(SdlSound, IsSilentWithoutAnAudioDevice) {
+    setenv("SDL_AUDIODRIVER", "nenhum", 1);
+    SdlSound sound;
+    EXPECT_FALSE(sound.hasDevice());
+    playEverything(sound);
+}
+
+}  // namespace
+}  // namespace platform
