@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "app/automation.h"
+#include "app/core.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The app on the demo layout with recording services, driven in-process.
+struct AutomationTest : ::testing::Test {
+    common::Random random{1};
+    platform::RecordingSound sound;
+    platform::RecordingHttp http;
+    platform::MemoryStore store;
+    platform::RecordingBrowser browser;
+    platform::RecordingExit exit;
+    platform::FixedCalendar calendar{{2026, 12, 23}};
+    common::Settings settings{"http://127.0.0.1:9/", "", "", "", ""};
+    common::Services services{sound, http, store, browser, exit, calendar, random, settings};
+    app::Core core{services};
+    std::unique_ptr<app::Automation> automation;
+
+    void SetUp() override {
+        ASSERT_TRUE(core.start(LAYOUT_DIR)) << (core.errors().empty() ? "" : core.errors()[0]);
+        automation = std::make_unique<app::Automation>(core, app::AutomationServices{sound, &http, nullptr, browser,
+                                                                                      exit, store});
+    }
+    json send(const json& request) { return json::parse(automation->handle(request.dump())); }
+};
+
+}  // namespace
+
+TEST_F(AutomationTest, AnswersAreFlatObjects) {
+    json a = send({{"cmd", "get"}, {"path", ""}});
+    EXPECT_EQ(a["ok"], true);
+    EXPECT_EQ(a["exists"], true);
+    EXPECT_EQ(a["kind"], "clip");
+    EXPECT_TRUE(a["children"].is_array());
+    EXPECT_EQ(send({{"cmd", "get"}, {"path", "no.such.thing"}}), json({{"ok", true}, {"exists", false}}));
+}
+
+TEST_F(AutomationTest, BadRequestsAreRefusedAndTheAppGoesOn) {
+    EXPECT_EQ(json::parse(automation->handle("{not json"))["ok"], false);
+    EXPECT_EQ(json::parse(automation->handle("[1,2]"))["ok"], false);
+    for (const json& bad : {json{{"cmd", "warp"}}, json{{"nocmd", 1}}, json{{"cmd", "advance"}, {"seconds", -1}},
+                            json{{"cmd", "advance"}, {"seconds", "soon"}}, json{{"cmd", "click"}, {"path", "ghost"}},
+                            json{{"cmd", "choose"}, {"path", "txtResposta"}, {"index", 0}},
+                            json{{"cmd", "key"}, {"key", "hyper"}}, json{{"cmd", "respond"}, {"id", 99}, {"body", ""}}}) {
+        json a = send(bad);
+        EXPECT_EQ(a["ok"], false) << bad.dump();
+        EXPECT_TRUE(a["error"].is_string()) << bad.dump();
+    }
+    EXPECT_EQ(send({{"cmd", "advance"}, {"seconds", 0}})["ok"], true);
+}
+
+TEST_F(AutomationTest, APupilChoosesTypesAndPicks) {
+    json chosen = send({{"cmd", "choose"}, {"path", "cmbRelacao"}, {"index", 2}});
+    EXPECT_EQ(chosen["hit"], "cmbRelacao");
+    json combo = send({{"cmd", "get"}, {"path", "cmbRelacao"}});
+    EXPECT_EQ(combo["selectedIndex"], 2);
+    EXPECT_EQ(combo["open"], false);
+
+    EXPECT_EQ(send({{"cmd", "click"}, {"path", "txtResposta"}})["hit"], "txtResposta");
+    send({{"cmd", "type"}, {"text", "12;15"}});
+    send({{"cmd", "key"}, {"key", "backspace"}});
+    json field = send({{"cmd", "get"}, {"path", "txtResposta"}});
+    EXPECT_EQ(field["text"], "12;1");
+    EXPECT_EQ(field["focused"], true);
+
+    json picker = send({{"cmd", "get"}, {"path", "cpCor"}});
+    ASSERT_EQ(picker["kind"], "picker");
+    EXPECT_EQ(send({{"cmd", "pick"}, {"path", "cpCor"}, {"color", "ffd54a"}})["ok"], true);
+    EXPECT_EQ(send({{"cmd", "get"}, {"path", "cpCor"}})["selectedColor"], "ffd54a");
+    EXPECT_EQ(send({{"cmd", "pick"}, {"path", "cpCor"}, {"color", "123456"}})["ok"], false);
+}
+
+TEST_F(AutomationTest, TimeMovesOnlyWhenAdvanced) {
+    json before = send({{"cmd", "get"}, {"path", "spinner"}});
+    send({{"cmd", "advance"}, {"seconds", 0}});
+    EXPECT_EQ(send({{"cmd", "get"}, {"path", "spinner"}})["frame"], before["frame"]);
+    send({{"cmd", "advance"}, {"seconds", 2.0 / 24}});
+    EXPECT_NE(send({{"cmd", "get"}, {"path", "spinner"}})["frame"], before["frame"]);
+}
+
+TEST_F(AutomationTest, RecordedServicesAreReported) {
+    EXPECT_EQ(send({{"cmd", "requests"}})["requests"], json::array());
+    EXPECT_EQ(send({{"cmd", "sounds"}})["sounds"], json::array());
+    EXPECT_EQ(send({{"cmd", "opened"}})["opened"], json::array());
+    EXPECT_EQ(send({{"cmd", "exited"}})["exited"], false);
+    store.set("user", std::string("ana"));
+    EXPECT_EQ(send({{"cmd", "store"}})["store"], json({{"user", "ana"}}));
+    // A request made by the app is listed once and can be answered.
+    std::string got;
+    http.post("http://127.0.0.1:9/x.php", {{"a", "1"}}, [&](const platform::FormFields& f) { got = f.at("v"); }, [] {});
+    json listed = send({{"cmd", "requests"}});
+    ASSERT_EQ(listed["requests"].size(), 1u);
+    EXPECT_EQ(listed["requests"][0]["fields"], json({{"a", "1"}}));
+    EXPECT_EQ(send({{"cmd", "requests"}})["requests"], json::array());
+    EXPECT_EQ(send({{"cmd", "respond"}, {"id", listed["requests"][0]["id"]}, {"body", "v=ol%C3%A1"}})["ok"], true);
+    EXPECT_TRUE(got.empty()) << "delivered at the next advance";
+    send({{"cmd", "advance"}, {"seconds", 0}});
+    EXPECT_EQ(got, "olá");
+}
+
+TEST_F(AutomationTest, ScreenshotWritesAPng) {
+    auto path = std::filesystem::temp_directory_path() / "multiplos-automation-test.png";
+    std::filesystem::remove(path);
+    EXPECT_EQ(send({{"cmd", "screenshot"}, {"path", path.string()}})["ok"], true);
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    std::filesystem::remove(path);
+}
