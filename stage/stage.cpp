@@ -52,7 +52,7 @@ Node* Stage::find(std::string_view dottedPath) const {
 
 void Stage::advance(double seconds) {
     const Ticks target = now_ + toTicks(seconds);
-    tweens_.update(now_);
+    if (tweens_.hasNew()) tweens_.update(now_);
     while (now_ < target) {
         const Ticks nextTick = (ticksDone_ + 1) * ticksPerFrame;
         Ticks next = std::min(nextTick, target);
@@ -63,7 +63,7 @@ void Stage::advance(double seconds) {
         if (now_ == nextTick) {
             ++ticksDone_;
             tickTimelines();
-            tweens_.update(now_);
+            if (tweens_.hasNew()) tweens_.update(now_);  // made by frame scripts
         }
     }
 }

@@ -70,6 +70,7 @@ std::shared_ptr<TweenState> TweenEngine::add(std::shared_ptr<Node> target, Ticks
     t->duration = duration;
     t->order = nextOrder_++;
     tweens_.push_back(t);
+    added_ = true;
     return t;
 }
 
@@ -162,34 +163,39 @@ void TweenEngine::apply(TweenState& t, double progress) {
 void TweenEngine::update(Ticks now) {
     // Completions may start new tweens at this same moment; a chain of
     // zero-length tweens is cut off after many passes and goes on at the
-    // next step, so it can never hang the app.
+    // next step, so it can never hang the app. Starting and animating never
+    // add tweens, so the list is walked as it is; completions run after.
+    std::vector<std::shared_ptr<TweenState>> completed;
     for (int pass = 0; pass < 1000; ++pass) {
-        auto snapshot = tweens_;
+        added_ = false;
         bool startedAny = false;
-        for (auto& t : snapshot) {
-            if (!t->finished && !t->started && t->startTime() <= now) {
-                start(*t);
+        for (std::size_t i = 0; i < tweens_.size(); ++i) {
+            TweenState& t = *tweens_[i];
+            if (!t.finished && !t.started && t.startTime() <= now) {
+                start(t);
                 startedAny = true;
             }
         }
-        std::vector<std::shared_ptr<TweenState>> completed;
-        for (auto& t : snapshot) {
-            if (t->finished || !t->started) continue;
-            Ticks elapsed = now - t->startTime();
-            Ticks total = t->duration * t->plays;
+        completed.clear();
+        for (std::size_t i = 0; i < tweens_.size(); ++i) {
+            TweenState& t = *tweens_[i];
+            if (t.finished || !t.started) continue;
+            Ticks elapsed = now - t.startTime();
+            Ticks total = t.duration * t.plays;
             if (elapsed >= total) {
-                apply(*t, 1);
-                t->finished = true;
-                completed.push_back(t);
+                apply(t, 1);
+                t.finished = true;
+                completed.push_back(tweens_[i]);
             } else {
-                Ticks inPlay = elapsed % t->duration;
-                apply(*t, double(inPlay) / double(t->duration));
+                Ticks inPlay = elapsed % t.duration;
+                apply(t, double(inPlay) / double(t.duration));
             }
         }
-        std::erase_if(tweens_, [](const auto& t) { return t->finished; });
+        std::erase_if(tweens_, [](const auto& t) { return t->finished; });  // cancelled ones too
+        if (completed.empty() && !startedAny) return;
         for (auto& t : completed)
             if (!t->cancelled && t->onComplete) t->onComplete();
-        if (completed.empty() && !startedAny) return;
+        if (completed.empty() && !added_) return;
     }
 }
 

@@ -119,6 +119,8 @@ public:
     void update(Ticks now);
     /// Cancels every tween of a node.
     void cancelAllOf(const Node& target);
+    /// True when tweens were made since the last update.
+    bool hasNew() const { return added_; }
     std::size_t size() const { return tweens_.size(); }
     bool empty() const { return tweens_.empty(); }
 
@@ -128,6 +130,7 @@ private:
 
     std::vector<std::shared_ptr<TweenState>> tweens_;
     std::uint64_t nextOrder_ = 0;
+    bool added_ = false;
 };
 
 }  // namespace stage
