@@ -175,25 +175,23 @@ json Automation::hitAnswer(stage::Node* hit) {
 json Automation::pointer(const json& r, const std::string& what) {
     stage::Point p = pointOf(r);
     auto& s = core_.stage();
-    stage::Node* hit = s.hitTest(p);
+    json answer = hitAnswer(s.hitTest(p));
     if (what == "press") s.pointerDown(p.x, p.y);
     else if (what == "release") s.pointerUp(p.x, p.y);
     else s.pointerMove(p.x, p.y);
-    return hitAnswer(hit);
-}
-
-json Automation::click(const json& r) {
-    stage::Point p = pointOf(r);
-    auto& s = core_.stage();
-    s.pointerMove(p.x, p.y);
-    stage::Node* hit = s.hitTest(p);
-    std::string path = hit ? hit->path() : std::string();
-    s.pointerDown(p.x, p.y);
-    s.pointerUp(p.x, p.y);
-    json answer = {{"ok", true}};
-    answer["hit"] = hit ? json(path) : json(nullptr);
     return answer;
 }
+
+json Automation::tapAt(stage::Point p) {
+    auto& s = core_.stage();
+    s.pointerMove(p.x, p.y);
+    json answer = hitAnswer(s.hitTest(p));  // read before the press may change the tree
+    s.pointerDown(p.x, p.y);
+    s.pointerUp(p.x, p.y);
+    return answer;
+}
+
+json Automation::click(const json& r) { return tapAt(pointOf(r)); }
 
 json Automation::drag(const json& r) {
     stage::Point from = pointOf(r);
@@ -208,8 +206,7 @@ json Automation::drag(const json& r) {
     }
     auto& s = core_.stage();
     s.pointerMove(from.x, from.y);
-    stage::Node* hit = s.hitTest(from);
-    std::string path = hit ? hit->path() : std::string();
+    json answer = hitAnswer(s.hitTest(from));
     s.pointerDown(from.x, from.y);
     double distance = std::hypot(to.x - from.x, to.y - from.y);
     int steps = std::max(1, int(std::ceil(distance / 8)));
@@ -218,8 +215,6 @@ json Automation::drag(const json& r) {
         s.pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
     }
     s.pointerUp(to.x, to.y);
-    json answer = {{"ok", true}};
-    answer["hit"] = hit ? json(path) : json(nullptr);
     return answer;
 }
 
@@ -230,11 +225,7 @@ json Automation::choose(const json& r) {
     if (index < 0 || index >= int(combo->length())) throw Refused("no item " + std::to_string(index));
     json opened = click({{"path", text(r, "path")}});
     if (!combo->isOpen()) throw Refused("the list of '" + combo->path() + "' did not open (switched off or covered)");
-    stage::Rect row = combo->revealRow(index);
-    auto& s = core_.stage();
-    s.pointerMove(row.centre().x, row.centre().y);
-    s.pointerDown(row.centre().x, row.centre().y);
-    s.pointerUp(row.centre().x, row.centre().y);
+    tapAt(combo->revealRow(index).centre());
     return opened;
 }
 
@@ -251,11 +242,7 @@ json Automation::pick(const json& r) {
     if (it == palette.end()) throw Refused("the palette has no colour " + hex6(std::uint32_t(rgb)));
     json opened = click({{"path", text(r, "path")}});
     if (!picker->isOpen()) throw Refused("the palette of '" + picker->path() + "' did not open");
-    stage::Rect swatch = picker->swatchRect(std::size_t(it - palette.begin()));
-    auto& s = core_.stage();
-    s.pointerMove(swatch.centre().x, swatch.centre().y);
-    s.pointerDown(swatch.centre().x, swatch.centre().y);
-    s.pointerUp(swatch.centre().x, swatch.centre().y);
+    tapAt(picker->swatchRect(std::size_t(it - palette.begin())).centre());
     return opened;
 }
 

@@ -62,6 +62,8 @@ private:
     stage::Node* node(const json& r, const char* field = "path");
     stage::Point pointOf(const json& r);
     json hitAnswer(stage::Node* hit);
+    /// A move, press and release at one stage point.
+    json tapAt(stage::Point p);
     json describe(const stage::Node& n, bool recursive);
     void settleHttp();
 

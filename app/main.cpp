@@ -46,10 +46,15 @@ common::Settings settingsFor(const app::Options& o) {
             settings::storeUrl, settings::teacherCode};
 }
 
-void reportLayoutErrors(const app::Core& core) {
+/// Loads the layout and starts the root clip; reports a broken layout.
+bool startCore(app::Core& core, const app::Options& o) {
+    if (core.start(o.layoutDir.empty() ? settings::layoutDir : o.layoutDir)) return true;
     std::fprintf(stderr, "multiplos: the layout has errors:\n");
     for (const auto& e : core.errors()) std::fprintf(stderr, "  %s\n", e.c_str());
+    return false;
 }
+
+double httpTimeout(const app::Options& o) { return o.httpTimeout > 0 ? o.httpTimeout : settings::httpTimeoutSeconds; }
 
 int runAutomationMode(const app::Options& o) {
     common::Random random(o.seed ? *o.seed : 1);
@@ -60,7 +65,7 @@ int runAutomationMode(const app::Options& o) {
     platform::RecordingHttp recorded;
     std::unique_ptr<platform::CurlHttp> real;
     if (!o.platformUrl.empty())
-        real = std::make_unique<platform::CurlHttp>(o.httpTimeout > 0 ? o.httpTimeout : settings::httpTimeoutSeconds);
+        real = std::make_unique<platform::CurlHttp>(httpTimeout(o));
     platform::MemoryStore memory;
     std::unique_ptr<platform::FileStore> file;
     if (!o.storeDir.empty()) file = std::make_unique<platform::FileStore>(o.storeDir);
@@ -70,10 +75,7 @@ int runAutomationMode(const app::Options& o) {
     auto appSettings = settingsFor(o);
     common::Services services{sound, http, store, browser, exit, calendar, random, appSettings};
     app::Core core(services);
-    if (!core.start(o.layoutDir.empty() ? settings::layoutDir : o.layoutDir)) {
-        reportLayoutErrors(core);
-        return 2;
-    }
+    if (!startCore(core, o)) return 2;
     app::Automation automation(core, {sound, real ? nullptr : &recorded, real.get(), browser, exit, store},
                                o.settleSeconds);
     return app::runAutomation(automation, std::cin, std::cout);
@@ -85,16 +87,13 @@ int runWindowMode(const app::Options& o) {
     platform::SdlBrowser browser;
     platform::FlagExit exit;
     DatedCalendar calendar(o.date);
-    platform::CurlHttp http(o.httpTimeout > 0 ? o.httpTimeout : settings::httpTimeoutSeconds);
+    platform::CurlHttp http(httpTimeout(o));
     platform::FileStore store(o.storeDir.empty() ? userDataFolder() : o.storeDir);
 
     auto appSettings = settingsFor(o);
     common::Services services{sound, http, store, browser, exit, calendar, random, appSettings};
     app::Core core(services);
-    if (!core.start(o.layoutDir.empty() ? settings::layoutDir : o.layoutDir)) {
-        reportLayoutErrors(core);
-        return 2;
-    }
+    if (!startCore(core, o)) return 2;
     return app::runWindow(core, {http, exit}, o.exitAfterFrames);
 }
 

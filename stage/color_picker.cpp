@@ -75,12 +75,7 @@ void ColorPicker::popupPress(Point p) {
     if (i < 0) return;
     selected_ = palette_[std::size_t(i)];
     close();
-    Event e;
-    e.type = EventType::Change;
-    e.target = this;
-    e.currentTarget = this;
-    auto keep = shared_from_this();
-    dispatch(e);
+    dispatchChange();
 }
 
 void ColorPicker::toggleFromPointer() {

@@ -163,12 +163,7 @@ void ComboBox::pick(int index) {
     selected_ = index;
     close();
     changed();
-    Event e;
-    e.type = EventType::Change;
-    e.target = this;
-    e.currentTarget = this;
-    auto keep = shared_from_this();
-    dispatch(e);
+    dispatchChange();
 }
 
 void ComboBox::toggleFromPointer() {

@@ -66,6 +66,14 @@ void Node::on(EventType type, Handler handler, std::string key) {
     listeners_.add(type, std::move(key), std::move(handler));
 }
 
+void Node::dispatchChange() {
+    auto keep = shared_from_this();  // a listener may take it out of the tree
+    Event e;
+    e.type = EventType::Change;
+    e.target = e.currentTarget = this;
+    dispatch(e);
+}
+
 void Node::off(EventType type, const std::string& key) { listeners_.remove(type, key); }
 
 Graphics& Node::graphics() {

@@ -82,6 +82,8 @@ public:
     void off(EventType type, const std::string& key = {});
     bool listens(EventType type) const { return listeners_.has(type); }
     void dispatch(Event& event) const { listeners_.dispatch(event); }
+    /// Tells the node's own listeners that a pupil changed its value.
+    void dispatchChange();
 
     /// Vector drawing of this node (created on first use).
     Graphics& graphics();

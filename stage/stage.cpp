@@ -400,24 +400,14 @@ bool Stage::keyDown(Key key, std::uint32_t charCode) {
     for (auto& l : listeners) l.handler(e);
     if (e.defaultPrevented) return true;
     if (key == Key::Tab) moveFocus(false);
-    else if (key == Key::Backspace && field && field->input() && field->backspace()) {
-        Event change;
-        change.type = EventType::Change;
-        change.target = change.currentTarget = field.get();
-        field->dispatch(change);
-    }
+    else if (key == Key::Backspace && field && field->input() && field->backspace()) field->dispatchChange();
     return false;
 }
 
 void Stage::textInput(const std::string& utf8) {
     auto field = focus_;
     if (!field || !field->input() || !field->onStage()) return;
-    if (field->typeText(utf8)) {
-        Event change;
-        change.type = EventType::Change;
-        change.target = change.currentTarget = field.get();
-        field->dispatch(change);
-    }
+    if (field->typeText(utf8)) field->dispatchChange();
 }
 
 void Stage::setFocus(TextField* field) {
