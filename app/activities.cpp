@@ -1,13 +1,22 @@
 #include "app/activities.h"
 
+#include "level1/register.h"
+#include "shell/register.h"
+
 namespace app {
 
 ActivityHooks registerActivities(stage::Library& library, common::Services& services) {
-    // The activities register here as they arrive; until the shell exists
-    // the layout's root is the demo screen, which has no behaviour.
-    (void)library;
-    (void)services;
-    return {};
+    ActivityHooks hooks;
+    auto shell = shell::registerShell(library, services);
+    level1::registerLevel1(library, services, *shell);
+    hooks.owned.push_back(shell);
+    std::weak_ptr<shell::Shell> weak = shell;
+    hooks.shellFields = [weak]() -> std::optional<common::ShellFields> {
+        auto s = weak.lock();
+        if (!s || !s->attached()) return std::nullopt;
+        return s->fields();
+    };
+    return hooks;
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <optional>
 
 #include "common/services.h"
@@ -14,6 +16,8 @@ namespace app {
 struct ActivityHooks {
     /// The shell's shared fields, once the shell exists.
     std::function<std::optional<common::ShellFields>()> shellFields;
+    /// The activities' long-lived parts, kept for the run.
+    std::vector<std::shared_ptr<void>> owned;
 };
 
 /// Registers the behaviour of every activity class with the library.

@@ -72,6 +72,23 @@ std::shared_ptr<Node> makePicker(const ChildDef& d) {
     return p;
 }
 
+// A button's label: its text centred on the up look, deaf to the pointer.
+std::shared_ptr<Node> makeButtonLabel(const ChildDef& d, Stage* stage) {
+    auto label = std::make_shared<TextField>();
+    label->setStage(stage);
+    label->setName("label");
+    TextStyle style = d.style;
+    style.align = Align::Center;
+    label->setStyle(style);
+    double lineHeight = style.size * 1.3;
+    Rect box = d.art.box();
+    label->setSize(box.width, lineHeight);
+    label->setPosition(box.x, box.y + (box.height - lineHeight) / 2);
+    label->setText(d.text);
+    label->setMouseEnabled(false);
+    return label;
+}
+
 }  // namespace
 
 std::shared_ptr<Node> Library::make(const ChildDef& d, Stage* stage) const {
@@ -88,6 +105,7 @@ std::shared_ptr<Node> Library::make(const ChildDef& d, Stage* stage) const {
             if (const ClassDef* def = d.className.empty() ? nullptr : findClass(d.className)) b->bindClass(def);
             b->setOverArt(d.overArt);
             b->setDownArt(d.downArt);
+            if (!d.text.empty()) b->addChild(makeButtonLabel(d, stage));
             node = b;
             break;
         }

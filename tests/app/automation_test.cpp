@@ -26,7 +26,7 @@ struct AutomationTest : ::testing::Test {
     std::unique_ptr<app::Automation> automation;
 
     void SetUp() override {
-        ASSERT_TRUE(core.start(LAYOUT_DIR)) << (core.errors().empty() ? "" : core.errors()[0]);
+        ASSERT_TRUE(core.start(LAYOUT_DIR "/demo")) << (core.errors().empty() ? "" : core.errors()[0]);
         automation = std::make_unique<app::Automation>(core, app::AutomationServices{sound, &http, nullptr, browser,
                                                                                       exit, store});
     }

@@ -15,7 +15,8 @@
 
 namespace {
 
-const std::string libraryFile = std::string(MULTIPLOS_LAYOUT_DIR) + "/library.xml";
+const std::string libraryFile = std::string(MULTIPLOS_LAYOUT_DIR) + "/demo/library.xml";
+const std::string appLibraryFile = std::string(MULTIPLOS_LAYOUT_DIR) + "/library.xml";
 
 class DemoLayout : public testing::Test {
 protected:
@@ -39,8 +40,8 @@ TEST_F(DemoLayout, LoadsEveryClassWithTheRootKnown) {
     EXPECT_EQ(std::filesystem::path(result_.files[1]).filename(), "demo.xml");
 }
 
-TEST_F(DemoLayout, KeepsTheLookRules) {
-    for (const auto& [name, def] : library().classes()) {
+void expectLookRules(const stage::Library& lib) {
+    for (const auto& [name, def] : lib.classes()) {
         for (const auto& child : def.children) {
             std::string where = child.file + ":" + std::to_string(child.line);
             if (child.kind == stage::Kind::Text || child.kind == stage::Kind::Combo) {
@@ -58,9 +59,22 @@ TEST_F(DemoLayout, KeepsTheLookRules) {
             }
         }
     }
+}
+
+TEST_F(DemoLayout, KeepsTheLookRules) {
+    expectLookRules(library());
     const stage::ClassDef* piece = library().findClass("demoPiece");
     ASSERT_TRUE(piece && piece->hitBox);
     EXPECT_GE(std::min(piece->hitBox->width, piece->hitBox->height), 44);
+}
+
+// The app's own library: every file it includes loads and keeps the same rules.
+TEST(AppLayout, LoadsAndKeepsTheLookRules) {
+    stage::Stage stage;
+    auto result = loader::loadLibrary(appLibraryFile, stage.library());
+    ASSERT_TRUE(result.ok()) << testing::PrintToString(result.errors);
+    EXPECT_NE(stage.library().findClass(result.rootClass), nullptr);
+    expectLookRules(stage.library());
 }
 
 TEST_F(DemoLayout, EveryNameTheDemoOffersIsOnFrameOne) {

@@ -1,0 +1,57 @@
+#include "common/keypad.h"
+
+#include "stage/clip.h"
+#include "stage/text_field.h"
+
+namespace common {
+
+std::string applyKey(const std::string& text, const std::string& key) {
+    if (key != "del") return text + key;
+    std::string t = text;
+    if (!t.empty()) {
+        // Remove one whole UTF-8 character.
+        std::size_t i = t.size() - 1;
+        while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
+        t.erase(i);
+    }
+    if (!t.empty() && t.back() == 'e') t.pop_back();
+    return t;
+}
+
+std::vector<KeypadKey> Keypad::digitsAnd(const std::vector<KeypadKey>& extra) {
+    std::vector<KeypadKey> keys;
+    for (int d = 0; d <= 9; ++d) keys.push_back({"btn" + std::to_string(d), std::to_string(d)});
+    keys.insert(keys.end(), extra.begin(), extra.end());
+    return keys;
+}
+
+Keypad::Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router)
+    : keypad_(keypad), router_(std::move(router)) {
+    keypad_.hide();
+    for (const auto& key : keys) {
+        auto& clip = keypad_.get<stage::Node>(key.clip);
+        if (auto* keyClip = dynamic_cast<stage::Clip*>(&clip)) {
+            auto& label = keyClip->get<stage::TextField>("nameE");
+            label.setMouseEnabled(false);
+            label.setText(key.text);
+        }
+        clip.setHandCursor(true);
+        std::string text = key.text;
+        clip.on(stage::EventType::Press, [this, text](stage::Event&) { buttonAction(text); }, "buttonAction");
+    }
+    auto& back = keypad_.get<stage::Node>("btback");
+    back.setHandCursor(true);
+    back.on(stage::EventType::Press, [this](stage::Event&) { buttonAction("del"); }, "buttonAction");
+    keypad_.get<stage::Node>("bt_close_tv").on(stage::EventType::Click, [this](stage::Event&) { bt_close_tv_F(); },
+                                                "bt_close_tv_F");
+}
+
+void Keypad::buttonAction(const std::string& key) {
+    stage::TextField* box = router_ ? router_() : nullptr;
+    if (!box) return;
+    box->setText(applyKey(box->text(), key));
+}
+
+void Keypad::bt_close_tv_F() { keypad_.hide(); }
+
+}  // namespace common

@@ -1,0 +1,50 @@
+// An on-screen keypad: value keys that append their text to an answer box,
+// a delete key and a close button. The shell, level 3 and the lessons each
+// own one, with their own keys and their own routing to the boxes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace stage {
+class Clip;
+class TextField;
+}  // namespace stage
+
+namespace common {
+
+/// The box text after one key: the key's text appended, or for "del" the
+/// last character removed and then a trailing "e" as well.
+std::string applyKey(const std::string& text, const std::string& key);
+
+struct KeypadKey {
+    std::string clip;  ///< instance name of the key clip, e.g. "btn7"
+    std::string text;  ///< what it types
+};
+
+class Keypad {
+public:
+    /// Finds the box the selector names on the frame shown, or null.
+    using Router = std::function<stage::TextField*()>;
+
+    /// Sets the keypad up: hidden; each value key shows its text in its
+    /// label `nameE` (deaf to the pointer) and types it on a pointer press;
+    /// `btback` deletes; `bt_close_tv` hides the keypad.
+    Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router);
+
+    /// Applies a key's text, or "del", to the box the router finds.
+    void buttonAction(const std::string& key);
+    void bt_close_tv_F();
+
+    stage::Clip& clip() { return keypad_; }
+
+    /// The keys of the shell's keypad: "0" to "9" and ",".
+    static std::vector<KeypadKey> digitsAnd(const std::vector<KeypadKey>& extra);
+
+private:
+    stage::Clip& keypad_;
+    Router router_;
+};
+
+}  // namespace common

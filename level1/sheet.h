@@ -1,0 +1,98 @@
+// The level-1 sheet (class questaoN1): eleven exercise types, one per
+// frame. Entering frame k wires its controls and generates exercise k; the
+// new-exercise button draws the next type at random.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/services.h"
+#include "common/shell_api.h"
+#include "stage/clip.h"
+
+namespace level1 {
+
+class Sheet;
+
+/// One exercise type: its frame's wiring and its generator.
+class Exercise {
+public:
+    virtual ~Exercise() = default;
+    /// Connects the frame's controls (on every entry; handlers are keyed).
+    virtual void wire() = 0;
+    /// Generates a new exercise and resets the frame's controls.
+    virtual void generate() = 0;
+};
+
+/// The check / correct cycle of an exercise with a check button.
+class CheckCycle {
+public:
+    CheckCycle(Sheet& sheet, std::string check, std::string correct)
+        : sheet_(sheet), check_(std::move(check)), correct_(std::move(correct)) {}
+
+    /// At generation: check on, correct off, no attempts.
+    void reset();
+    /// A press of check: one more attempt; from the third on, correct on.
+    void countCheck();
+    /// Right, or corrected: both buttons off.
+    void end();
+    int attempts() const { return attempts_; }
+
+private:
+    Sheet& sheet_;
+    std::string check_, correct_;
+    int attempts_ = 0;
+};
+
+/// An answer box typed with the shell's keypad, with its marker.
+struct AnswerBox {
+    std::string box;
+    int selector;
+    std::string marker;
+};
+
+class Sheet {
+public:
+    static constexpr int exercises = 11;
+
+    Sheet(stage::Clip& clip, common::Services& services, common::ShellApi& shell);
+
+    stage::Clip& clip() { return clip_; }
+    common::Services& services() { return services_; }
+    common::ShellApi& shell() { return shell_; }
+    int randomNumber(int min, int max) { return services_.random.number(min, max); }
+
+    template <class T = stage::Node>
+    T& get(std::string_view name) {
+        return clip_.get<T>(name);
+    }
+    /// Switched on (opacity 1, taking the pointer) or off (0.3, deaf).
+    void switchOn(std::string_view name, bool on);
+    /// The difficulty marker: ball 1 lit, ball 2 lit for a hard item.
+    void difficulty(bool hard);
+    /// Tells the shell's score about a verdict.
+    void report(bool right) { shell_.saveScore(right ? "+" : "-"); }
+
+    /// At generation: the keypad hidden, the boxes empty and answering
+    /// clicks, their markers hidden.
+    void resetBoxes(const std::vector<AnswerBox>& boxes);
+    /// A click on a box opens the keypad for it and shows its marker.
+    void wireBoxes(const std::vector<AnswerBox>& boxes);
+    /// The correction: the keypad hidden, the answers written, the boxes deaf.
+    void correctBoxes(const std::vector<AnswerBox>& boxes, const std::vector<std::string>& answers);
+
+    /// New exercise: the next type at random.
+    void trocarimg_F();
+
+private:
+    void enter(int frame);
+
+    stage::Clip& clip_;
+    common::Services& services_;
+    common::ShellApi& shell_;
+    std::array<std::unique_ptr<Exercise>, exercises + 1> exercises_;  // [1] … [11]
+};
+
+}  // namespace level1

@@ -1,0 +1,56 @@
+// The score counters of a run: right answers, all answers, the first-report
+// mark and the thirty level-3 flags, with the score bar's width.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace shell {
+
+/// What one reported answer hands to the report sender.
+struct Report {
+    int first = 0;  ///< 1 for the first answer reported in the run
+    int right = 0;  ///< 1 for a right answer
+    int count = 1;
+    std::string flags;  ///< the thirty flags as text
+};
+
+class Score {
+public:
+    static constexpr double fullBar = 166.5;
+
+    Score() : problems_(30, 0) {}
+
+    /// Counts one answer ("+" right, anything else wrong) and returns the
+    /// report to send.
+    Report count(const std::string& sign);
+
+    /// Score and total taken from the platform (a fetch), or cleared (a logout).
+    void set(int score, int total) {
+        score_ = score;
+        total_ = total;
+    }
+
+    int globalScore() const { return score_; }
+    int globalTotal() const { return total_; }
+    int globalFreq() const { return freq_; }
+    std::vector<int>& globalProblems() { return problems_; }
+    const std::vector<int>& globalProblems() const { return problems_; }
+
+    /// The flags in decimal joined by "," (29 commas).
+    std::string flagsText() const;
+    /// Reads a flags text: the first thirty items, anything missing or not
+    /// a whole number counting as 0.
+    void setFlagsText(const std::string& text);
+
+    /// score × 166.5 ÷ total, halves rounded upward; 0 for a total of 0.
+    int barWidth() const;
+
+private:
+    int score_ = 0;
+    int total_ = 0;
+    int freq_ = 0;
+    std::vector<int> problems_;
+};
+
+}  // namespace shell

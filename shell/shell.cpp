@@ -1,0 +1,374 @@
+#include "shell/shell.h"
+
+#include "stage/stage.h"
+#include "stage/text_field.h"
+
+namespace shell {
+
+using stage::EventType;
+
+namespace {
+
+// The shell's keypad types into these boxes of the level-1 sheet.
+const char* levelOneBox(int selector) {
+    switch (selector) {
+        case 1: return "txt03";
+        case 2: return "txt04";
+        case 11: return "txt11";
+        case 51: return "txt051";
+        case 52: return "txt052";
+        case 53: return "txt053";
+        case 54: return "txt054";
+        default: return nullptr;
+    }
+}
+
+void onClick(stage::Node& n, const char* key, std::function<void()> f) {
+    n.on(EventType::Click, [f = std::move(f)](stage::Event&) { f(); }, key);
+}
+
+}  // namespace
+
+stage::Stage& Shell::stage() { return *root_->stage(); }
+
+void Shell::attach(stage::Clip& root) {
+    root_ = &root;
+    root.setFrameScript(1, [this] { startUp(); });
+}
+
+void Shell::startUp() {
+    // 1-3: one frame, held; sound on. (A desktop has no player context menu
+    // whose play and rewind items would need switching off.)
+    root_->stop();
+    soundOnOff_ = 1;
+
+    // 4: the pen toggle and the pen layer.
+    auto& lapis = child<stage::Clip>("lapis");
+    lapis.hide();
+    auto& toggle = child("ativaLapis");
+    toggle.on(EventType::Press, [this](stage::Event&) { f_ativaLapis(); }, "f_ativaLapis");
+    toggle.hide();
+    toggle.setPosition(places::penToggleX, places::penToggleTop);
+    lapis.get<stage::Node>("packColorsLapis").setPosition(places::packX, places::penToggleTop);
+
+    // 5: the registration form and its close button (no sound).
+    auto& form = child<stage::Clip>("registroVelkaria");
+    form.hide();
+    onClick(form.get<stage::Node>("btfechar"), "btfechar", [this, &form] {
+        stage().setFocus(nullptr);
+        form.hide();
+    });
+
+    // 6-10: logged out; the login panels hidden (the account part wires them).
+    globalCodUser_.clear();
+    auto& bar = child<stage::Clip>("subBT");
+    bar.get<stage::Node>("logout").hide();
+    child("login2").hide();
+    qual_a_LN_ = 1;
+    bar.get<stage::Node>("nomeUserLG").hide();
+    if (account_) account_->wire(*root_);
+    child("autenticacao").hide();
+    child("mensagens").hide();
+
+    // 11-14: the flags, the store, the remembered login.
+    score_.globalProblems().assign(30, 0);
+    services_.store.open("fatorlab0001");
+    if (account_) account_->imLogged();
+
+    // 15-16: the score bar; the device menu and keys.
+    child("liveIndicator").hide();
+    wireDeviceKeys();
+    child("menuAndroid").hide();
+
+    // 17-19: the return button, the credits, the cover.
+    auto& retmenu = child("retmenu");
+    retmenu.hide();
+    onClick(retmenu, "retmenu_F", [this] { retmenu_F(); });
+    wireCredits();
+    child("capa").hide();
+
+    // 20: the keypad of the level-1 sheet.
+    tecladoVirtual_ = &child<stage::Clip>("tecladoVirtual");
+    keypadRouting_ = std::make_unique<common::Keypad>(*tecladoVirtual_, common::Keypad::digitsAnd({{"btnv", ","}}),
+                                                      [this] { return shellKeypadBox(); });
+
+    // 21-24: the button bar, the sheet, the activity buttons, the small title.
+    bar.hide();
+    wireOutsideLinks();
+    child("qN1").hide();
+    wireMenu();
+    child("titsubst").hide();
+}
+
+stage::TextField* Shell::shellKeypadBox() {
+    if (!globalBoxText_) return nullptr;
+    const char* name = levelOneBox(*globalBoxText_);
+    if (!name) return nullptr;
+    // Only a box on the frame shown is found.
+    return child<stage::Clip>("qN1").find<stage::TextField>(name);
+}
+
+void Shell::wireMenu() {
+    onClick(child("nivel0"), "F_nivel0", [this] { F_nivel0(); });
+    onClick(child("nivel1"), "F_nivel1", [this] { F_nivel1(); });
+    onClick(child("nivel3"), "F_nivel3", [this] { F_nivel3(); });
+}
+
+void Shell::wireDeviceKeys() {
+    auto& menu = child<stage::Clip>("menuAndroid");
+    stage().onKeyDown("checkKeypress", [&menu](stage::Event& e) {
+        switch (e.key) {
+            case stage::Key::Back:  // never leaves the app or the activity
+                e.preventDefault();
+                menu.hide();
+                break;
+            case stage::Key::Menu: menu.setVisible(!menu.visible()); break;
+            case stage::Key::Search: menu.hide(); break;
+            default: break;
+        }
+    });
+    auto& exitButton = menu.get<stage::Clip>("androidBT4");
+    exitButton.setHandCursor(true);
+    auto& label = exitButton.get<stage::TextField>("androidBT4Text");
+    label.setMouseEnabled(false);
+    exitButton.on(EventType::Over, [&label](stage::Event&) { label.setTextColor(0x000000); }, "over");
+    exitButton.on(EventType::Out, [&label](stage::Event&) { label.setTextColor(0xFFFFFF); }, "out");
+    exitButton.on(EventType::Click, [this](stage::Event& e) {
+        e.preventDefault();
+        services_.exit.exit();
+    }, "sairAndroid");
+}
+
+void Shell::wireCredits() {
+    auto& credits = child<stage::Clip>("creditosMC");
+    credits.setScale(0.1);
+    credits.hide();
+    auto& background = credits.get<stage::Node>("fundoCr");
+    onClick(child<stage::Clip>("subBT").get<stage::Node>("creditos"), "Clickbtcreditos", [this, &credits, &background] {
+        playSound1();
+        credits.show();
+        stage().tween(credits, 1).y(325).alpha(1).scale(1).ease(stage::Ease::ElasticInOut).onComplete([&background] {
+            background.show();
+        });
+    });
+    onClick(credits.get<stage::Node>("btfechar"), "F_creditosMCClose", [this, &credits, &background] {
+        playSound1();
+        background.hide();
+        stage().tween(credits, 1).y(898).alpha(1).scale(1).ease(stage::Ease::ElasticInOut).onComplete([&credits] {
+            credits.hide();
+        });
+    });
+}
+
+void Shell::wireOutsideLinks() {
+    auto& bar = child<stage::Clip>("subBT");
+    auto link = [this, &bar](const char* button, const std::string& url) {
+        onClick(bar.get<stage::Node>(button), button, [this, url] {
+            playSound1();
+            services_.browser.open(url, platform::Window::New);
+        });
+    };
+    link("facebookBT", services_.settings.socialUrl);
+    link("wwwBT", services_.settings.siteUrl);
+    link("moreAppsBT", services_.settings.storeUrl);
+    onClick(child<stage::Clip>("login2").get<stage::Node>("hiperlink"), "hiperlink", [this] {
+        services_.browser.open(services_.settings.platformUrl + "menuprincipal.php", platform::Window::Self);
+    });
+}
+
+void Shell::playSound1() {
+    if (soundOnOff_ == 1) services_.sound.play("selectionsound");
+}
+
+// ---- The menu ---------------------------------------------------------------
+
+void Shell::FX() {
+    auto& spinner = child<stage::Clip>("spinner");
+    spinner.hide();
+    spinner.stop();
+    const double delays[] = {0, 0.15, 0.45};
+    const char* buttons[] = {"nivel0", "nivel1", "nivel3"};
+    for (int i = 0; i < 3; ++i) {
+        auto& b = child(buttons[i]);
+        b.setY(385);
+        b.setAlpha(0);
+        stage().tween(b, 0.75).alpha(1).delay(delays[i]);
+    }
+    auto& bar = child("subBT");
+    bar.show();
+    bar.setAlpha(0);
+    stage().tween(bar, 2).alpha(1);
+    child("liveIndicator").setAlpha(1);
+}
+
+bool Shell::beginHandOver() {
+    // A second activity button pressed while the menu fades out would start
+    // a second hand-over and leave two activities shown.
+    if (handingOver_) return false;
+    handingOver_ = true;
+    return true;
+}
+
+void Shell::handOverTweens(double subBTSeconds, void (Shell::*done)()) {
+    auto& logo = child("logoMC");
+    stage().tween(logo, 1).x(122).y(44).alpha(0).scale(0.55).onComplete([this] { ts(); });
+    stage().tween(child("nivel0"), 1).alpha(0).delay(0.25);
+    stage().tween(child("nivel1"), 1).alpha(0).delay(0.5);
+    stage().tween(child("nivel3"), 1).alpha(0).delay(1);
+    stage().tween(child("subBT"), subBTSeconds).alpha(0).delay(1).onComplete([this, done] { (this->*done)(); });
+    child("liveIndicator").hide();
+}
+
+void Shell::F_nivel0() {
+    if (!beginHandOver()) return;
+    handOverTweens(1, &Shell::inv000);
+    auto& lessons = child("recorda");
+    lessons.setAlpha(0);
+    lessons.show();
+    stage().tween(lessons, 1).y(366).alpha(1).delay(1).onComplete([this] { inv000(); });
+}
+
+void Shell::F_nivel1() {
+    if (!beginHandOver()) return;
+    handOverTweens(1, &Shell::inv01);
+}
+
+void Shell::F_nivel3() {
+    if (!beginHandOver()) return;
+    handOverTweens(1.25, &Shell::inv03);
+}
+
+void Shell::ts() {
+    child("logoMC").hide();
+    child("titsubst").show();
+}
+
+void Shell::showPenToggle(double y, double packY) {
+    child("lapis").hide();
+    auto& toggle = child("ativaLapis");
+    toggle.show();
+    toggle.setPosition(places::penToggleX, y);
+    child<stage::Clip>("lapis").get<stage::Node>("packColorsLapis").setPosition(places::packX, packY);
+}
+
+void Shell::inv000() {
+    handingOver_ = false;
+    for (const char* name : {"nivel0", "nivel1", "nivel3", "subBT"}) child(name).hide();
+    showPenToggle(places::penToggleTop, places::packTop);
+    liveIndic(2);
+}
+
+void Shell::inv01() {
+    handingOver_ = false;
+    for (const char* name : {"nivel0", "nivel1", "nivel3", "subBT"}) child(name).hide();
+    auto& sheet = child<stage::Clip>("qN1");
+    sheet.get<stage::TextField>("lvlIndicator").setText("1");
+    sheet.show();
+    sheet.setY(180);
+    sheet.gotoAndStop(1);
+    child("retmenu").show();
+    child("capa").show();
+    showPenToggle(places::penToggleBottom, places::packBottom);
+    liveIndic(1);
+}
+
+void Shell::inv03() {
+    handingOver_ = false;
+    for (const char* name : {"nivel0", "nivel1", "nivel3", "subBT"}) child(name).hide();
+    auto& set = child<stage::Clip>("qN3");
+    set.get<stage::Node>("validar").show();
+    set.show();
+    set.gotoAndStop(1);
+    set.setY(280);
+    child("retmenu").show();
+    child("capa").hide();
+    showPenToggle(places::penToggleBottom, places::packBottom);
+    liveIndic(1);
+}
+
+void Shell::retmenu_F() {
+    // A return during a hand-over drops what the hand-over still had to do:
+    // the lessons' slide-in would otherwise end by hiding the menu again.
+    handingOver_ = false;
+    auto& lessons = child("recorda");
+    stage().cancelTweensOf(lessons);
+    stage().cancelTweensOf(child("subBT"));
+
+    child<stage::Clip>("qN3").gotoAndStop(1);
+    child("qN1").hide();
+    liveIndic(0);
+    tecladoVirtual_->hide();
+    auto& logo = child("logoMC");
+    logo.show();
+    stage().tween(logo, 1).x(512).y(101).alpha(1).scale(1).ease(stage::Ease::ElasticInOut);
+    child("titsubst").hide();
+    const double delays[] = {0, 0.15, 0.45};
+    const char* buttons[] = {"nivel0", "nivel1", "nivel3"};
+    for (int i = 0; i < 3; ++i) {
+        auto& b = child(buttons[i]);
+        b.show();
+        stage().tween(b, 0.75).alpha(1).delay(delays[i]);
+    }
+    auto& bar = child("subBT");
+    bar.show();
+    bar.setAlpha(0);
+    stage().tween(bar, 2).alpha(1);
+    lessons.hide();
+    lessons.setAlpha(0);
+    lessons.setY(1120);
+    for (const char* name : {"retmenu", "capa", "qN3", "ativaLapis", "lapis"}) child(name).hide();
+}
+
+void Shell::liveIndic(int n) {
+    auto& bar = child("liveIndicator");
+    if (n == 0 && !globalCodUser_.empty()) {
+        bar.show();
+        bar.setScale(0.75);
+        bar.setPosition(860.95, 54);
+    } else if (n == 1) {
+        bar.show();
+        bar.setScale(1);
+        bar.setPosition(923.95, 79);
+    } else {
+        bar.hide();
+    }
+}
+
+void Shell::f_ativaLapis() {
+    auto& lapis = child("lapis");
+    if (lapis.visible()) {
+        lapis.hide();
+    } else {
+        lapis.setPosition(places::penLayerX, places::penLayerY);
+        lapis.show();
+    }
+}
+
+// ---- The score --------------------------------------------------------------
+
+void Shell::saveScore(const std::string& sign) {
+    Report r = score_.count(sign);
+    services_.sound.play(r.right ? "certo" : "wrong");
+    if (account_) account_->saveDados(r.first, r.right, r.count, r.flags);
+    updateBar();
+}
+
+void Shell::updateBar() {
+    auto& barra = child<stage::Clip>("liveIndicator").get<stage::Node>("barra");
+    double natural = barra.contentBounds().width;
+    barra.setScaleX(natural > 0 ? score_.barWidth() / natural : 0);
+}
+
+common::ShellFields Shell::fields() const {
+    common::ShellFields f;
+    f.globalScore = score_.globalScore();
+    f.globalTotal = score_.globalTotal();
+    f.globalFreq = score_.globalFreq();
+    f.globalProblems = score_.globalProblems();
+    f.globalCodUser = globalCodUser_;
+    f.globalBoxText = globalBoxText_;
+    f.soundOnOff = soundOnOff_;
+    return f;
+}
+
+}  // namespace shell

@@ -1,0 +1,130 @@
+// Redrawing only what changed: after every kind of change, a renderer that
+// kept its last frame must show exactly what a fresh one draws.
+#include <gtest/gtest.h>
+
+#include "canvas.h"
+
+namespace render::testing {
+namespace {
+
+int pixelsDiffering(const Canvas& a, const Canvas& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += distance(a.pixel(x, y), b.pixel(x, y)) > 8;
+    return n;
+}
+
+std::shared_ptr<stage::TextField> text(const std::string& s, double x, double y) {
+    auto f = std::make_shared<stage::TextField>();
+    f->setPosition(x, y);
+    f->setSize(200, 30);
+    stage::TextStyle style;
+    style.size = 20;
+    style.color = palette::ink;
+    f->setStyle(style);
+    f->setText(s);
+    return f;
+}
+
+TEST(Redraw, EveryChangeShowsAsInAFreshDrawingAndSmallOnesRedrawLittle) {
+    TempDir dir;
+    std::string disc = dir.file("disc.svg", redDiscSvg);
+    TinyStage t;
+    auto score = t.add(text("Pontos: 0", 20, 20));
+    auto panel = t.add(std::make_shared<stage::Clip>());
+    panel->setPosition(300, 100);
+    auto picture = std::make_shared<stage::Shape>();
+    picture->setArt({disc, 0, 0, 80, 80});
+    t.add(picture, panel.get());
+    auto caption = t.add(text("Escolhe um número", 0, 90), panel.get());
+    auto answer = t.add(text("", 20, 200));
+    answer->setInput(true);
+    answer->setBackground(true);
+    auto button = t.add(std::make_shared<stage::Button>());
+    button->setPosition(600, 100);
+    button->setArt({disc, 0, 0, 60, 60});
+    button->setOverArt({dir.file("over.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                                             R"(<rect width="10" height="10" fill="#2F6FDE"/></svg>)"),
+                        0, 0, 60, 60});
+    auto combo = std::make_shared<stage::ComboBox>();
+    combo->setPosition(600, 300);
+    for (const char* item : {"2", "3", "4", "5", "6", "7", "8"}) combo->addItem({item, ""});
+    combo->setRowCount(4);
+    t.add(combo);
+    auto pen = t.add(std::make_shared<stage::Shape>());
+    pen->graphics().lineStyle(6, 0xE5484D);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool small;  // should redraw a small part of the frame only
+    };
+    int stroke = 0;
+    auto drawStroke = [&] {
+        double y = 420 + 12 * stroke++;
+        pen->graphics().moveTo(40, y);
+        pen->graphics().lineTo(240, y + 20);
+        pen->graphics().lineTo(300, y);
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, true},
+        {"a text", [&] { score->setText("Pontos: 10"); }, true},
+        {"a move", [&] { picture->setPosition(20, 0); }, true},
+        {"a hidden node", [&] { caption->hide(); }, true},
+        {"focus", [&] { t.stage.setFocus(answer.get()); }, true},
+        {"typing", [&] { answer->typeText("12"); }, true},
+        {"a button look", [&] { button->setState(stage::Button::State::Over); }, true},
+        {"a pen stroke", drawStroke, true},
+        {"another stroke", drawStroke, true},
+        {"a list opening", [&] { combo->open(); }, true},
+        {"a hovered row", [&] { t.stage.pointerMove(650, 300 + combo->height() + combo->rowHeight() * 2.5); }, true},
+        {"the list scrolling", [&] { t.stage.wheel(2); }, true},
+        {"a fade", [&] { panel->setAlpha(0.5); }, false},
+        {"a tint", [&] { panel->setTint({0xFFFFFF, 0.5}); }, false},
+        {"a node removed", [&] { t.root.removeChild(*button); }, false},
+        {"the list closing", [&] { combo->close(); }, false},
+        {"the pen cleared", [&] { pen->graphics().clear(); }, true},
+        {"a node shown again", [&] { caption->show(); }, false},
+    };
+
+    Renderer kept;
+    Canvas canvas;
+    canvas.draw(kept, t.stage);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        canvas.draw(kept, t.stage);
+        Renderer fresh;
+        Canvas expected;
+        expected.draw(fresh, t.stage);
+        EXPECT_EQ(pixelsDiffering(canvas, expected), 0);
+        if (step.small) EXPECT_LT(kept.lastRedrawnPixels(), 1024 * 600 / 10);
+    }
+}
+
+TEST(Redraw, InvalidateAndAMovedTargetRedrawEverything) {
+    TinyStage t;
+    t.add(filledRect({10, 10, 20, 20}, 0xFF0000));
+    Renderer renderer;
+    Canvas canvas;
+    canvas.draw(renderer, t.stage);
+    canvas.draw(renderer, t.stage);
+    EXPECT_EQ(renderer.lastRedrawnPixels(), 0);
+    renderer.invalidate();
+    canvas.draw(renderer, t.stage);
+    EXPECT_EQ(renderer.lastRedrawnPixels(), 1024 * 600);
+
+    // A window letterboxed elsewhere: the stage lands in its new place in full.
+    Canvas wide(1.25);
+    cairo_t* cr = cairo_create(wide.surface());
+    cairo_translate(cr, 100, 0);
+    renderer.draw(cr, t.stage, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(wide.surface());
+    EXPECT_EQ(wide.pixel(120, 20), opaque(0xFF0000));
+    EXPECT_EQ(wide.pixel(100, 5), opaque(palette::light));
+    EXPECT_EQ(wide.pixel(99, 5).a, 0);  // left of the stage: the caller's
+}
+
+}  // namespace
+}  // namespace render::testing
