@@ -1,0 +1,57 @@
+#include "render/art_hit_test.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+ArtHitTest::ArtHitTest(std::shared_ptr<SvgDocuments> documents)
+    : documents_(std::move(documents)) {}
+
+stage::Stage::ArtHitTest ArtHitTest::forStage(std::shared_ptr<ArtHitTest> test) {
+    return [test = std::move(test)](const stage::ArtRef& art, stage::Point p) {
+        return test->artHits(art, p);
+    };
+}
+
+const ArtHitTest::Coverage& ArtHitTest::coverage(const std::string& file, int width, int height) {
+    std::string key = std::to_string(width) + "x" + std::to_string(height) + ":" + file;
+    auto it = coverage_.find(key);
+    if (it != coverage_.end()) return it->second;
+    Coverage c{width, height, {}};
+    if (long(width) * height <= 4096L * 4096L && documents_->find(file)) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        cairo_t* cr = cairo_create(surface);
+        bool drawn = documents_->render(file, cr, 0, 0, width, height);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        if (drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            int stride = cairo_image_surface_get_stride(surface);
+            c.alpha.resize(std::size_t(width) * height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    c.alpha[std::size_t(y) * width + x] = data[std::size_t(y) * stride + x];
+        }
+        cairo_surface_destroy(surface);
+    }
+    return coverage_.emplace(std::move(key), std::move(c)).first->second;
+}
+
+bool ArtHitTest::artHits(const stage::ArtRef& art, stage::Point p) {
+    double boxWidth = art.width, boxHeight = art.height;
+    if (!(boxWidth > 0) || !(boxHeight > 0)) {
+        if (!documents_->intrinsicSize(art.file, boxWidth, boxHeight)) return false;
+    }
+    if (!(p.x >= 0 && p.y >= 0 && p.x < boxWidth && p.y < boxHeight)) return false;
+    int width = std::max(1, int(std::lround(boxWidth))), height = std::max(1, int(std::lround(boxHeight)));
+    const Coverage& c = coverage(art.file, width, height);
+    if (c.alpha.empty()) return true;
+    int x = std::min(width - 1, int(p.x * width / boxWidth));
+    int y = std::min(height - 1, int(p.y * height / boxHeight));
+    return c.alpha[std::size_t(y) * width + x] > 0;
+}
+
+}  // namespace render

@@ -1,0 +1,38 @@
+// Walks the tree and records what a frame draws, in drawing order: the
+// bottom child first, masks and layers as brackets, the open popup last.
+#pragma once
+
+#include "render/art_cache.h"
+#include "render/display_list.h"
+#include "render/text_cache.h"
+#include "stage/stage.h"
+
+namespace render {
+
+class Recorder {
+public:
+    Recorder(ArtCache& art, TextCache& texts, DisplayList& list)
+        : art_(art), texts_(texts), list_(list) {}
+
+    void background();
+    /// A node and what it holds; `parentPixels` maps its parent's space to pixels.
+    void tree(const stage::Node& node, const stage::Matrix& parentPixels);
+    void popup(const stage::Popup& popup);
+
+private:
+    void content(const stage::Node& node, const stage::Matrix& pixels);
+    void maskAreas(const stage::Node& node, const stage::Matrix& pixels, BeginMaskOp& mask);
+    template <class T>
+    void add(T data, const stage::Matrix& pixels, const stage::Rect& extent) {
+        list_.ops.push_back({std::move(data), pixels, coveringPixels(pixels.apply(extent), 2)});
+    }
+
+    ArtCache& art_;
+    TextCache& texts_;
+    DisplayList& list_;
+};
+
+/// False for a transform that squashes everything to nothing (or is not a number).
+bool hasArea(const stage::Matrix& m);
+
+}  // namespace render

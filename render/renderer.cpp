@@ -1,0 +1,243 @@
+#include "render/renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/palette.h"
+#include "render/recorder.h"
+
+namespace render {
+
+namespace {
+
+/// Changes covering more than this share of the frame are drawn as a whole frame.
+constexpr double partialRedrawLimit = 0.5;
+
+struct Player {
+    ArtCache& art;
+    TextCache& texts;
+    VectorCache& vectors;
+    cairo_t* cr;
+    stage::Matrix toContext;  // pixels to the context's user space
+    PixelRect output;
+
+    void place(const stage::Matrix& pixels) {
+        cairo_matrix_t m = toCairo(toContext * pixels);
+        cairo_set_matrix(cr, &m);
+    }
+
+    void operator()(const BackgroundOp&, const Op&) {
+        cairo_rectangle(cr, 0, 0, stage::Stage::width, stage::Stage::height);
+        setSourceColor(cr, palette::light);
+        cairo_fill(cr);
+    }
+    void operator()(const BeginMaskOp& mask, const Op&) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        for (const auto& area : mask.areas) {
+            place(area.pixels);
+            const stage::Rect& r = area.rect;
+            // Every rectangle wound the same way on the target, so that they add up.
+            if (area.pixels.a * area.pixels.d - area.pixels.b * area.pixels.c < 0)
+                cairo_rectangle(cr, r.right(), r.y, -r.width, r.height);
+            else
+                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        }
+        cairo_clip(cr);  // an empty area hides the node
+    }
+    void operator()(const EndMaskOp&, const Op&) { cairo_restore(cr); }
+    void operator()(const BeginLayerOp& layer, const Op&) {
+        cairo_save(cr);
+        if (!layer.clip.empty()) {
+            place({});
+            cairo_rectangle(cr, layer.clip.x, layer.clip.y, layer.clip.width, layer.clip.height);
+            cairo_clip(cr);
+        }
+        cairo_push_group(cr);
+    }
+    void operator()(const EndLayerOp& layer, const Op&) {
+        if (layer.tintAmount > 0) {
+            // Mixes the colour into what was drawn, keeping its alpha.
+            cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+            setSourceColor(cr, layer.tintColor, layer.tintAmount);
+            cairo_paint(cr);
+        }
+        cairo_pop_group_to_source(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_paint_with_alpha(cr, layer.alpha);
+        cairo_restore(cr);
+    }
+    void operator()(const ArtOp& op, const Op&) { art.draw(cr, op.art); }
+    void operator()(const VectorOp& op, const Op&) { vectors.draw(cr, *op.node, *op.graphics, output); }
+    void operator()(const TextLook& look, const Op&) { drawText(cr, look, texts); }
+    void operator()(const ComboLook& look, const Op&) { drawCombo(cr, look, texts); }
+    void operator()(const ComboListLook& look, const Op&) { drawComboList(cr, look, texts); }
+    void operator()(const PickerLook& look, const Op&) { drawPicker(cr, look); }
+    void operator()(const PaletteLook& look, const Op&) { drawPalette(cr, look); }
+};
+
+bool touchesAny(const PixelRect& r, const std::vector<PixelRect>& areas) {
+    for (const PixelRect& a : areas)
+        if (r.intersects(a)) return true;
+    return false;
+}
+
+}  // namespace
+
+Renderer::Renderer(std::shared_ptr<SvgDocuments> documents)
+    : documents_(std::move(documents)),
+      art_(documents_),
+      texts_(documents_->problems()) {}
+
+Renderer::~Renderer() {
+    if (frame_) cairo_surface_destroy(frame_);
+}
+
+void Renderer::setProblemReporter(Problems::Reporter reporter) {
+    documents_->problems().setReporter(std::move(reporter));
+}
+
+const std::vector<std::string>& Renderer::problems() const {
+    return documents_->problems().all();
+}
+
+void Renderer::warmUp() { texts_.warmUp(); }
+
+void Renderer::clearCaches() {
+    // The last list points into the caches.
+    invalidate();
+    art_.clear();
+    texts_.clear();
+    vectors_.clear();
+}
+
+DisplayList Renderer::begin(cairo_t* cr, double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    DisplayList list;
+    stage::Matrix pixels = pixelMatrix(cr);
+    double have = std::hypot(pixels.a, pixels.b);
+    if (have > 0 && std::abs(have / scale - 1) > 1e-9)
+        pixels = pixels * stage::Matrix{scale / have, 0, 0, scale / have, 0, 0};
+    list.stagePixels = pixels;
+
+    // The pixels of the stage, as far as the target shows them.
+    stage::Rect onTarget = pixels.apply(stage::Rect{0, 0, stage::Stage::width, stage::Stage::height});
+    double x1, y1, x2, y2;
+    cairo_save(cr);
+    enterPixelSpace(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    x1 = std::max(x1, onTarget.x);
+    y1 = std::max(y1, onTarget.y);
+    x2 = std::min(x2, onTarget.right());
+    y2 = std::min(y2, onTarget.bottom());
+    list.output = coveringPixels({x1, y1, x2 - x1, y2 - y1});
+    if (last_) list.ops.reserve(last_->ops.size());
+    return list;
+}
+
+void Renderer::endFrame() {
+    art_.endFrame();
+    texts_.endFrame();
+    vectors_.endFrame();
+}
+
+cairo_surface_t* Renderer::frameFor(const PixelRect& output) {
+    if (frame_ && cairo_image_surface_get_width(frame_) == output.width &&
+        cairo_image_surface_get_height(frame_) == output.height) {
+        cairo_surface_set_device_offset(frame_, -output.x, -output.y);
+        return frame_;
+    }
+    if (frame_) cairo_surface_destroy(frame_);
+    last_.reset();
+    frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, output.width, output.height);
+    cairo_surface_set_device_offset(frame_, -output.x, -output.y);
+    return frame_;
+}
+
+void Renderer::play(cairo_t* cr, const DisplayList& list, const std::vector<PixelRect>* onlyWhere) {
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+    Player player{art_, texts_, vectors_, cr, {1 / sx, 0, 0, 1 / sy, 0, 0}, list.output};
+    cairo_save(cr);
+    if (onlyWhere) {
+        player.place({});
+        for (const PixelRect& r : *onlyWhere) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+    }
+    for (const Op& op : list.ops) {
+        // Nothing to paint outside the changed pixels; drawings still catch
+        // up with their new commands.
+        if (onlyWhere && !op.bounds.empty() && !std::holds_alternative<VectorOp>(op.data) &&
+            !touchesAny(op.bounds, *onlyWhere))
+            continue;
+        player.place(op.pixels);
+        std::visit([&](const auto& data) { player(data, op); }, op.data);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::draw(cairo_t* cr, const stage::Stage& stage, double scale) {
+    auto list = std::make_unique<DisplayList>(begin(cr, scale));
+    Recorder recorder(art_, texts_, *list);
+    recorder.background();
+    if (const stage::Clip* root = stage.root()) recorder.tree(*root, list->stagePixels);
+    if (const stage::Popup* popup = stage.popup()) recorder.popup(*popup);
+
+    const PixelRect output = list->output;
+    if (output.empty()) {
+        last_.reset();
+        endFrame();
+        return;
+    }
+    cairo_surface_t* frame = frameFor(output);
+    std::optional<std::vector<PixelRect>> changed;
+    if (last_) changed = changedPixels(*last_, *list, vectors_);
+    if (changed) {
+        // Only what lies on the frame, and all of it once it is most of it.
+        long area = 0;
+        std::erase_if(*changed, [&](PixelRect& r) {
+            int left = std::max(r.x, output.x), top = std::max(r.y, output.y);
+            int right = std::min(r.x + r.width, output.x + output.width);
+            int bottom = std::min(r.y + r.height, output.y + output.height);
+            r = {left, top, right - left, bottom - top};
+            area += r.area();
+            return r.empty();
+        });
+        if (area > partialRedrawLimit * double(output.area())) changed.reset();
+        else redrawnPixels_ = area;
+    }
+    cairo_t* onFrame = cairo_create(frame);
+    if (!changed) {
+        redrawnPixels_ = output.area();
+        play(onFrame, *list, nullptr);
+    } else if (!changed->empty()) {
+        play(onFrame, *list, &*changed);
+    }
+    cairo_destroy(onFrame);
+    cairo_surface_flush(frame);
+
+    cairo_save(cr);
+    enterPixelSpace(cr);
+    cairo_set_source_surface(cr, frame, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, output.x, output.y, output.width, output.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+
+    last_ = std::move(list);
+    endFrame();
+}
+
+void Renderer::drawNode(cairo_t* cr, const stage::Node& node, double scale) {
+    DisplayList list = begin(cr, scale);
+    Recorder recorder(art_, texts_, list);
+    stage::Matrix parent = node.parent() ? node.parent()->globalTransform() : stage::Matrix{};
+    recorder.tree(node, list.stagePixels * parent);
+    play(cr, list, nullptr);
+    endFrame();
+}
+
+}  // namespace render

@@ -1,0 +1,138 @@
+#include "render/vector_cache.h"
+
+#include <cairo.h>
+
+#include <cstring>
+
+namespace render {
+
+namespace {
+bool sameMatrix(const stage::Matrix& p, const stage::Matrix& q) {
+    return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+bool sameArea(const PixelRect& p, const PixelRect& q) {
+    return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+}
+}  // namespace
+
+VectorCache::~VectorCache() { clear(); }
+
+void VectorCache::release(Entry& entry) {
+    if (entry.surface) cairo_surface_destroy(entry.surface);
+    entry.surface = nullptr;
+}
+
+void VectorCache::clear() {
+    for (auto& [node, entry] : entries_) release(entry);
+    entries_.clear();
+}
+
+std::size_t VectorCache::rasterCount() const {
+    std::size_t n = 0;
+    for (const auto& [node, entry] : entries_) n += entry.surface != nullptr;
+    return n;
+}
+
+bool VectorCache::penAfter(const stage::Node& node, std::size_t count, PenState& pen) const {
+    auto it = entries_.find(&node);
+    if (it == entries_.end() || !it->second.surface || it->second.drawn != count) return false;
+    pen = it->second.state;
+    return true;
+}
+
+void VectorCache::endFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > keepFrames) {
+            release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
+}
+
+VectorCache::Entry& VectorCache::entryFor(const stage::Node& node) {
+    auto [it, added] = entries_.try_emplace(&node);
+    Entry& entry = it->second;
+    // A node at the address of one that died is a different drawing.
+    if (!added && entry.owned && entry.owner.lock().get() != &node) {
+        release(entry);
+        entry = Entry{};
+        added = true;
+    }
+    if (added) {
+        entry.owner = node.weak_from_this();
+        entry.owned = !entry.owner.expired();
+        entry.generation = ~std::uint64_t(0);
+    }
+    entry.lastUsed = frame_;
+    return entry;
+}
+
+void VectorCache::restart(Entry& entry, const stage::Graphics& graphics,
+                          const stage::Matrix& matrix, const PixelRect& output) {
+    if (entry.surface && sameArea(entry.area, output)) {
+        // Same size: wipe and reuse rather than reallocate.
+        cairo_surface_flush(entry.surface);
+        std::memset(cairo_image_surface_get_data(entry.surface), 0,
+                    std::size_t(cairo_image_surface_get_stride(entry.surface)) * output.height);
+        cairo_surface_mark_dirty(entry.surface);
+    } else {
+        release(entry);
+        entry.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, output.width, output.height);
+    }
+    entry.area = output;
+    entry.matrix = matrix;
+    entry.generation = graphics.generation();
+    entry.drawn = 0;
+    entry.state = PenState{};
+}
+
+void VectorCache::draw(cairo_t* cr, const stage::Node& node, const stage::Graphics& graphics,
+                       const PixelRect& output) {
+    Entry& entry = entryFor(node);
+    const auto& commands = graphics.commands();
+    bool sameDrawing = entry.generation == graphics.generation() && commands.size() >= entry.drawn;
+    bool grew = sameDrawing && commands.size() > entry.drawn;
+
+    if (commands.empty() || output.empty()) {
+        release(entry);
+        entry.generation = graphics.generation();
+        entry.drawn = 0;
+        return;
+    }
+    if (!entry.surface && !grew && commands.size() < largeDrawing) {
+        PenState state;
+        replay(cr, commands, 0, commands.size(), state);
+        entry.generation = graphics.generation();
+        entry.drawn = commands.size();
+        return;
+    }
+
+    stage::Matrix matrix = pixelMatrix(cr);
+    if (!entry.surface || !sameDrawing || !sameMatrix(matrix, entry.matrix) ||
+        !sameArea(output, entry.area))
+        restart(entry, graphics, matrix, output);
+    if (cairo_surface_status(entry.surface) != CAIRO_STATUS_SUCCESS) {
+        release(entry);
+        return;
+    }
+    if (entry.drawn < commands.size()) {
+        cairo_t* raster = cairo_create(entry.surface);
+        cairo_translate(raster, -output.x, -output.y);
+        cairo_matrix_t m = toCairo(matrix);
+        cairo_transform(raster, &m);
+        replay(raster, commands, entry.drawn, commands.size(), entry.state);
+        cairo_destroy(raster);
+        cairo_surface_flush(entry.surface);
+        entry.drawn = commands.size();
+    }
+    cairo_save(cr);
+    enterPixelSpace(cr);
+    cairo_set_source_surface(cr, entry.surface, output.x, output.y);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace render
