@@ -37,7 +37,7 @@ Clip& Stage::setRoot(const std::string& className) {
 
 Clip& Stage::setRoot(std::shared_ptr<Clip> root) {
     root_ = std::move(root);
-    root_->setStage(this);
+    root_->adoptStage(this);
     markChanged();
     root_->start();
     return *root_;

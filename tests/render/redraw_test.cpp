@@ -98,7 +98,9 @@ TEST(Redraw, EveryChangeShowsAsInAFreshDrawingAndSmallOnesRedrawLittle) {
         Canvas expected;
         expected.draw(fresh, t.stage);
         EXPECT_EQ(pixelsDiffering(canvas, expected), 0);
-        if (step.small) EXPECT_LT(kept.lastRedrawnPixels(), 1024 * 600 / 10);
+        if (step.small) {
+            EXPECT_LT(kept.lastRedrawnPixels(), 1024 * 600 / 10);
+        }
     }
 }
 
