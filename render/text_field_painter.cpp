@@ -65,7 +65,8 @@ TextLook lookOf(const stage::TextField& field, TextCache& texts) {
             origin.x += inner - box.right();
         else
             origin.x += (inner - box.width) * alignmentShare(field.style().align) - box.x;
-        if (field.background()) origin.y = (field.height() - box.height) / 2 - box.y;
+        // A single line sits in the middle of its field's height.
+        origin.y = (field.height() - box.height) / 2 - box.y;
     }
     look.block = text.empty() ? nullptr : &block;
     look.origin = origin;

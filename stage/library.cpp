@@ -80,10 +80,9 @@ std::shared_ptr<Node> makeButtonLabel(const ChildDef& d, Stage* stage) {
     TextStyle style = d.style;
     style.align = Align::Center;
     label->setStyle(style);
-    double lineHeight = style.size * 1.3;
-    Rect box = d.art.box();
-    label->setSize(box.width, lineHeight);
-    label->setPosition(box.x, box.y + (box.height - lineHeight) / 2);
+    Rect box = d.art.box();  // a single line is drawn in the middle of the field
+    label->setSize(box.width, box.height);
+    label->setPosition(box.x, box.y);
     label->setText(d.text);
     label->setMouseEnabled(false);
     return label;
