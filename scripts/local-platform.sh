@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Starts the local stand-in of the learning platform (velkaria-server) on
+# loopback, with its data in the user's data folder and the demo school
+# seeded (teacher code "velkri", classes of the current school year), and
+# prints its address, which is what the app's --platform-url takes.
+#
+#   scripts/local-platform.sh               serves in the foreground until Ctrl-C
+#   scripts/local-platform.sh --background  starts it unless it already answers, prints the address
+#   scripts/local-platform.sh --stop        stops the one started with --background
+#
+# MULTIPLOS_PLATFORM_LISTEN (default 127.0.0.1:8765) sets where it listens;
+# BUILD_DIR (default build/) which build's executable it runs.
+set -euo pipefail
+umask 077
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+server="$build/server/velkaria-server"
+data="${XDG_DATA_HOME:-$HOME/.local/share}/multiplos/platform"
+listen="${MULTIPLOS_PLATFORM_LISTEN:-127.0.0.1:8765}"
+url="http://$listen/"
+pidfile="$data/server.pid"
+logfile="$data/server.log"
+
+mode="${1:-}"
+case "$mode" in
+  "" | --background | --stop) ;;
+  *) echo "usage: $0 [--background | --stop]" >&2; exit 2 ;;
+esac
+
+# True when the pid file names a live velkaria-server (not a process that
+# happens to have been given the same id since).
+started_here() {
+  [ -f "$pidfile" ] || return 1
+  local pid
+  pid="$(cat "$pidfile")"
+  [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q velkaria-server
+}
+
+answers() {
+  command -v curl >/dev/null && curl -fsS -o /dev/null --max-time 2 "${url}menuprincipal.php" 2>/dev/null
+}
+
+if [ "$mode" = --stop ]; then
+  if started_here; then kill "$(cat "$pidfile")"; fi
+  rm -f "$pidfile"
+  exit 0
+fi
+
+if [ ! -x "$server" ]; then
+  if [ "$build" = "$root/build" ]; then
+    "$root/scripts/build.sh" --target velkaria-server >&2
+  else
+    echo "$0: no $server; build the target velkaria-server first" >&2
+    exit 1
+  fi
+fi
+
+mkdir -p "$data"
+chmod 700 "$data"
+"$server" admin --data "$data" seed-demo >&2
+
+if [ -z "$mode" ]; then
+  echo "$url"
+  exec "$server" --listen "$listen" --data "$data"
+fi
+
+if answers; then
+  echo "$url"
+  exit 0
+fi
+"$server" --listen "$listen" --data "$data" >"$logfile" 2>&1 </dev/null &
+echo $! >"$pidfile"
+for _ in $(seq 1 200); do
+  if grep -q "listening on" "$logfile" 2>/dev/null; then
+    echo "$url"
+    exit 0
+  fi
+  if ! started_here; then
+    cat "$logfile" >&2
+    rm -f "$pidfile"
+    exit 1
+  fi
+  sleep 0.05
+done
+echo "$0: the platform did not start; see $logfile" >&2
+exit 1

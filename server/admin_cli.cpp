@@ -1,0 +1,199 @@
+#include "server/admin_cli.h"
+
+#include <ctime>
+#include <iostream>
+#include <optional>
+
+#include "server/data_folder.h"
+#include "server/demo_seed.h"
+#include "server/field_rules.h"
+#include "server/school_year.h"
+#include "server/sqlite_storage.h"
+
+namespace server {
+
+namespace {
+
+constexpr const char* usage =
+    "usage: velkaria-server admin [--data DIR] COMMAND [ARGUMENTS]\n"
+    "commands:\n"
+    "  add-school NAME CODE\n"
+    "  add-teacher CODE NAME SCHOOLCODE\n"
+    "  add-class TEACHERCODE CLASSCODE YEAR      YEAR: 2026, 26 or 2025/26 for the school year 2025/26\n"
+    "  add-pupil USER PASSWORD NAME SCHOOLCODE CLASS   CLASS as listed, e.g. 5A-26; PASSWORD - reads a line from stdin\n"
+    "  list-pupils\n"
+    "  revoke-tokens USER\n"
+    "  seed-demo\n";
+
+struct Command {
+    const char* name;
+    std::size_t arguments;
+    int (*run)(Storage&, const std::vector<std::string>&, const AdminEnvironment&);
+};
+
+int refuse(const AdminEnvironment& environment, const std::string& message) {
+    environment.err << "velkaria-server admin: " << message << "\n";
+    return 1;
+}
+
+int report(const AdminEnvironment& environment, AddResult result, const std::string& what,
+           const std::string& missing) {
+    switch (result) {
+    case AddResult::Added:
+        environment.out << "added " << what << "\n";
+        return 0;
+    case AddResult::AlreadyExists:
+        return refuse(environment, what + " already exists");
+    case AddResult::MissingReference:
+        return refuse(environment, "no " + missing);
+    }
+    return 1;
+}
+
+int addSchool(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
+    const std::string& name = a[0];
+    const std::string& code = a[1];
+    if (!rules::isSchoolName(name)) return refuse(environment, "not a school name: " + name);
+    if (!rules::isCode(code)) return refuse(environment, "a school code is 1 to 32 of A-Z a-z 0-9 _ -");
+    return report(environment, storage.addSchool({code, name}), "school " + code, "");
+}
+
+int addTeacher(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
+    const std::string& code = a[0];
+    const std::string& name = a[1];
+    const std::string& school = a[2];
+    if (!rules::isCode(code)) return refuse(environment, "a teacher code is 1 to 32 of A-Z a-z 0-9 _ -");
+    if (!rules::isPersonName(name)) return refuse(environment, "not a person's name: " + name);
+    return report(environment, storage.addTeacher(code, name, school), "teacher " + code, "school " + school);
+}
+
+int addClass(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
+    const std::string& teacher = a[0];
+    const std::string& code = a[1];
+    auto year = parseSchoolYear(a[2]);
+    if (!rules::isClassCode(code)) {
+        return refuse(environment, "a class code is 1 to 16 letters, digits, spaces, \".\", \"º\" or \"ª\"");
+    }
+    if (!year) return refuse(environment, "not a school year: " + a[2] + " (try 2026, 26 or 2025/26)");
+    return report(environment, storage.addClass(teacher, code, *year), "class " + code + "-" + *year,
+                  "teacher " + teacher);
+}
+
+int addPupil(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
+    NewPupil pupil;
+    pupil.userName = a[0];
+    std::string password = a[1];
+    pupil.fullName = a[2];
+    pupil.schoolCode = a[3];
+    pupil.classLabel = a[4];
+    if (password == "-") std::getline(environment.in, password);
+    if (!rules::isUserName(pupil.userName)) {
+        return refuse(environment, "a user name is 5 to 40 letters, digits, \".\", \"_\", \"-\" or \"@\"");
+    }
+    if (!rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
+    if (!rules::isPersonName(pupil.fullName)) return refuse(environment, "not a person's name: " + pupil.fullName);
+    if (!rules::isClassLabel(pupil.classLabel)) {
+        return refuse(environment, "a class is written as listed, e.g. 5A-26");
+    }
+    pupil.passwordHash = PasswordHasher(environment.hashLimits, 1).hash(password);
+    pupil.createdAt = static_cast<std::int64_t>(std::time(nullptr));
+    switch (storage.addPupil(pupil)) {
+    case RegisterResult::Registered:
+        environment.out << "added pupil " << pupil.userName << "\n";
+        return 0;
+    case RegisterResult::UserNameTaken:
+        return refuse(environment, "user name " + pupil.userName + " is taken");
+    case RegisterResult::EmailTaken:
+    case RegisterResult::UnknownTeacher:
+    case RegisterResult::UnknownSchool:
+        return refuse(environment, "no school " + pupil.schoolCode);
+    case RegisterResult::UnknownClass:
+        return refuse(environment, "no class " + pupil.classLabel + " in school " + pupil.schoolCode);
+    }
+    return 1;
+}
+
+int listPupils(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
+    std::ostream& out = environment.out;
+    out << "USER\tNAME\tSCHOOL\tCLASS\tE-MAIL\tAPP\tRIGHT\tANSWERS\tRUNS\tFLAGS\n";
+    for (const PupilSummary& pupil : storage.listPupils()) {
+        std::string start = pupil.userName + "\t" + pupil.fullName + "\t" + pupil.schoolCode + "\t" +
+                            pupil.classLabel + "\t" + pupil.email + "\t";
+        if (pupil.progress.empty()) out << start << "-\t0\t0\t0\t-\n";
+        for (const PupilProgress& row : pupil.progress) {
+            out << start << row.group << "/" << row.app << "\t" << row.counters.right << "\t"
+                << row.counters.answers << "\t" << row.counters.runs << "\t" << row.counters.flags << "\n";
+        }
+    }
+    return 0;
+}
+
+int revokeTokens(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
+    auto count = storage.revokeSessions(a[0]);
+    if (!count) return refuse(environment, "no pupil " + a[0]);
+    environment.out << "ended " << *count << " session(s) of " << a[0] << "\n";
+    return 0;
+}
+
+int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
+    auto [year, month] = environment.today ? environment.today() : localYearAndMonth();
+    DemoSeed seed = seedDemo(storage, schoolYearCode(year, month));
+    environment.out << "demo school " << seed.school.code << " (" << seed.school.name << "), teacher code "
+                    << seed.teacherCode << ", classes";
+    for (const std::string& label : seed.classLabels) environment.out << " " << label;
+    environment.out << "\n";
+    return 0;
+}
+
+constexpr Command commands[] = {
+    {"add-school", 2, &addSchool},     {"add-teacher", 3, &addTeacher},  {"add-class", 3, &addClass},
+    {"add-pupil", 5, &addPupil},       {"list-pupils", 0, &listPupils},  {"revoke-tokens", 1, &revokeTokens},
+    {"seed-demo", 0, &seedDemoData},
+};
+
+}  // namespace
+
+std::pair<int, int> localYearAndMonth() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1};
+}
+
+int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& environment) {
+    std::filesystem::path data = defaultDataFolder();
+    std::size_t next = 0;
+    while (next < args.size() && args[next].rfind("--", 0) == 0) {
+        if (args[next] == "--data" && next + 1 < args.size()) {
+            data = args[next + 1];
+            next += 2;
+        } else if (args[next] == "--help") {
+            environment.out << usage;
+            return 0;
+        } else {
+            environment.err << usage;
+            return 2;
+        }
+    }
+    if (next >= args.size()) {
+        environment.err << usage;
+        return 2;
+    }
+    const Command* command = nullptr;
+    for (const Command& candidate : commands) {
+        if (args[next] == candidate.name) command = &candidate;
+    }
+    std::vector<std::string> arguments(args.begin() + static_cast<std::ptrdiff_t>(next) + 1, args.end());
+    if (!command || arguments.size() != command->arguments) {
+        environment.err << usage;
+        return 2;
+    }
+    try {
+        SqliteStorage storage(data, 1);
+        return command->run(storage, arguments, environment);
+    } catch (const std::exception& error) {
+        return refuse(environment, error.what());
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,23 @@
+// Login with user name and password: a new session token for every success.
+#include "server/account_reply.h"
+#include "server/field_rules.h"
+
+namespace server {
+
+FormFields answerLogin(const ServiceContext& context, const FormFields& fields) {
+    const std::string* action = field(fields, "action");
+    const std::string* userName = field(fields, "usern");
+    const std::string* password = field(fields, "passw");
+    if (!action || *action != "dpassword" || !userName || !password) return refusedLogin();
+    if (!rules::isUserName(*userName) || !rules::isLoginPassword(*password)) return refusedLogin();
+
+    auto account = context.storage.findPupil(*userName);
+    if (!account || !context.passwords.verify(account->passwordHash, *password)) return refusedLogin();
+
+    std::string token = newToken();
+    std::int64_t now = context.now();
+    context.storage.addSession(account->id, hashToken(token), now, now + tokenLifetimeSeconds);
+    return accountReply(*account, token);
+}
+
+}  // namespace server

@@ -1,0 +1,99 @@
+// The registration form's requests: is the user name free, is the e-mail
+// address unused, is the teacher code valid (and whose school is it), the
+// teacher's classes, and the registration itself. A registered pupil can log
+// in at once; no mail is sent.
+#include <algorithm>
+
+#include "server/endpoints.h"
+#include "server/field_rules.h"
+
+namespace server {
+
+namespace {
+
+FormFields uOK(bool yes) { return {{"uOK", yes ? "1" : "0"}}; }
+
+/// 1 when the name is taken, and also when it could never be registered,
+/// so that the form stops with its "already registered" message instead of
+/// failing later without one.
+FormFields checkUser(const ServiceContext& context, const FormFields& fields) {
+    const std::string* name = field(fields, "musername");
+    if (!name || !rules::isUserName(*name)) return uOK(true);
+    return uOK(context.storage.userNameTaken(*name));
+}
+
+/// 1 when the address is not in use; an address the service would not take
+/// counts as in use.
+FormFields uniqueEmail(const ServiceContext& context, const FormFields& fields) {
+    const std::string* text = field(fields, "memail");
+    auto email = text ? rules::normalisedEmail(*text) : std::nullopt;
+    if (!email) return uOK(false);
+    return uOK(!context.storage.emailTaken(*email));
+}
+
+FormFields checkTeacher(const ServiceContext& context, const FormFields& fields) {
+    const std::string* code = field(fields, "musername");
+    if (!code || !rules::isCode(*code)) return uOK(false);
+    auto teacher = context.storage.findTeacher(*code);
+    if (!teacher) return uOK(false);
+    return {{"uOK", "1"}, {"esc", teacher->school.name}, {"codEscolaB", teacher->school.code}};
+}
+
+/// The teacher's classes joined by ","; none for an unknown teacher.
+FormFields teacherClasses(const ServiceContext& context, const FormFields& fields) {
+    const std::string* code = field(fields, "musername");
+    std::string joined;
+    if (code && rules::isCode(*code)) {
+        for (const std::string& label : context.storage.teacherClasses(*code)) {
+            if (!joined.empty()) joined += ',';
+            joined += label;
+        }
+    }
+    return {{"tr", joined}};
+}
+
+FormFields registerPupil(const ServiceContext& context, const FormFields& fields) {
+    const char* names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10"};
+    const std::string* c[11] = {};
+    for (int i = 0; i < 10; ++i) {
+        c[i + 1] = field(fields, names[i]);
+        if (!c[i + 1]) return uOK(false);
+    }
+    auto number = rules::wholeNumber(*c[2], 40);
+    auto email = rules::normalisedEmail(*c[7]);
+    bool valid = rules::isUserName(*c[1]) && number && *number >= 1 && rules::isPersonName(*c[3]) &&
+                 rules::isBirthDate(*c[4]) && rules::isCode(*c[5]) && rules::isClassLabel(*c[6]) && email &&
+                 rules::isNewPassword(*c[8]) && rules::isCode(*c[9]) && rules::isCountry(*c[10]);
+    if (!valid) return uOK(false);
+    // Hashing is the expensive part: not for a name that is already taken.
+    if (context.storage.userNameTaken(*c[1])) return uOK(false);
+
+    NewPupil pupil;
+    pupil.userName = *c[1];
+    pupil.classNumber = *number;
+    pupil.fullName = *c[3];
+    pupil.birthDate = *c[4];
+    pupil.schoolCode = *c[5];
+    pupil.classLabel = *c[6];
+    pupil.email = *email;
+    pupil.passwordHash = context.passwords.hash(*c[8]);
+    pupil.teacherCode = *c[9];
+    pupil.country = *c[10];
+    pupil.createdAt = context.now();
+    return uOK(context.storage.addPupil(pupil) == RegisterResult::Registered);
+}
+
+}  // namespace
+
+FormFields answerRegistration(const ServiceContext& context, const FormFields& fields) {
+    const std::string* action = field(fields, "action");
+    if (!action) return uOK(false);
+    if (*action == "checkuser") return checkUser(context, fields);
+    if (*action == "uniqueemail") return uniqueEmail(context, fields);
+    if (*action == "checkprof") return checkTeacher(context, fields);
+    if (*action == "daTurmas") return teacherClasses(context, fields);
+    if (*action == "registoBD") return registerPupil(context, fields);
+    return uOK(false);
+}
+
+}  // namespace server

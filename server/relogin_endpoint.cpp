@@ -1,0 +1,20 @@
+// Re-login of a remembered user: the token from their login stands in for
+// the password. The same token comes back, so the app's store is unchanged.
+#include "server/account_reply.h"
+#include "server/field_rules.h"
+
+namespace server {
+
+FormFields answerRelogin(const ServiceContext& context, const FormFields& fields) {
+    const std::string* action = field(fields, "action");
+    const std::string* userName = field(fields, "usern");
+    const std::string* token = field(fields, "token");
+    if (!action || *action != "devolvePass" || !userName || !token) return refusedLogin();
+    if (!rules::isUserName(*userName) || !rules::isToken(*token)) return refusedLogin();
+
+    auto account = context.storage.findSession(*userName, hashToken(*token), context.now());
+    if (!account) return refusedLogin();
+    return accountReply(*account, *token);
+}
+
+}  // namespace server

@@ -1,0 +1,31 @@
+// `velkaria-server [options]`: serves the platform until SIGINT or SIGTERM.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/http_server.h"
+
+namespace server {
+
+struct ServeOptions {
+    HttpServerOptions http;
+    std::filesystem::path dataFolder;
+    int maxHashesAtOnce = 2;
+    bool logRequests = false;
+};
+
+/// The options from the words after the program's name; nullopt (with a
+/// message on `err`) when they are wrong. `--help` prints the usage on `out`
+/// and gives nullopt too, with `helpShown` set.
+std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& args, std::ostream& out,
+                                              std::ostream& err, bool& helpShown);
+
+/// Opens the storage, listens, prints "listening on URL" on `out` and
+/// serves until SIGINT or SIGTERM. Returns the exit status.
+int serve(const ServeOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace server

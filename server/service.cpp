@@ -1,0 +1,110 @@
+#include "server/service.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "platform/form_codec.h"
+
+namespace server {
+
+const std::string* field(const FormFields& fields, const char* name) {
+    auto found = fields.find(name);
+    return found == fields.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+using Answer = FormFields (*)(const ServiceContext&, const FormFields&);
+
+struct Script {
+    std::string_view path;
+    Answer answer;
+};
+
+constexpr Script scripts[] = {
+    {"/newSamdVelkar.php", &answerLogin},
+    {"/gera_exames.php", &answerRelogin},
+    {"/appsinfophp.php", &answerProgress},
+    {"/registerLog.php", &answerRegistration},
+};
+
+HttpResponse plain(int status, std::string text) {
+    HttpResponse response;
+    response.status = status;
+    response.body = std::move(text);
+    return response;
+}
+
+HttpResponse methodNotAllowed(std::string allowed) {
+    HttpResponse response = plain(405, "method not allowed\n");
+    response.headers.emplace_back("Allow", std::move(allowed));
+    return response;
+}
+
+std::string lowerTrimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+/// application/x-www-form-urlencoded, in UTF-8 when a charset is named.
+bool isFormContent(std::string_view contentType) {
+    bool first = true;
+    while (true) {
+        auto semicolon = contentType.find(';');
+        std::string part = lowerTrimmed(contentType.substr(0, semicolon));
+        if (first) {
+            if (part != "application/x-www-form-urlencoded") return false;
+            first = false;
+        } else if (part.rfind("charset=", 0) == 0) {
+            std::string charset = part.substr(8);
+            std::erase(charset, '"');
+            if (charset != "utf-8" && charset != "utf8") return false;
+        }
+        if (semicolon == std::string_view::npos) return true;
+        contentType.remove_prefix(semicolon + 1);
+    }
+}
+
+HttpResponse page(const HttpRequest& request) {
+    if (request.method != "GET" && request.method != "HEAD") return methodNotAllowed("GET, HEAD");
+    HttpResponse response;
+    response.contentType = "text/html; charset=utf-8";
+    response.body = menuPage();
+    return response;
+}
+
+}  // namespace
+
+Service::Service(ServiceContext context, Log log) : context_(std::move(context)), log_(std::move(log)) {}
+
+HttpResponse Service::handle(const HttpRequest& request) const {
+    if (request.path == "/" || request.path == "/menuprincipal.php") return page(request);
+
+    auto script = std::find_if(std::begin(scripts), std::end(scripts),
+                               [&](const Script& s) { return s.path == request.path; });
+    if (script == std::end(scripts)) return plain(404, "not found\n");
+    if (request.method != "POST") return methodNotAllowed("POST");
+    if (!isFormContent(request.contentType)) {
+        return plain(415, "the body must be application/x-www-form-urlencoded in UTF-8\n");
+    }
+    auto fields = platform::decodeForm(request.body);
+    if (!fields) return plain(400, "the body is not a valid form\n");
+
+    try {
+        HttpResponse response;
+        response.body = platform::encodeForm(script->answer(context_, *fields));
+        return response;
+    } catch (const std::exception& error) {
+        // The request had no effect (storage operations are atomic); the app
+        // sees a transport error, and a report it sent is not counted as
+        // delivered.
+        if (log_) log_(std::string(request.path) + ": " + error.what());
+        return plain(503, "the service cannot answer now; try again\n");
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,109 @@
+#include "server/sqlite_schema.h"
+
+#include <iterator>
+#include <string>
+
+namespace server::sqlite {
+
+namespace {
+
+/// Each step takes the schema from the version before it to its own. Steps
+/// are never edited once released; a change is a new step.
+struct Step {
+    int version;
+    const char* sql;
+};
+
+constexpr Step steps[] = {
+    {1, R"sql(
+CREATE TABLE schools (
+    id INTEGER PRIMARY KEY,
+    code TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL
+);
+CREATE TABLE teachers (
+    id INTEGER PRIMARY KEY,
+    code TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL,
+    school_id INTEGER NOT NULL REFERENCES schools (id)
+);
+CREATE TABLE classes (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools (id),
+    teacher_id INTEGER NOT NULL REFERENCES teachers (id),
+    code TEXT NOT NULL,
+    year_code TEXT NOT NULL,
+    UNIQUE (school_id, code, year_code)
+);
+CREATE INDEX classes_by_teacher ON classes (teacher_id);
+CREATE TABLE pupils (
+    id INTEGER PRIMARY KEY,
+    user_name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    full_name TEXT NOT NULL,
+    password_hash TEXT NOT NULL,
+    school_id INTEGER NOT NULL REFERENCES schools (id),
+    class_id INTEGER REFERENCES classes (id),
+    teacher_id INTEGER REFERENCES teachers (id),
+    class_number INTEGER,
+    birth_date TEXT,
+    email TEXT UNIQUE COLLATE NOCASE,
+    country TEXT,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE sessions (
+    id INTEGER PRIMARY KEY,
+    token_hash BLOB NOT NULL UNIQUE,
+    pupil_id INTEGER NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX sessions_by_pupil ON sessions (pupil_id);
+CREATE TABLE progress (
+    pupil_id INTEGER NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    grp INTEGER NOT NULL,
+    app INTEGER NOT NULL,
+    right_answers INTEGER NOT NULL,
+    answers INTEGER NOT NULL,
+    runs INTEGER NOT NULL,
+    flags TEXT NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (pupil_id, grp, app)
+);
+)sql"},
+};
+
+}  // namespace
+
+int latestSchemaVersion() { return std::prev(std::end(steps))->version; }
+
+int schemaVersion(Connection& connection) {
+    auto table = connection.query(
+        "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'schema_version'");
+    if (!table.step()) return 0;
+    auto version = connection.query("SELECT version FROM schema_version WHERE id = 1");
+    return version.step() ? static_cast<int>(version.integer(0)) : 0;
+}
+
+void migrate(Connection& connection) {
+    Transaction transaction(connection, Transaction::Write);
+    connection.exec(
+        "CREATE TABLE IF NOT EXISTS schema_version ("
+        " id INTEGER PRIMARY KEY CHECK (id = 1), version INTEGER NOT NULL)");
+    int current = schemaVersion(connection);
+    if (current > latestSchemaVersion()) {
+        throw StorageError("the database has schema version " + std::to_string(current) +
+                           ", newer than this build's " + std::to_string(latestSchemaVersion()));
+    }
+    for (const Step& step : steps) {
+        if (step.version <= current) continue;
+        connection.exec(step.sql);
+        current = step.version;
+    }
+    connection.query("INSERT INTO schema_version (id, version) VALUES (1, ?1)"
+                     " ON CONFLICT (id) DO UPDATE SET version = excluded.version")
+        .bind(1, static_cast<std::int64_t>(current))
+        .run();
+    transaction.commit();
+}
+
+}  // namespace server::sqlite

@@ -1,0 +1,19 @@
+// The database's tables, created and brought up to date by the service.
+#pragma once
+
+#include "server/sqlite_connection.h"
+
+namespace server::sqlite {
+
+/// The version this build creates and expects.
+int latestSchemaVersion();
+
+/// The version recorded in the database; 0 for a new, empty file.
+int schemaVersion(Connection& connection);
+
+/// Applies every step after the database's version, in one write
+/// transaction. A database made by a newer build is refused (StorageError)
+/// rather than changed.
+void migrate(Connection& connection);
+
+}  // namespace server::sqlite

@@ -1,0 +1,386 @@
+#include "server/sqlite_storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <type_traits>
+
+#include "server/sqlite_schema.h"
+
+namespace server {
+
+using sqlite::Connection;
+using sqlite::Query;
+using sqlite::Transaction;
+
+/// A connection taken from the pool, given back when the lease ends.
+class SqliteStorage::Lease {
+public:
+    explicit Lease(SqliteStorage& owner) : owner_(owner) {
+        std::unique_lock lock(owner_.poolMutex_);
+        owner_.poolFreed_.wait(lock, [&] { return !owner_.idle_.empty(); });
+        connection_ = std::move(owner_.idle_.back());
+        owner_.idle_.pop_back();
+    }
+    ~Lease() {
+        {
+            std::lock_guard lock(owner_.poolMutex_);
+            owner_.idle_.push_back(std::move(connection_));
+        }
+        owner_.poolFreed_.notify_one();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    Connection& operator*() { return *connection_; }
+
+private:
+    SqliteStorage& owner_;
+    std::unique_ptr<Connection> connection_;
+};
+
+namespace {
+
+/// Creates the folder and an empty database file readable by the owner
+/// alone; SQLite gives its -wal and -shm files the same permissions.
+void prepareFiles(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) throw StorageError("cannot create " + folder.string() + ": " + error.message());
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw StorageError("cannot open " + file.string() + ": " + std::strerror(errno));
+    ::close(fd);
+}
+
+constexpr const char* accountColumns =
+    "p.id, p.user_name, p.full_name, p.password_hash, s.name, s.code,"
+    " COALESCE(c.code || '-' || c.year_code, '')";
+
+PupilAccount readAccount(const Query& query) {
+    return {query.integer(0), query.text(1), query.text(2), query.text(3),
+            query.text(4),    query.text(5), query.text(6)};
+}
+
+/// Splits "5A-26" into the class code and the year code.
+std::pair<std::string_view, std::string_view> splitLabel(std::string_view label) {
+    auto dash = label.find('-');
+    if (dash == std::string_view::npos) return {label, {}};
+    return {label.substr(0, dash), label.substr(dash + 1)};
+}
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connections) {
+    auto file = dataFolder / fileName;
+    prepareFiles(dataFolder, file);
+    auto first = std::make_unique<Connection>(file);
+    {
+        auto mode = first->query("PRAGMA journal_mode");
+        if (!mode.step() || mode.text(0) != "wal") {
+            throw StorageError("the file system of " + dataFolder.string() +
+                               " does not support SQLite's write-ahead log");
+        }
+    }
+    sqlite::migrate(*first);
+    idle_.push_back(std::move(first));
+    for (int i = 1; i < std::max(1, connections); ++i) {
+        idle_.push_back(std::make_unique<Connection>(file));
+    }
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+template <typename Work>
+auto SqliteStorage::read(Work&& work) {
+    Lease lease(*this);
+    Transaction transaction(*lease, Transaction::Read);
+    if constexpr (std::is_void_v<std::invoke_result_t<Work, Connection&>>) {
+        work(*lease);
+        transaction.commit();
+    } else {
+        auto result = work(*lease);
+        transaction.commit();
+        return result;
+    }
+}
+
+template <typename Work>
+auto SqliteStorage::write(Work&& work) {
+    Lease lease(*this);
+    std::lock_guard writing(writeMutex_);
+    Transaction transaction(*lease, Transaction::Write);
+    if constexpr (std::is_void_v<std::invoke_result_t<Work, Connection&>>) {
+        work(*lease);
+        transaction.commit();
+    } else {
+        auto result = work(*lease);
+        transaction.commit();
+        return result;
+    }
+}
+
+std::optional<PupilAccount> SqliteStorage::findPupil(std::string_view userName) {
+    return read([&](Connection& db) -> std::optional<PupilAccount> {
+        static const std::string sql = std::string("SELECT ") + accountColumns +
+                                       " FROM pupils p JOIN schools s ON s.id = p.school_id"
+                                       " LEFT JOIN classes c ON c.id = p.class_id"
+                                       " WHERE p.user_name = ?1";
+        auto query = db.query(sql.c_str());
+        query.bind(1, userName);
+        if (!query.step()) return std::nullopt;
+        return readAccount(query);
+    });
+}
+
+void SqliteStorage::addSession(std::int64_t pupilId, const TokenHash& token, std::int64_t createdAt,
+                               std::int64_t expiresAt) {
+    write([&](Connection& db) {
+        db.query("DELETE FROM sessions WHERE pupil_id = ?1 AND expires_at <= ?2")
+            .bind(1, pupilId)
+            .bind(2, createdAt)
+            .run();
+        db.query("INSERT INTO sessions (token_hash, pupil_id, created_at, expires_at)"
+                 " VALUES (?1, ?2, ?3, ?4)")
+            .bind(1, token)
+            .bind(2, pupilId)
+            .bind(3, createdAt)
+            .bind(4, expiresAt)
+            .run();
+        db.query("DELETE FROM sessions WHERE pupil_id = ?1 AND id NOT IN"
+                 " (SELECT id FROM sessions WHERE pupil_id = ?1 ORDER BY id DESC LIMIT ?2)")
+            .bind(1, pupilId)
+            .bind(2, static_cast<std::int64_t>(maxSessionsPerPupil))
+            .run();
+    });
+}
+
+std::optional<PupilAccount> SqliteStorage::findSession(std::string_view userName, const TokenHash& token,
+                                                       std::int64_t now) {
+    return read([&](Connection& db) -> std::optional<PupilAccount> {
+        static const std::string sql = std::string("SELECT ") + accountColumns +
+                                       " FROM sessions t JOIN pupils p ON p.id = t.pupil_id"
+                                       " JOIN schools s ON s.id = p.school_id"
+                                       " LEFT JOIN classes c ON c.id = p.class_id"
+                                       " WHERE t.token_hash = ?1 AND p.user_name = ?2 AND t.expires_at > ?3";
+        auto query = db.query(sql.c_str());
+        query.bind(1, token).bind(2, userName).bind(3, now);
+        if (!query.step()) return std::nullopt;
+        return readAccount(query);
+    });
+}
+
+std::optional<int> SqliteStorage::revokeSessions(std::string_view userName) {
+    return write([&](Connection& db) -> std::optional<int> {
+        auto pupil = db.query("SELECT id FROM pupils WHERE user_name = ?1");
+        pupil.bind(1, userName);
+        if (!pupil.step()) return std::nullopt;
+        auto remove = db.query("DELETE FROM sessions WHERE pupil_id = ?1");
+        remove.bind(1, pupil.integer(0)).run();
+        return static_cast<int>(db.changes());
+    });
+}
+
+void SqliteStorage::addReport(const Report& report) {
+    write([&](Connection& db) {
+        db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at)"
+                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+                 " ON CONFLICT (pupil_id, grp, app) DO UPDATE SET"
+                 " right_answers = right_answers + excluded.right_answers,"
+                 " answers = answers + excluded.answers,"
+                 " runs = runs + excluded.runs,"
+                 " flags = excluded.flags,"
+                 " updated_at = excluded.updated_at")
+            .bind(1, report.pupilId)
+            .bind(2, static_cast<std::int64_t>(report.group))
+            .bind(3, static_cast<std::int64_t>(report.app))
+            .bind(4, static_cast<std::int64_t>(report.right))
+            .bind(5, static_cast<std::int64_t>(report.answers))
+            .bind(6, static_cast<std::int64_t>(report.firstOfRun ? 1 : 0))
+            .bind(7, report.flags)
+            .bind(8, report.at)
+            .run();
+    });
+}
+
+std::optional<Counters> SqliteStorage::counters(std::int64_t pupilId, int group, int app) {
+    return read([&](Connection& db) -> std::optional<Counters> {
+        auto query = db.query("SELECT right_answers, answers, runs, flags FROM progress"
+                              " WHERE pupil_id = ?1 AND grp = ?2 AND app = ?3");
+        query.bind(1, pupilId).bind(2, static_cast<std::int64_t>(group)).bind(3, static_cast<std::int64_t>(app));
+        if (!query.step()) return std::nullopt;
+        return Counters{query.integer(0), query.integer(1), query.integer(2), query.text(3)};
+    });
+}
+
+bool SqliteStorage::userNameTaken(std::string_view userName) {
+    return read([&](Connection& db) {
+        auto query = db.query("SELECT 1 FROM pupils WHERE user_name = ?1");
+        return query.bind(1, userName).step();
+    });
+}
+
+bool SqliteStorage::emailTaken(std::string_view email) {
+    return read([&](Connection& db) {
+        auto query = db.query("SELECT 1 FROM pupils WHERE email = ?1");
+        return query.bind(1, email).step();
+    });
+}
+
+std::optional<Teacher> SqliteStorage::findTeacher(std::string_view code) {
+    return read([&](Connection& db) -> std::optional<Teacher> {
+        auto query = db.query("SELECT t.code, t.name, s.code, s.name FROM teachers t"
+                              " JOIN schools s ON s.id = t.school_id WHERE t.code = ?1");
+        if (!query.bind(1, code).step()) return std::nullopt;
+        return Teacher{query.text(0), query.text(1), School{query.text(2), query.text(3)}};
+    });
+}
+
+std::vector<std::string> SqliteStorage::teacherClasses(std::string_view teacherCode) {
+    return read([&](Connection& db) {
+        auto query = db.query("SELECT c.code || '-' || c.year_code FROM classes c"
+                              " JOIN teachers t ON t.id = c.teacher_id WHERE t.code = ?1 ORDER BY c.id");
+        query.bind(1, teacherCode);
+        std::vector<std::string> labels;
+        while (query.step()) labels.push_back(query.text(0));
+        return labels;
+    });
+}
+
+RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
+    return write([&](Connection& db) {
+        if (db.query("SELECT 1 FROM pupils WHERE user_name = ?1").bind(1, pupil.userName).step()) {
+            return RegisterResult::UserNameTaken;
+        }
+        if (!pupil.email.empty() &&
+            db.query("SELECT 1 FROM pupils WHERE email = ?1").bind(1, pupil.email).step()) {
+            return RegisterResult::EmailTaken;
+        }
+
+        std::int64_t teacherId = 0;
+        std::int64_t schoolId = 0;
+        if (!pupil.teacherCode.empty()) {
+            auto teacher = db.query("SELECT t.id, t.school_id, s.code FROM teachers t"
+                                    " JOIN schools s ON s.id = t.school_id WHERE t.code = ?1");
+            if (!teacher.bind(1, pupil.teacherCode).step()) return RegisterResult::UnknownTeacher;
+            if (teacher.text(2) != pupil.schoolCode) return RegisterResult::UnknownSchool;
+            teacherId = teacher.integer(0);
+            schoolId = teacher.integer(1);
+        } else {
+            auto school = db.query("SELECT id FROM schools WHERE code = ?1");
+            if (!school.bind(1, pupil.schoolCode).step()) return RegisterResult::UnknownSchool;
+            schoolId = school.integer(0);
+        }
+
+        auto [classCode, yearCode] = splitLabel(pupil.classLabel);
+        auto schoolClass = db.query("SELECT id, teacher_id FROM classes"
+                                    " WHERE school_id = ?1 AND code = ?2 AND year_code = ?3");
+        if (!schoolClass.bind(1, schoolId).bind(2, classCode).bind(3, yearCode).step()) {
+            return RegisterResult::UnknownClass;
+        }
+        if (teacherId != 0 && schoolClass.integer(1) != teacherId) return RegisterResult::UnknownClass;
+        if (teacherId == 0) teacherId = schoolClass.integer(1);
+        std::int64_t classId = schoolClass.integer(0);
+
+        auto insert = db.query(
+            "INSERT INTO pupils (user_name, full_name, password_hash, school_id, class_id, teacher_id,"
+            " class_number, birth_date, email, country, created_at)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, NULLIF(?7, 0), NULLIF(?8, ''), NULLIF(?9, ''),"
+            " NULLIF(?10, ''), ?11)");
+        insert.bind(1, pupil.userName)
+            .bind(2, pupil.fullName)
+            .bind(3, pupil.passwordHash)
+            .bind(4, schoolId)
+            .bind(5, classId)
+            .bind(6, teacherId)
+            .bind(7, static_cast<std::int64_t>(pupil.classNumber))
+            .bind(8, pupil.birthDate)
+            .bind(9, pupil.email)
+            .bind(10, pupil.country)
+            .bind(11, pupil.createdAt)
+            .run();
+        return RegisterResult::Registered;
+    });
+}
+
+AddResult SqliteStorage::addSchool(const School& school) {
+    return write([&](Connection& db) {
+        if (db.query("SELECT 1 FROM schools WHERE code = ?1").bind(1, school.code).step()) {
+            return AddResult::AlreadyExists;
+        }
+        db.query("INSERT INTO schools (code, name) VALUES (?1, ?2)").bind(1, school.code).bind(2, school.name).run();
+        return AddResult::Added;
+    });
+}
+
+AddResult SqliteStorage::addTeacher(std::string_view code, std::string_view name, std::string_view schoolCode) {
+    return write([&](Connection& db) {
+        if (db.query("SELECT 1 FROM teachers WHERE code = ?1").bind(1, code).step()) {
+            return AddResult::AlreadyExists;
+        }
+        auto school = db.query("SELECT id FROM schools WHERE code = ?1");
+        if (!school.bind(1, schoolCode).step()) return AddResult::MissingReference;
+        db.query("INSERT INTO teachers (code, name, school_id) VALUES (?1, ?2, ?3)")
+            .bind(1, code)
+            .bind(2, name)
+            .bind(3, school.integer(0))
+            .run();
+        return AddResult::Added;
+    });
+}
+
+AddResult SqliteStorage::addClass(std::string_view teacherCode, std::string_view classCode,
+                                  std::string_view yearCode) {
+    return write([&](Connection& db) {
+        auto teacher = db.query("SELECT id, school_id FROM teachers WHERE code = ?1");
+        if (!teacher.bind(1, teacherCode).step()) return AddResult::MissingReference;
+        if (db.query("SELECT 1 FROM classes WHERE school_id = ?1 AND code = ?2 AND year_code = ?3")
+                .bind(1, teacher.integer(1))
+                .bind(2, classCode)
+                .bind(3, yearCode)
+                .step()) {
+            return AddResult::AlreadyExists;
+        }
+        db.query("INSERT INTO classes (school_id, teacher_id, code, year_code) VALUES (?1, ?2, ?3, ?4)")
+            .bind(1, teacher.integer(1))
+            .bind(2, teacher.integer(0))
+            .bind(3, classCode)
+            .bind(4, yearCode)
+            .run();
+        return AddResult::Added;
+    });
+}
+
+std::vector<PupilSummary> SqliteStorage::listPupils() {
+    return read([&](Connection& db) {
+        std::vector<PupilSummary> pupils;
+        std::vector<std::int64_t> ids;
+        auto query = db.query("SELECT p.id, p.user_name, p.full_name, s.code,"
+                              " COALESCE(c.code || '-' || c.year_code, ''), COALESCE(p.email, '')"
+                              " FROM pupils p JOIN schools s ON s.id = p.school_id"
+                              " LEFT JOIN classes c ON c.id = p.class_id ORDER BY p.user_name");
+        while (query.step()) {
+            ids.push_back(query.integer(0));
+            pupils.push_back({query.text(1), query.text(2), query.text(3), query.text(4), query.text(5), {}});
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            auto progress = db.query("SELECT grp, app, right_answers, answers, runs, flags FROM progress"
+                                     " WHERE pupil_id = ?1 ORDER BY grp, app");
+            progress.bind(1, ids[i]);
+            while (progress.step()) {
+                pupils[i].progress.push_back(
+                    {static_cast<int>(progress.integer(0)), static_cast<int>(progress.integer(1)),
+                     Counters{progress.integer(2), progress.integer(3), progress.integer(4), progress.text(5)}});
+            }
+        }
+        return pupils;
+    });
+}
+
+}  // namespace server

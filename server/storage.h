@@ -1,0 +1,158 @@
+// What the service keeps: schools, teachers and their classes, pupils with
+// their password hashes, login sessions and the progress counters. The
+// endpoints and the admin commands see only this interface; SQLite is the
+// embedded implementation (sqlite_storage.h), and a server database can take
+// its place by implementing the same operations.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/tokens.h"
+
+namespace server {
+
+/// The storage could not do what was asked (disk full, database locked for
+/// too long, a corrupt file). Nothing of the operation took effect.
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A pupil as the login replies need it.
+struct PupilAccount {
+    std::int64_t id = 0;
+    std::string userName;
+    std::string fullName;
+    std::string passwordHash;
+    std::string schoolName;
+    std::string schoolCode;
+    std::string classLabel;  ///< e.g. "5A-26"; "" when the pupil has no class
+};
+
+/// One pupil's counters for one app.
+struct Counters {
+    std::int64_t right = 0;    ///< right answers reported
+    std::int64_t answers = 0;  ///< all answers reported
+    std::int64_t runs = 0;     ///< runs of the app that reported at least once
+    std::string flags;         ///< the question flags of the latest report
+};
+
+/// One answer report, already checked.
+struct Report {
+    std::int64_t pupilId = 0;
+    int group = 0;
+    int app = 0;
+    bool firstOfRun = false;
+    int right = 0;
+    int answers = 0;
+    std::string flags;
+    std::int64_t at = 0;  ///< seconds since the epoch
+};
+
+struct School {
+    std::string code;
+    std::string name;
+};
+
+struct Teacher {
+    std::string code;
+    std::string name;
+    School school;
+};
+
+/// A pupil to create, from the registration form or the admin command line.
+struct NewPupil {
+    std::string userName;
+    std::string fullName;
+    std::string passwordHash;
+    std::string schoolCode;
+    std::string classLabel;   ///< a class of the school, e.g. "5A-26"
+    std::string teacherCode;  ///< "" for a pupil added by the admin; else the class must be this teacher's
+    int classNumber = 0;      ///< the pupil's number in the class, 0 when not given
+    std::string birthDate;
+    std::string email;        ///< "" when not given
+    std::string country;
+    std::int64_t createdAt = 0;
+};
+
+enum class RegisterResult {
+    Registered,
+    UserNameTaken,
+    EmailTaken,
+    UnknownTeacher,
+    UnknownSchool,  ///< no such school, or not the teacher's school
+    UnknownClass,   ///< not a class of that school (or of that teacher)
+};
+
+enum class AddResult {
+    Added,
+    AlreadyExists,
+    MissingReference,  ///< the school or teacher it belongs to does not exist
+};
+
+struct PupilProgress {
+    int group = 0;
+    int app = 0;
+    Counters counters;
+};
+
+struct PupilSummary {
+    std::string userName;
+    std::string fullName;
+    std::string schoolCode;
+    std::string classLabel;
+    std::string email;
+    std::vector<PupilProgress> progress;
+};
+
+/// Every operation is atomic: it takes effect as a whole or, when it raises
+/// StorageError, not at all. Implementations are safe to call from many
+/// threads at once. User names and e-mail addresses compare without regard
+/// to ASCII case; codes compare exactly.
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // Accounts and sessions.
+    virtual std::optional<PupilAccount> findPupil(std::string_view userName) = 0;
+    /// Stores a session; drops the pupil's expired ones and keeps at most the
+    /// newest `maxSessionsPerPupil`.
+    virtual void addSession(std::int64_t pupilId, const TokenHash& token, std::int64_t createdAt,
+                            std::int64_t expiresAt) = 0;
+    /// The pupil `userName` when `token` is one of their sessions and has not
+    /// expired at `now`.
+    virtual std::optional<PupilAccount> findSession(std::string_view userName, const TokenHash& token,
+                                                    std::int64_t now) = 0;
+    /// Ends every session of the pupil; nullopt when there is no such pupil.
+    virtual std::optional<int> revokeSessions(std::string_view userName) = 0;
+
+    // Progress.
+    /// Adds the report's answers to the pupil's counters for its app and
+    /// replaces the flags with the report's.
+    virtual void addReport(const Report& report) = 0;
+    virtual std::optional<Counters> counters(std::int64_t pupilId, int group, int app) = 0;
+
+    // Registration.
+    virtual bool userNameTaken(std::string_view userName) = 0;
+    virtual bool emailTaken(std::string_view email) = 0;
+    virtual std::optional<Teacher> findTeacher(std::string_view code) = 0;
+    /// The teacher's class labels in the order they were added.
+    virtual std::vector<std::string> teacherClasses(std::string_view teacherCode) = 0;
+    virtual RegisterResult addPupil(const NewPupil& pupil) = 0;
+
+    // Administration.
+    virtual AddResult addSchool(const School& school) = 0;
+    virtual AddResult addTeacher(std::string_view code, std::string_view name, std::string_view schoolCode) = 0;
+    virtual AddResult addClass(std::string_view teacherCode, std::string_view classCode,
+                               std::string_view yearCode) = 0;
+    virtual std::vector<PupilSummary> listPupils() = 0;
+
+    static constexpr int maxSessionsPerPupil = 20;
+};
+
+}  // namespace server

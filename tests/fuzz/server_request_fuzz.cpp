@@ -1,0 +1,116 @@
+// Fuzzes the service's handling of one request, from its method and path to
+// the scripts' answers, on a real database in a temporary folder. An input
+// is "METHOD PATH\nCONTENT-TYPE\nBODY". Whatever arrives, the service must
+// answer with a known status, and a script's answer must be a form that
+// carries the variable the app reads first.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/form_codec.h"
+#include "server/demo_seed.h"
+#include "server/passwords.h"
+#include "server/service.h"
+#include "server/sqlite_storage.h"
+#include "server/tokens.h"
+
+namespace {
+
+/// The session of the seeded pupil: the seed inputs carry it, so that the
+/// fuzzer reaches the reports and fetches behind the token check.
+constexpr const char* knownToken = "0123456789abcdef0123456789abcdef";
+constexpr std::int64_t now = 1760000000;
+
+struct Fixture {
+    std::filesystem::path folder;
+    std::unique_ptr<server::SqliteStorage> storage;
+    std::unique_ptr<server::PasswordHasher> passwords;
+    std::unique_ptr<server::Service> service;
+};
+
+Fixture* fixture = nullptr;
+
+void removeFolder() {
+    std::error_code ignored;
+    if (fixture) std::filesystem::remove_all(fixture->folder, ignored);
+}
+
+std::string_view line(std::string_view& input) {
+    auto end = input.find('\n');
+    std::string_view first = input.substr(0, end);
+    input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+    return first;
+}
+
+/// The variable each script always answers with.
+const char* expectedVariable(const std::string& path) {
+    if (path == "/newSamdVelkar.php" || path == "/gera_exames.php") return "onome";
+    if (path == "/appsinfophp.php") return "erro";
+    return nullptr;  // registerLog.php answers "uOK" or "tr"
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // tmpfs where there is one: the database syncs every write.
+    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = (base / "velkaria-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    fixture = new Fixture{pattern, nullptr, nullptr, nullptr};
+    std::atexit(&removeFolder);
+
+    fixture->storage = std::make_unique<server::SqliteStorage>(fixture->folder, 1);
+    fixture->passwords = std::make_unique<server::PasswordHasher>(server::HashLimits::minimal(), 1);
+    server::seedDemo(*fixture->storage, "26");
+    server::NewPupil pupil;
+    pupil.userName = "ana.silva";
+    pupil.fullName = "Ana Silva";
+    pupil.passwordHash = fixture->passwords->hash("segredo1");
+    pupil.schoolCode = "VELKARIA";
+    pupil.classLabel = "5A-26";
+    pupil.email = "ana@escola.pt";
+    if (fixture->storage->addPupil(pupil) != server::RegisterResult::Registered) std::abort();
+    auto account = fixture->storage->findPupil("ana.silva");
+    fixture->storage->addSession(account->id, server::hashToken(knownToken), now,
+                                 now + server::tokenLifetimeSeconds);
+    fixture->service = std::make_unique<server::Service>(
+        server::ServiceContext{*fixture->storage, *fixture->passwords, [] { return now; }});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::string_view requestLine = line(input);
+    server::HttpRequest request;
+    auto space = requestLine.find(' ');
+    request.method = std::string(requestLine.substr(0, space));
+    request.path = space == std::string_view::npos ? "" : std::string(requestLine.substr(space + 1));
+    request.contentType = std::string(line(input));
+    request.body = std::string(input);
+
+    server::HttpResponse response = fixture->service->handle(request);
+    switch (response.status) {
+    case 200:
+    case 400:
+    case 404:
+    case 405:
+    case 415:
+        break;
+    default:
+        // 503 would mean that storage failed on an input: a bug here.
+        std::abort();
+    }
+    if (response.status != 200 || response.contentType != "text/plain; charset=utf-8") return 0;
+
+    auto variables = platform::decodeForm(response.body);
+    if (!variables) std::abort();
+    if (const char* name = expectedVariable(request.path); name && !variables->count(name)) std::abort();
+    if (request.path == "/registerLog.php" && !variables->count("uOK") && !variables->count("tr")) std::abort();
+    return 0;
+}

@@ -1,0 +1,87 @@
+// Many clients at once: no report lost, no registration made twice.
+#include <thread>
+
+#include "service_fixture.h"
+
+namespace server::testing {
+namespace {
+
+class ConcurrencyTest : public ServiceTest {};
+
+TEST_F(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
+    constexpr int threads = 8;
+    constexpr int reportsPerThread = 200;
+    // Two clients per pupil, so that reports to the same counters collide.
+    struct Pupil {
+        std::string user;
+        std::string password;
+    };
+    const std::vector<Pupil> accounts = {
+        {"ana.silva", "segredo1"}, {"bruno.reis", "outrasenha"}, {"carla.dias", "segredo3"}, {"duarte.m", "segredo4"}};
+    addPupil("carla.dias", "segredo3", "Carla Dias", "6A-26");
+    addPupil("duarte.m", "segredo4", "Duarte Matos", "6B-26");
+    std::vector<std::string> pupils;
+    std::vector<std::string> tokens;
+    for (const Pupil& account : accounts) {
+        pupils.push_back(account.user);
+        tokens.push_back(login(account.user, account.password));
+        ASSERT_FALSE(tokens.back().empty());
+    }
+
+    std::vector<int> refused(threads, 0);
+    std::vector<std::thread> clients;
+    for (int t = 0; t < threads; ++t) {
+        clients.emplace_back([&, t] {
+            HttpClient client;
+            std::size_t pupil = static_cast<std::size_t>(t) % pupils.size();
+            for (int i = 0; i < reportsPerThread; ++i) {
+                // Right answers on every third report of a client.
+                Reply reply = client.post(url("/appsinfophp.php?noCache=900"),
+                                          report(pupils[pupil], tokens[pupil], i % 3 == 0 ? 1 : 0,
+                                                 flagsWith({t + 1}), i == 0 ? 1 : 0));
+                if (reply.status != 200 || reply["erro"] != "0") ++refused[t];
+            }
+        });
+    }
+    for (std::thread& client : clients) client.join();
+
+    for (int t = 0; t < threads; ++t) EXPECT_EQ(refused[t], 0) << "client " << t;
+    const int clientsPerPupil = threads / static_cast<int>(pupils.size());
+    const int rightPerClient = (reportsPerThread + 2) / 3;
+    for (std::size_t p = 0; p < pupils.size(); ++p) {
+        SCOPED_TRACE(pupils[p]);
+        auto counters = storage_->counters(storage_->findPupil(pupils[p])->id, 28, 28);
+        ASSERT_TRUE(counters);
+        EXPECT_EQ(counters->answers, clientsPerPupil * reportsPerThread);
+        EXPECT_EQ(counters->right, clientsPerPupil * rightPerClient);
+        EXPECT_EQ(counters->runs, clientsPerPupil);
+        // The flags are those of one of the pupil's two clients.
+        int a = static_cast<int>(p) + 1;
+        int b = a + static_cast<int>(pupils.size());
+        EXPECT_TRUE(counters->flags == flagsWith({a}) || counters->flags == flagsWith({b})) << counters->flags;
+    }
+}
+
+TEST_F(ConcurrencyTest, OneUserNameIsRegisteredOnceWhenManyTryAtOnce) {
+    constexpr int threads = 8;
+    std::vector<std::string> answers(threads);
+    std::vector<std::thread> clients;
+    for (int t = 0; t < threads; ++t) {
+        clients.emplace_back([&, t] {
+            HttpClient client;
+            FormFields fields = {{"action", "registoBD"}, {"c1", "gemeo.1"},     {"c2", std::to_string(t + 1)},
+                                 {"c3", "Gémeo Um"},     {"c4", "1/1/2014"},     {"c5", "VELKARIA"},
+                                 {"c6", "5A-26"},        {"c7", "gemeo" + std::to_string(t) + "@mail.pt"},
+                                 {"c8", "senha" + std::to_string(t) + "xx"},     {"c9", "velkri"},
+                                 {"c10", "Portugal"}};
+            answers[t] = client.post(url("/registerLog.php"), fields)["uOK"];
+        });
+    }
+    for (std::thread& client : clients) client.join();
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "1"), 1);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "0"), threads - 1);
+    EXPECT_EQ(storage_->listPupils().size(), 3u);
+}
+
+}  // namespace
+}  // namespace server::testing

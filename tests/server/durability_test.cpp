@@ -1,0 +1,177 @@
+// The real executable killed with SIGKILL while clients report, then
+// started again on the same data folder: every report it acknowledged is
+// still counted.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "server/demo_seed.h"
+#include "service_fixture.h"
+
+namespace server::testing {
+namespace {
+
+/// velkaria-server in a child process, listening on an ephemeral port.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::filesystem::path& data) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(VELKARIA_SERVER, VELKARIA_SERVER, "--listen", "127.0.0.1:0", "--data", data.c_str(), "--threads",
+                  "4", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* stream = fdopen(out[0], "r");
+        char line[512];
+        while (std::fgets(line, sizeof line, stream)) {
+            std::string text = line;
+            auto at = text.find("http://");
+            if (at != std::string::npos) {
+                url_ = text.substr(at, text.find(' ', at) - at);
+                break;
+            }
+        }
+        // Later lines are not read; the pipe stays open so that the child
+        // never gets SIGPIPE for writing to it.
+        stream_ = stream;
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) kill(SIGKILL);
+        if (stream_) std::fclose(stream_);
+    }
+
+    const std::string& url() const { return url_; }
+
+    void kill(int signal) {
+        ::kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* stream_ = nullptr;
+    std::string url_;
+};
+
+struct Pupil {
+    std::string user;
+    std::string password;
+    std::string token;
+    std::atomic<int> acknowledged{0};
+    std::atomic<int> acknowledgedRight{0};
+    std::atomic<int> attempted{0};
+    std::atomic<int> attemptedRight{0};
+};
+
+TEST(DurabilityTest, AcknowledgedReportsSurviveAKillDuringLoad) {
+    TempFolder data;
+    std::vector<std::unique_ptr<Pupil>> pupils;
+    {
+        SqliteStorage storage(data.path(), 1);
+        PasswordHasher passwords(HashLimits::minimal(), 1);
+        seedDemo(storage, "26");
+        for (int i = 0; i < 4; ++i) {
+            auto pupil = std::make_unique<Pupil>();
+            pupil->user = "aluno.k" + std::to_string(i);
+            pupil->password = "senha-" + std::to_string(i);
+            NewPupil row;
+            row.userName = pupil->user;
+            row.fullName = "Aluno K";
+            row.passwordHash = passwords.hash(pupil->password);
+            row.schoolCode = "VELKARIA";
+            row.classLabel = "5A-26";
+            ASSERT_EQ(storage.addPupil(row), RegisterResult::Registered);
+            pupils.push_back(std::move(pupil));
+        }
+    }
+
+    auto first = std::make_unique<ServerProcess>(data.path());
+    ASSERT_FALSE(first->url().empty()) << "the server did not start";
+    HttpClient client;
+    for (auto& pupil : pupils) {
+        Reply reply = client.post(first->url() + "newSamdVelkar.php",
+                                  {{"usern", pupil->user}, {"passw", pupil->password}, {"action", "dpassword"}});
+        pupil->token = reply["token"];
+        ASSERT_EQ(pupil->token.size(), 32u);
+    }
+
+    std::atomic<int> total{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> clients;
+    for (auto& pupil : pupils) {
+        clients.emplace_back([&, p = pupil.get(), url = first->url()] {
+            HttpClient own;
+            for (int i = 0; !stop; ++i) {
+                int right = i % 2;
+                // Counted as attempted before sending: a report the server
+                // took may never have been answered.
+                p->attempted++;
+                p->attemptedRight += right;
+                Reply reply = own.post(url + "appsinfophp.php?noCache=900",
+                                       {{"user", p->user}, {"gr", "28"}, {"app", "28"}, {"freq", "0"},
+                                        {"nc", std::to_string(right)}, {"nt", "1"},
+                                        {"probl", flagsWith({i % 30 + 1})}, {"action", "insere"},
+                                        {"token", p->token}});
+                if (reply.status == 0) break;  // the server is gone
+                if (reply.status == 200 && reply["erro"] == "0") {
+                    p->acknowledged++;
+                    p->acknowledgedRight += right;
+                    total++;
+                }
+            }
+        });
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (total < 400 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    first->kill(SIGKILL);
+    stop = true;
+    for (std::thread& thread : clients) thread.join();
+    ASSERT_GE(total.load(), 400);
+
+    ServerProcess second(data.path());
+    ASSERT_FALSE(second.url().empty()) << "the server did not start again";
+    for (auto& pupil : pupils) {
+        SCOPED_TRACE(pupil->user);
+        Reply reply = client.post(second.url() + "appsinfophp.php",
+                                  {{"user", pupil->user}, {"gr", "28"}, {"app", "28"}, {"action", "devolveD"},
+                                   {"token", pupil->token}});
+        ASSERT_EQ(reply["erro"], "0");
+        int stored = std::stoi(reply["dbt"]);
+        int storedRight = std::stoi(reply["dbc"]);
+        EXPECT_GE(stored, pupil->acknowledged.load());
+        EXPECT_LE(stored, pupil->attempted.load());
+        EXPECT_GE(storedRight, pupil->acknowledgedRight.load());
+        EXPECT_LE(storedRight, pupil->attemptedRight.load());
+        EXPECT_EQ(reply["dbp"], flagsWith({(stored - 1) % 30 + 1})) << "the flags of the last report stored";
+    }
+    second.kill(SIGTERM);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((data.path() / SqliteStorage::fileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace server::testing

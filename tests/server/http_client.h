@@ -1,0 +1,42 @@
+// A blocking HTTP client on libcurl's easy interface, for driving the
+// service over loopback. One client per thread; it keeps its connection
+// alive between requests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace server::testing {
+
+struct Reply {
+    long status = 0;      ///< 0 when the transfer failed (no connection, reset)
+    std::string body;
+    std::string contentType;
+    std::string allow;    ///< the Allow header
+    std::optional<platform::FormFields> variables;  ///< the body decoded as a form, when it is one
+
+    /// The variable `name`, or "<missing>".
+    std::string operator[](const std::string& name) const;
+};
+
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// A form-encoded POST of `fields`, as the app sends it.
+    Reply post(const std::string& url, const platform::FormFields& fields);
+    /// Any method with any body and headers ("Name: value").
+    Reply send(const std::string& method, const std::string& url, const std::string& body,
+               const std::vector<std::string>& headers);
+
+private:
+    void* easy_;
+};
+
+}  // namespace server::testing

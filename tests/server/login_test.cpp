@@ -1,0 +1,153 @@
+// Login with a password, re-login with the token, and the token's rules.
+#include "server/tokens.h"
+#include "service_fixture.h"
+
+namespace server::testing {
+namespace {
+
+class LoginTest : public ServiceTest {
+protected:
+    Reply relogin(const std::string& user, const std::string& token) {
+        return post("gera_exames.php", {{"usern", user}, {"token", token}, {"action", "devolvePass"}});
+    }
+};
+
+const std::string longText(60000, 'a');
+
+TEST_F(LoginTest, ARightPasswordGivesTheAccountAndANewToken) {
+    Reply reply = post("newSamdVelkar.php", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "dpassword"}});
+    ASSERT_TRUE(reply.variables);
+    EXPECT_EQ(reply["onome"], "Ana Maria Silva");
+    EXPECT_EQ(reply["aescola"], "Escola do Velkaria");
+    EXPECT_EQ(reply["codEscola"], "VELKARIA");
+    EXPECT_EQ(reply["cturma"], "5A-26");
+    std::string token = reply["token"];
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+
+    std::string second = login("ana.silva", "segredo1");
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, token) << "every login makes its own token";
+    EXPECT_EQ(relogin("ana.silva", token)["onome"], "Ana Maria Silva") << "an older token stays valid";
+}
+
+TEST_F(LoginTest, TheUserNameIgnoresCase) {
+    EXPECT_FALSE(login("ANA.Silva", "segredo1").empty());
+    EXPECT_TRUE(login("ana.silva", "SEGREDO1").empty()) << "the password does not";
+}
+
+TEST_F(LoginTest, ALoginItCannotAcceptHasAnEmptyNameAndNoEffect) {
+    struct Case {
+        const char* what;
+        FormFields fields;
+    } cases[] = {
+        {"wrong password", {{"usern", "ana.silva"}, {"passw", "segredo2"}, {"action", "dpassword"}}},
+        {"another pupil's password", {{"usern", "ana.silva"}, {"passw", "outrasenha"}, {"action", "dpassword"}}},
+        {"unknown user", {{"usern", "carla.dias"}, {"passw", "segredo1"}, {"action", "dpassword"}}},
+        {"empty fields", {{"usern", ""}, {"passw", ""}, {"action", "dpassword"}}},
+        {"no user", {{"passw", "segredo1"}, {"action", "dpassword"}}},
+        {"no password", {{"usern", "ana.silva"}, {"action", "dpassword"}}},
+        {"no action", {{"usern", "ana.silva"}, {"passw", "segredo1"}}},
+        {"the re-login's action", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "devolvePass"}}},
+        {"quote in the user", {{"usern", "ana.silva' OR '1'='1"}, {"passw", "x"}, {"action", "dpassword"}}},
+        {"comment in the user", {{"usern", "ana.silva'--"}, {"passw", "x"}, {"action", "dpassword"}}},
+        {"statement in the user",
+         {{"usern", "x\"; DROP TABLE pupils; --"}, {"passw", "segredo1"}, {"action", "dpassword"}}},
+        {"quote in the password", {{"usern", "ana.silva"}, {"passw", "' OR '1'='1"}, {"action", "dpassword"}}},
+        {"LIKE pattern as user", {{"usern", "ana%"}, {"passw", "segredo1"}, {"action", "dpassword"}}},
+        {"space in the user", {{"usern", "ana silva"}, {"passw", "segredo1"}, {"action", "dpassword"}}},
+        {"very long user", {{"usern", longText}, {"passw", "segredo1"}, {"action", "dpassword"}}},
+        {"very long password", {{"usern", "ana.silva"}, {"passw", longText}, {"action", "dpassword"}}},
+        {"very long action", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", longText}}},
+        {"quote in the action", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "dpassword' --"}}},
+    };
+    std::string before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reply reply = post("newSamdVelkar.php", c.fields);
+        EXPECT_EQ(reply.status, 200);
+        ASSERT_TRUE(reply.variables);
+        EXPECT_EQ(*reply.variables, (FormFields{{"onome", ""}}));
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(LoginTest, AReloginGivesTheAccountBackAndKeepsTheToken) {
+    std::string token = login("ana.silva", "segredo1");
+    std::string before = snapshot();
+    Reply reply = relogin("ana.silva", token);
+    EXPECT_EQ(reply["onome"], "Ana Maria Silva");
+    EXPECT_EQ(reply["aescola"], "Escola do Velkaria");
+    EXPECT_EQ(reply["codEscola"], "VELKARIA");
+    EXPECT_EQ(reply["cturma"], "5A-26");
+    EXPECT_EQ(reply["token"], token);
+    EXPECT_EQ(snapshot(), before) << "no new session, no renewed expiry";
+}
+
+TEST_F(LoginTest, AReloginWithoutAValidTokenForThatUserIsRefused) {
+    std::string ana = login("ana.silva", "segredo1");
+    std::string bruno = login("bruno.reis", "outrasenha");
+    std::string upper = ana;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        const char* what;
+        FormFields fields;
+    } cases[] = {
+        {"no token", {{"usern", "ana.silva"}, {"action", "devolvePass"}}},
+        {"empty token", {{"usern", "ana.silva"}, {"token", ""}, {"action", "devolvePass"}}},
+        {"made-up token", {{"usern", "ana.silva"}, {"token", std::string(32, 'a')}, {"action", "devolvePass"}}},
+        {"another pupil's token", {{"usern", "ana.silva"}, {"token", bruno}, {"action", "devolvePass"}}},
+        {"token for another user name", {{"usern", "bruno.reis"}, {"token", ana}, {"action", "devolvePass"}}},
+        {"token in upper case", {{"usern", "ana.silva"}, {"token", upper}, {"action", "devolvePass"}}},
+        {"token cut short", {{"usern", "ana.silva"}, {"token", ana.substr(1)}, {"action", "devolvePass"}}},
+        {"token too long", {{"usern", "ana.silva"}, {"token", ana + "0"}, {"action", "devolvePass"}}},
+        {"quote in the token", {{"usern", "ana.silva"}, {"token", "' OR '1'='1"}, {"action", "devolvePass"}}},
+        {"no user", {{"token", ana}, {"action", "devolvePass"}}},
+        {"quote in the user", {{"usern", "ana.silva' OR '1'='1"}, {"token", ana}, {"action", "devolvePass"}}},
+        {"very long user", {{"usern", longText}, {"token", ana}, {"action", "devolvePass"}}},
+        {"very long token", {{"usern", "ana.silva"}, {"token", longText}, {"action", "devolvePass"}}},
+        {"very long action", {{"usern", "ana.silva"}, {"token", ana}, {"action", longText}}},
+        {"quote in the action", {{"usern", "ana.silva"}, {"token", ana}, {"action", "devolvePass' --"}}},
+        {"no action", {{"usern", "ana.silva"}, {"token", ana}}},
+        {"the login's action", {{"usern", "ana.silva"}, {"token", ana}, {"action", "dpassword"}}},
+        {"the password instead", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "devolvePass"}}},
+    };
+    std::string before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reply reply = post("gera_exames.php", c.fields);
+        EXPECT_EQ(reply.status, 200);
+        ASSERT_TRUE(reply.variables);
+        EXPECT_EQ(*reply.variables, (FormFields{{"onome", ""}}));
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(LoginTest, ATokenExpires180DaysAfterItsLogin) {
+    std::string token = login("ana.silva", "segredo1");
+    advanceClock(tokenLifetimeSeconds - 1);
+    EXPECT_EQ(relogin("ana.silva", token)["onome"], "Ana Maria Silva");
+    advanceClock(1);
+    EXPECT_EQ(relogin("ana.silva", token)["onome"], "");
+    EXPECT_FALSE(login("ana.silva", "segredo1").empty()) << "the password still works";
+}
+
+TEST_F(LoginTest, ARevokedTokenIsRefused) {
+    std::string token = login("ana.silva", "segredo1");
+    std::string other = login("bruno.reis", "outrasenha");
+    EXPECT_EQ(storage_->revokeSessions("ana.silva"), 1);
+    EXPECT_EQ(relogin("ana.silva", token)["onome"], "");
+    EXPECT_EQ(relogin("bruno.reis", other)["onome"], "Bruno Reis");
+    EXPECT_EQ(storage_->revokeSessions("ninguem.aqui"), std::nullopt);
+}
+
+TEST_F(LoginTest, OnlyTheNewestTwentySessionsOfAPupilAreKept) {
+    std::string oldest = login("ana.silva", "segredo1");
+    std::string second = login("ana.silva", "segredo1");
+    for (int i = 0; i < Storage::maxSessionsPerPupil - 1; ++i) login("ana.silva", "segredo1");
+    EXPECT_EQ(relogin("ana.silva", oldest)["onome"], "");
+    EXPECT_EQ(relogin("ana.silva", second)["onome"], "Ana Maria Silva");
+}
+
+}  // namespace
+}  // namespace server::testing

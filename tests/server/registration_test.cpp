@@ -1,0 +1,248 @@
+// The registration form's requests, and the account they create.
+#include "service_fixture.h"
+
+namespace server::testing {
+namespace {
+
+class RegistrationTest : public ServiceTest {
+protected:
+    Reply ask(const std::string& action, const FormFields& fields = {}) {
+        FormFields all = fields;
+        all["action"] = action;
+        return client_.post(url("/registerLog.php"), all);
+    }
+
+    /// The ten fields the app sends for a pupil of class 6A of the teacher
+    /// "velkri".
+    static FormFields pupil(const std::string& user = "carla.dias", const std::string& email = "carla.dias@mail.pt") {
+        return {{"c1", user},       {"c2", "12"},         {"c3", "Carla Dias"},  {"c4", "31/12/2013"},
+                {"c5", "VELKARIA"}, {"c6", "6A-26"},      {"c7", email},         {"c8", "pass#1'2"},
+                {"c9", "velkri"},   {"c10", "Portugal"}};
+    }
+
+    static FormFields with(FormFields fields, const std::string& name, const std::string& value) {
+        fields[name] = value;
+        return fields;
+    }
+};
+
+const std::string longText(60000, 'b');
+
+TEST_F(RegistrationTest, CheckUserSaysWhetherANameIsTaken) {
+    struct Case {
+        std::string name;
+        std::string uOK;
+    } cases[] = {
+        {"ana.silva", "1"},
+        {"ANA.SILVA", "1"},
+        {"carla.dias", "0"},
+        {"joão_2013", "0"},
+        // Names that could never be registered count as taken.
+        {"ana", "1"},
+        {"ana silva", "1"},
+        {"ana.silva' OR '1'='1", "1"},
+        {"x'; DROP TABLE pupils; --", "1"},
+        {"", "1"},
+        {longText, "1"},
+    };
+    std::string before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        Reply reply = ask("checkuser", {{"musername", c.name}});
+        ASSERT_TRUE(reply.variables);
+        EXPECT_EQ(*reply.variables, (FormFields{{"uOK", c.uOK}}));
+    }
+    EXPECT_EQ(ask("checkuser")["uOK"], "1") << "no name at all";
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(RegistrationTest, UniqueEmailSaysWhetherAnAddressIsFree) {
+    struct Case {
+        std::string email;
+        std::string uOK;
+    } cases[] = {
+        {"carla@mail.pt", "1"},
+        {"ana.silva@escola.pt", "0"},
+        {"Ana.Silva@Escola.PT", "0"},
+        {" ana.silva@escola.pt ", "0"},
+        // Addresses the service would not store count as used.
+        {"carla@mail", "0"},
+        {"carla@@mail.pt", "0"},
+        {"carla'--@mail.pt", "0"},
+        {"x@y.pt' OR '1'='1", "0"},
+        {"", "0"},
+        {longText + "@mail.pt", "0"},
+    };
+    std::string before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.email.substr(0, 40));
+        EXPECT_EQ(ask("uniqueemail", {{"memail", c.email}})["uOK"], c.uOK);
+    }
+    EXPECT_EQ(ask("uniqueemail")["uOK"], "0");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(RegistrationTest, CheckProfGivesTheTeachersSchool) {
+    Reply reply = ask("checkprof", {{"musername", "velkri"}});
+    ASSERT_TRUE(reply.variables);
+    EXPECT_EQ(*reply.variables, (FormFields{{"uOK", "1"}, {"esc", "Escola do Velkaria"}, {"codEscolaB", "VELKARIA"}}));
+    EXPECT_EQ(ask("checkprof", {{"musername", "prof2"}})["esc"], "EB 2,3 do Norte");
+
+    for (const std::string& code : {std::string("VELKRI"), std::string("ninguem"), std::string("velkri' OR '1'='1"),
+                                    std::string(""), longText}) {
+        SCOPED_TRACE(code.substr(0, 40));
+        Reply refused = ask("checkprof", {{"musername", code}});
+        ASSERT_TRUE(refused.variables);
+        EXPECT_EQ(*refused.variables, (FormFields{{"uOK", "0"}}));
+    }
+}
+
+TEST_F(RegistrationTest, DaTurmasListsTheTeachersClassesInTheOrderAdded) {
+    storage_->addClass("velkri", "5A", "25");
+    EXPECT_EQ(ask("daTurmas", {{"musername", "velkri"}})["tr"], "5A-26,5B-26,6A-26,6B-26,5A-25");
+    EXPECT_EQ(ask("daTurmas", {{"musername", "prof2"}})["tr"], "7C-26");
+    EXPECT_EQ(ask("daTurmas", {{"musername", "semturmas"}})["tr"], "");
+    EXPECT_EQ(ask("daTurmas", {{"musername", "ninguem"}})["tr"], "");
+    EXPECT_EQ(ask("daTurmas", {{"musername", "velkri' OR '1'='1"}})["tr"], "");
+    EXPECT_EQ(ask("daTurmas", {{"musername", longText}})["tr"], "");
+    EXPECT_EQ(ask("daTurmas")["tr"], "");
+}
+
+TEST_F(RegistrationTest, RegistoBDCreatesAPupilWhoCanLogInAtOnce) {
+    Reply reply = ask("registoBD", pupil());
+    ASSERT_TRUE(reply.variables);
+    EXPECT_EQ(*reply.variables, (FormFields{{"uOK", "1"}}));
+
+    Reply loggedIn = post("newSamdVelkar.php", {{"usern", "carla.dias"}, {"passw", "pass#1'2"}, {"action", "dpassword"}});
+    EXPECT_EQ(loggedIn["onome"], "Carla Dias");
+    EXPECT_EQ(loggedIn["aescola"], "Escola do Velkaria");
+    EXPECT_EQ(loggedIn["codEscola"], "VELKARIA");
+    EXPECT_EQ(loggedIn["cturma"], "6A-26");
+
+    EXPECT_EQ(ask("checkuser", {{"musername", "carla.dias"}})["uOK"], "1");
+    EXPECT_EQ(ask("uniqueemail", {{"memail", "carla.dias@mail.pt"}})["uOK"], "0");
+    EXPECT_EQ(ask("registoBD", pupil())["uOK"], "0") << "not twice";
+}
+
+TEST_F(RegistrationTest, TheAppsRequestChainRegistersInTwoSends) {
+    // First send: checks only, then the school and the classes.
+    EXPECT_EQ(ask("checkuser", {{"musername", "duarte.m"}})["uOK"], "0");
+    EXPECT_EQ(ask("uniqueemail", {{"memail", "duarte@mail.pt"}})["uOK"], "1");
+    Reply teacher = ask("checkprof", {{"musername", "prof2"}});
+    EXPECT_EQ(teacher["uOK"], "1");
+    EXPECT_EQ(ask("daTurmas", {{"musername", "prof2"}})["tr"], "7C-26");
+    // Second send: the same checks, then the registration with the class.
+    FormFields fields = pupil("duarte.m", "duarte@mail.pt");
+    fields["c5"] = teacher["codEscolaB"];
+    fields["c6"] = "7C-26";
+    fields["c9"] = "prof2";
+    EXPECT_EQ(ask("registoBD", fields)["uOK"], "1");
+    EXPECT_EQ(post("newSamdVelkar.php", {{"usern", "duarte.m"}, {"passw", "pass#1'2"}, {"action", "dpassword"}})["aescola"],
+              "EB 2,3 do Norte");
+}
+
+TEST_F(RegistrationTest, ARegistrationThatCannotBeTakenChangesNothing) {
+    const FormFields good = pupil();
+    FormFields actionAlone;  // what the app once sent for teachers other than "velkri"
+    FormFields withoutC7 = good;
+    withoutC7.erase("c7");
+    struct Case {
+        const char* what;
+        FormFields fields;
+    } cases[] = {
+        {"action alone", actionAlone},
+        {"no e-mail field", withoutC7},
+        {"user name taken", with(good, "c1", "Ana.Silva")},
+        {"user name too short", with(good, "c1", "carl")},
+        {"user name with a space", with(good, "c1", "carla dias")},
+        {"user name with a quote", with(good, "c1", "carla'--")},
+        {"user name with a statement", with(good, "c1", "x'); DROP TABLE pupils; --")},
+        {"user name very long", with(good, "c1", longText)},
+        {"number 0", with(good, "c2", "0")},
+        {"number 41", with(good, "c2", "41")},
+        {"number not a number", with(good, "c2", "doze")},
+        {"number with a quote", with(good, "c2", "12' OR '1'='1")},
+        {"number very long", with(good, "c2", longText)},
+        {"name too short", with(good, "c3", "Al")},
+        {"name without letters", with(good, "c3", "...")},
+        {"name with a statement", with(good, "c3", "Carla'); DROP TABLE pupils; --")},
+        {"name with a tag", with(good, "c3", "<b>Carla</b>")},
+        {"name very long", with(good, "c3", longText)},
+        {"birth date day 32", with(good, "c4", "32/01/2010")},
+        {"birth date month 13", with(good, "c4", "15/13/2010")},
+        {"birth date day 0", with(good, "c4", "0/1/2000")},
+        {"birth date without a year", with(good, "c4", "15/12")},
+        {"birth date with a statement", with(good, "c4", "1/1/2010'; --")},
+        {"birth date very long", with(good, "c4", longText)},
+        {"school not the teacher's", with(good, "c5", "EB23NORTE")},
+        {"unknown school", with(good, "c5", "NENHUMA")},
+        {"school with a quote", with(good, "c5", "VELKARIA' --")},
+        {"school very long", with(good, "c5", longText)},
+        {"class of another year", with(good, "c6", "6A-25")},
+        {"class of another teacher", with(good, "c6", "7C-26")},
+        {"class without a year", with(good, "c6", "6A")},
+        {"no class chosen", with(good, "c6", "")},
+        {"class with a quote", with(good, "c6", "6A-26' OR '1'='1")},
+        {"class very long", with(good, "c6", longText)},
+        {"e-mail taken", with(good, "c7", "ANA.SILVA@escola.pt")},
+        {"e-mail without a domain", with(good, "c7", "carla@")},
+        {"e-mail with a quote", with(good, "c7", "carla'@mail.pt")},
+        {"e-mail very long", with(good, "c7", longText)},
+        {"password too short", with(good, "c8", "12345")},
+        {"password with a line break", with(good, "c8", "abc\ndef")},
+        {"password very long", with(good, "c8", longText)},
+        {"unknown teacher", with(good, "c9", "ninguem")},
+        {"teacher code in another case", with(good, "c9", "VELKRI")},
+        {"teacher with a quote", with(good, "c9", "velkri' --")},
+        {"teacher very long", with(good, "c9", longText)},
+        {"country empty", with(good, "c10", "")},
+        {"country with a statement", with(good, "c10", "Portugal'; DROP TABLE pupils; --")},
+        {"country very long", with(good, "c10", longText)},
+    };
+    std::string before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reply reply = ask("registoBD", c.fields);
+        EXPECT_EQ(reply.status, 200);
+        ASSERT_TRUE(reply.variables);
+        EXPECT_EQ(*reply.variables, (FormFields{{"uOK", "0"}}));
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(ask("registoBD", good)["uOK"], "1") << "the good registration itself is taken";
+}
+
+TEST_F(RegistrationTest, TakesWhatTheFormLetsThrough) {
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"31/12/2010", "c4", "31/12/2010"},
+        {"29/02/2011 (the day is not checked against the month)", "c4", "29/02/2011"},
+        {"15/12/2010/9 (pieces after the third)", "c4", "15/12/2010/9"},
+        {"an accented name with an apostrophe", "c3", "Inês D'Ávila-Gonçalves"},
+        {"a country with brackets", "c10", "Ilhas Virgens (brit.)"},
+        {"a country with an ampersand", "c10", "Trinidad & Tobago"},
+        {"an upper-case address", "c7", "Carla.Dias@Mail.PT"},
+        {"a password of quotes and semicolons", "c8", "'; DROP TABLE pupils; --"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string user = "aluno.n" + std::to_string(++n);
+        FormFields fields = with(pupil(user, user + "@mail.pt"), c.name, c.value);
+        EXPECT_EQ(ask("registoBD", fields)["uOK"], "1");
+        std::string password = fields["c8"];
+        EXPECT_FALSE(login(user, password).empty());
+    }
+}
+
+TEST_F(RegistrationTest, AnUnknownActionIsAPlainNo) {
+    for (const std::string& action : {std::string("apagaTudo"), std::string(""), longText}) {
+        EXPECT_EQ(ask(action, {{"musername", "velkri"}})["uOK"], "0");
+    }
+    EXPECT_EQ(client_.post(url("/registerLog.php"), {{"musername", "velkri"}})["uOK"], "0");
+}
+
+}  // namespace
+}  // namespace server::testing

@@ -1,0 +1,135 @@
+#include "service_fixture.h"
+
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include "server/demo_seed.h"
+
+namespace server::testing {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkaria-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string databaseSnapshot(const std::filesystem::path& folder) {
+    sqlite3* db = nullptr;
+    auto file = folder / SqliteStorage::fileName;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "<cannot open>";
+    }
+    std::string out;
+    auto dump = [&](const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        std::vector<std::string> rows;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                row += (text ? std::string(text, sqlite3_column_bytes(statement, i)) : "NULL") + "|";
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    };
+    for (const std::string& table : dump("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name")) {
+        std::string name = table.substr(0, table.size() - 1);
+        out += "[" + name + "]\n";
+        for (const std::string& row : dump("SELECT * FROM \"" + name + "\" ORDER BY rowid")) out += row + "\n";
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::string flagsWith(std::initializer_list<int> questions) {
+    std::string flags;
+    for (int question = 1; question <= 30; ++question) {
+        if (question > 1) flags += ',';
+        bool set = std::find(questions.begin(), questions.end(), question) != questions.end();
+        flags += set ? '1' : '0';
+    }
+    return flags;
+}
+
+void ServiceTest::SetUp() {
+    data_ = std::make_unique<TempFolder>();
+    storage_ = std::make_unique<SqliteStorage>(data_->path(), 4);
+    passwords_ = std::make_unique<PasswordHasher>(HashLimits::minimal(), 2);
+    service_ = std::make_unique<Service>(ServiceContext{*storage_, *passwords_, [this] { return now_.load(); }});
+    HttpServerOptions options;
+    options.address = *ListenAddress::parse("127.0.0.1:0");
+    options.threads = 4;
+    http_ = std::make_unique<HttpServer>(options, [this](const HttpRequest& request) {
+        return service_->handle(request);
+    });
+
+    seedDemo(*storage_, yearCode);
+    storage_->addSchool({"EB23NORTE", "EB 2,3 do Norte"});
+    storage_->addTeacher("prof2", "Rui Costa", "EB23NORTE");
+    storage_->addClass("prof2", "7C", yearCode);
+    storage_->addSchool({"EMPTY", "Escola Sem Turmas"});
+    storage_->addTeacher("semturmas", "Rita Lopes", "EMPTY");
+    addPupil("ana.silva", "segredo1", "Ana Maria Silva", "5A-26", "ana.silva@escola.pt");
+    addPupil("bruno.reis", "outrasenha", "Bruno Reis", "5B-26");
+}
+
+void ServiceTest::TearDown() {
+    http_.reset();
+    service_.reset();
+    storage_.reset();
+    data_.reset();
+}
+
+std::string ServiceTest::url(const std::string& pathAndQuery) const {
+    return "http://127.0.0.1:" + std::to_string(http_->port()) + pathAndQuery;
+}
+
+Reply ServiceTest::post(const std::string& name, const FormFields& fields) {
+    return client_.post(url("/" + name + "?noCache=8100"), fields);
+}
+
+std::string ServiceTest::login(const std::string& user, const std::string& password) {
+    Reply reply = post("newSamdVelkar.php", {{"usern", user}, {"passw", password}, {"action", "dpassword"}});
+    return reply["onome"].empty() || reply["onome"] == "<missing>" ? "" : reply["token"];
+}
+
+FormFields ServiceTest::report(const std::string& user, const std::string& token, int right,
+                               const std::string& flags, int first) {
+    return {{"user", user},
+            {"gr", "28"},
+            {"app", "28"},
+            {"freq", std::to_string(first)},
+            {"nc", std::to_string(right)},
+            {"nt", "1"},
+            {"probl", flags},
+            {"action", "insere"},
+            {"token", token}};
+}
+
+FormFields ServiceTest::fetch(const std::string& user, const std::string& token) {
+    return {{"user", user}, {"gr", "28"}, {"app", "28"}, {"action", "devolveD"}, {"token", token}};
+}
+
+void ServiceTest::addPupil(const std::string& user, const std::string& password, const std::string& name,
+                           const std::string& classLabel, const std::string& email) {
+    NewPupil pupil;
+    pupil.userName = user;
+    pupil.fullName = name;
+    pupil.passwordHash = passwords_->hash(password);
+    pupil.schoolCode = "VELKARIA";
+    pupil.classLabel = classLabel;
+    pupil.email = email;
+    pupil.createdAt = now_;
+    ASSERT_EQ(storage_->addPupil(pupil), RegisterResult::Registered);
+}
+
+}  // namespace server::testing

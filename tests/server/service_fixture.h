@@ -1,0 +1,77 @@
+// The service running in-process on an ephemeral loopback port, on a fresh
+// data folder with the demo school, a second school and two pupils, under a
+// clock the test moves. Passwords are hashed with argon2id's smallest
+// limits so that logins cost microseconds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "http_client.h"
+#include "server/http_server.h"
+#include "server/passwords.h"
+#include "server/service.h"
+#include "server/sqlite_storage.h"
+
+namespace server::testing {
+
+using platform::FormFields;
+
+/// A folder under the system's temporary folder, removed with its contents.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Every row of every table of the database in `folder`, as text: equal
+/// snapshots mean that nothing was stored, changed or deleted.
+std::string databaseSnapshot(const std::filesystem::path& folder);
+
+/// Thirty flags, with 1 at the given question numbers (1 to 30).
+std::string flagsWith(std::initializer_list<int> questions = {});
+
+class ServiceTest : public ::testing::Test {
+protected:
+    static constexpr const char* yearCode = "26";
+    static constexpr std::int64_t startTime = 1760000000;  // October 2025
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /// POSTs to the script `name` ("newSamdVelkar.php") with the query
+    /// string the app adds.
+    Reply post(const std::string& name, const FormFields& fields);
+    std::string url(const std::string& pathAndQuery) const;
+
+    /// Logs in and returns the token (empty when refused).
+    std::string login(const std::string& user, const std::string& password);
+    FormFields report(const std::string& user, const std::string& token, int right,
+                      const std::string& flags = flagsWith(), int first = 0);
+    FormFields fetch(const std::string& user, const std::string& token);
+
+    /// Adds a pupil of the demo school directly to the storage.
+    void addPupil(const std::string& user, const std::string& password, const std::string& name,
+                  const std::string& classLabel, const std::string& email = "");
+
+    std::string snapshot() const { return databaseSnapshot(data_->path()); }
+    void advanceClock(std::int64_t seconds) { now_ += seconds; }
+
+    std::unique_ptr<TempFolder> data_;
+    std::unique_ptr<SqliteStorage> storage_;
+    std::unique_ptr<PasswordHasher> passwords_;
+    std::unique_ptr<Service> service_;
+    std::unique_ptr<HttpServer> http_;
+    std::atomic<std::int64_t> now_{startTime};
+    HttpClient client_;
+};
+
+}  // namespace server::testing

@@ -1,0 +1,90 @@
+// The SQLite storage on its own: files, schema version, durability settings.
+#include <sys/stat.h>
+
+#include <sqlite3.h>
+
+#include "server/sqlite_schema.h"
+#include "service_fixture.h"
+
+namespace server::testing {
+namespace {
+
+std::string pragma(const std::filesystem::path& folder, const char* sql) {
+    sqlite::Connection connection(folder / SqliteStorage::fileName);
+    auto query = connection.query(sql);
+    return query.step() ? query.text(0) : "";
+}
+
+TEST(SqliteStorageTest, CreatesItsFolderAndFileForTheOwnerAlone) {
+    TempFolder parent;
+    auto folder = parent.path() / "a" / "platform";
+    SqliteStorage storage(folder, 2);
+
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat((folder / SqliteStorage::fileName).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(SqliteStorageTest, UsesTheWriteAheadLogAndRecordsItsSchemaVersion) {
+    TempFolder folder;
+    { SqliteStorage storage(folder.path(), 1); }
+    EXPECT_EQ(pragma(folder.path(), "PRAGMA journal_mode"), "wal");
+    sqlite::Connection connection(folder.path() / SqliteStorage::fileName);
+    EXPECT_EQ(sqlite::schemaVersion(connection), sqlite::latestSchemaVersion());
+    EXPECT_EQ(connection.query("PRAGMA synchronous").step(), true);
+    auto synchronous = connection.query("PRAGMA synchronous");
+    ASSERT_TRUE(synchronous.step());
+    EXPECT_EQ(synchronous.integer(0), 2) << "FULL";
+}
+
+TEST(SqliteStorageTest, KeepsItsDataWhenOpenedAgain) {
+    TempFolder folder;
+    {
+        SqliteStorage storage(folder.path(), 1);
+        ASSERT_EQ(storage.addSchool({"S1", "Escola Um"}), AddResult::Added);
+    }
+    SqliteStorage again(folder.path(), 1);
+    EXPECT_EQ(again.addSchool({"S1", "Escola Um"}), AddResult::AlreadyExists);
+}
+
+TEST(SqliteStorageTest, RefusesADatabaseOfANewerVersionAndLeavesItAlone) {
+    TempFolder folder;
+    { SqliteStorage storage(folder.path(), 1); }
+    {
+        sqlite::Connection connection(folder.path() / SqliteStorage::fileName);
+        connection.exec("UPDATE schema_version SET version = 99");
+    }
+    EXPECT_THROW(SqliteStorage(folder.path(), 1), StorageError);
+    sqlite::Connection connection(folder.path() / SqliteStorage::fileName);
+    EXPECT_EQ(sqlite::schemaVersion(connection), 99);
+}
+
+TEST(SqliteStorageTest, RefusesAFileThatIsNotADatabase) {
+    TempFolder folder;
+    {
+        std::FILE* file = std::fopen((folder.path() / SqliteStorage::fileName).c_str(), "w");
+        std::fputs("these are not the pages of a database, just some text long enough to look like a header", file);
+        std::fclose(file);
+    }
+    EXPECT_THROW(SqliteStorage(folder.path(), 1), StorageError);
+}
+
+TEST(SqliteStorageTest, AClassBelongsToOneTeacherOfItsSchool) {
+    TempFolder folder;
+    SqliteStorage storage(folder.path(), 1);
+    storage.addSchool({"S1", "Escola Um"});
+    EXPECT_EQ(storage.addTeacher("t1", "Ana Lopes", "S1"), AddResult::Added);
+    EXPECT_EQ(storage.addTeacher("t2", "Rui Lopes", "S1"), AddResult::Added);
+    EXPECT_EQ(storage.addTeacher("t3", "Rui Lopes", "S9"), AddResult::MissingReference);
+    EXPECT_EQ(storage.addTeacher("t1", "Outra", "S1"), AddResult::AlreadyExists);
+    EXPECT_EQ(storage.addClass("t1", "5A", "26"), AddResult::Added);
+    EXPECT_EQ(storage.addClass("t2", "5A", "26"), AddResult::AlreadyExists);
+    EXPECT_EQ(storage.addClass("t2", "5A", "27"), AddResult::Added);
+    EXPECT_EQ(storage.addClass("t9", "5B", "26"), AddResult::MissingReference);
+    EXPECT_EQ(storage.teacherClasses("t2"), (std::vector<std::string>{"5A-27"}));
+}
+
+}  // namespace
+}  // namespace server::testing
