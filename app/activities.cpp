@@ -1,6 +1,8 @@
 #include "app/activities.h"
 
+#include "lessons/register.h"
 #include "level1/register.h"
+#include "level3/register.h"
 #include "shell/register.h"
 
 namespace app {
@@ -9,6 +11,8 @@ ActivityHooks registerActivities(stage::Library& library, common::Services& serv
     ActivityHooks hooks;
     auto shell = shell::registerShell(library, services);
     level1::registerLevel1(library, services, *shell);
+    level3::registerLevel3(library, services, *shell);
+    lessons::registerLessons(library, services, *shell);
     hooks.owned.push_back(shell);
     std::weak_ptr<shell::Shell> weak = shell;
     hooks.shellFields = [weak]() -> std::optional<common::ShellFields> {

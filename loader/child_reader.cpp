@@ -124,6 +124,16 @@ void readInnerElements(ElementReader& element, stage::ChildDef& def, ReadContext
     });
 }
 
+// artx and arty put the art's top-left corner elsewhere than the node's
+// origin: a button drawn around its centre has artx = -width / 2.
+void placeArt(ElementReader& element, std::initializer_list<stage::ArtRef*> arts) {
+    double x = element.number("artx", 0), y = element.number("arty", 0);
+    for (stage::ArtRef* art : arts) {
+        art->x = x;
+        art->y = y;
+    }
+}
+
 void readClip(ElementReader& element, stage::ChildDef& def, ReadContext& context) {
     noteClass(element, def, context, true);
     readInnerElements(element, def, context, false);
@@ -137,6 +147,7 @@ void readButton(ElementReader& element, stage::ChildDef& def, ReadContext& conte
     def.art = context.content.art(element, "up", width, height);
     def.overArt = context.content.art(element, "over", width, height);
     def.downArt = context.content.art(element, "down", width, height);
+    placeArt(element, {&def.art, &def.overArt, &def.downArt});
     def.width = width.value_or(def.art.width);
     def.height = height.value_or(def.art.height);
     def.text = element.text("label").value_or("");
@@ -234,6 +245,7 @@ void readShape(ElementReader& element, stage::ChildDef& def, ReadContext& contex
     auto height = readPositive(element, "height");
     bool hasArt = element.has("art");
     def.art = context.content.art(element, "art", width, height);
+    placeArt(element, {&def.art});
     if (!hasArt && (width || height))
         element.error("width and height of a <shape> size its art, and it has none");
     readInnerElements(element, def, context, true);

@@ -50,7 +50,10 @@ void expectLookRules(const stage::Library& lib) {
             bool takesTouch = child.kind == stage::Kind::Button || child.kind == stage::Kind::Combo ||
                               child.kind == stage::Kind::Picker || (child.kind == stage::Kind::Text && child.input);
             if (takesTouch) {
-                EXPECT_GE(std::min(child.width, child.height), 44) << where << ": touch target below 44 px";
+                // A declared hit area is what the pointer meets.
+                double w = child.hitBox ? child.hitBox->width : child.width;
+                double h = child.hitBox ? child.hitBox->height : child.height;
+                EXPECT_GE(std::min(w, h), 44) << where << ": touch target below 44 px";
             }
             for (const stage::ArtRef* art : {&child.art, &child.overArt, &child.downArt}) {
                 if (art->present()) {

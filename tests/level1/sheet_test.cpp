@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "loader/layout_loader.h"
+#include "stage/text_field.h"
+#include "support/harness.h"
+
+TEST(Sheet, NewExerciseDrawsEveryTypeAndRegeneratesTheOneShown) {
+    support::Harness app(5);
+    app.toMenu();
+    app.enter("nivel1");
+    auto& sheet = app.at<stage::Clip>("qN1");
+    std::set<int> seen;
+    int sameDraws = 0;
+    for (int i = 0; i < 300; ++i) {
+        int before = sheet.currentFrame();
+        std::string n1 = before == 1 ? app.at<stage::TextField>("qN1.n1").text() : "";
+        app.click("qN1.trocarimg");
+        seen.insert(sheet.currentFrame());
+        if (sheet.currentFrame() == before && before == 1) {
+            ++sameDraws;
+            EXPECT_EQ(app.at("qN1.btcor").alpha(), 0.3) << "regenerated: counter and buttons reset";
+        }
+    }
+    EXPECT_EQ(seen.size(), 11u);
+    EXPECT_GT(sameDraws, 0);
+}
+
+TEST(Sheet, TheDifficultyMarkerOfTheFixedTypes) {
+    support::Harness app(5);
+    app.toMenu();
+    app.enter("nivel1");
+    auto& sheet = app.at<stage::Clip>("qN1");
+    for (int frame : {3, 5, 11}) {
+        sheet.gotoAndStop(frame);
+        EXPECT_EQ(app.at("qN1.bola1Dificuldade1").alpha(), 1);
+        EXPECT_EQ(app.at("qN1.bola1Dificuldade2").alpha(), 1) << frame;
+    }
+    sheet.gotoAndStop(1);
+    EXPECT_EQ(app.at("qN1.bola1Dificuldade2").alpha(), 0.3);
+}
+
+TEST(Sheet, EveryNameTheCodeLooksUpIsInTheLayout) {
+    support::Harness app;
+    const auto& lib = app.stage().library();
+    std::vector<std::string> common = {"trocarimg", "bola1Dificuldade1", "bola1Dificuldade2", "lvlIndicator",
+                                       "enunciadoTXT"};
+    for (int frame = 1; frame <= 11; ++frame)
+        EXPECT_EQ(loader::checkNames(lib, "questaoN1", frame, common), std::vector<std::string>{}) << frame;
+    std::vector<std::string> one = {"btver", "btcor", "propReso1"};
+    for (int k = 1; k <= 6; ++k)
+        for (std::string p : {"cmb", "certo", "xis", "propReso1.presolution1"}) one.push_back(p + std::to_string(k));
+    for (int i = 1; i <= 12; ++i) one.push_back("n" + std::to_string(i));
+    EXPECT_EQ(loader::checkNames(lib, "questaoN1", 1, one), std::vector<std::string>{});
+    struct Frame {
+        int frame;
+        std::vector<std::string> names;
+    } frames[] = {
+        {3, {"txt03", "marcador", "btver3", "btcor3"}},
+        {4, {"txt04", "marcador4", "btver4", "btcor4"}},
+        {5, {"txt051", "txt052", "txt053", "txt054", "marcador51", "marcador52", "marcador53", "marcador54"}},
+        {11, {"txt11", "marcador11", "btver11", "btcor11"}},
+    };
+    for (auto& f : frames) EXPECT_EQ(loader::checkNames(lib, "questaoN1", f.frame, f.names), std::vector<std::string>{});
+    std::vector<std::string> shellNames = {
+        "spinner", "logoMC", "titsubst", "nivel0", "nivel1", "nivel3", "subBT.loginButton", "subBT.logout",
+        "subBT.nomeUserLG", "subBT.facebookBT", "subBT.wwwBT", "subBT.moreAppsBT", "subBT.creditos",
+        "liveIndicator.barra", "recorda", "recorda.retmenu", "qN1", "qN3", "qN3.validar", "capa", "retmenu",
+        "tecladoVirtual.btnv", "tecladoVirtual.btback", "tecladoVirtual.bt_close_tv", "tecladoVirtual.btn0.nameE",
+        "ativaLapis", "lapis.packColorsLapis", "autenticacao", "login2.loginSim", "login2.loginNao",
+        "login2.hiperlink", "registroVelkaria.btfechar", "mensagens.msg", "creditosMC.btfechar",
+        "creditosMC.fundoCr", "menuAndroid.androidBT4.androidBT4Text"};
+    EXPECT_EQ(loader::checkNames(lib, "multiplos", 1, shellNames), std::vector<std::string>{});
+}

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "shell/score.h"
+
+using shell::Score;
+
+TEST(Score, BarWidthRoundsHalvesUpward) {
+    struct Case {
+        const char* answers;
+        int width;
+    } cases[] = {
+        {"", 0}, {"+", 167}, {"-", 0}, {"+++-", 125}, {"+-", 83}, {"++-", 111}, {"+---", 42},
+    };
+    for (auto& c : cases) {
+        Score s;
+        for (const char* a = c.answers; *a; ++a) s.count(std::string(1, *a));
+        EXPECT_EQ(s.barWidth(), c.width) << '"' << c.answers << '"';
+    }
+}
+
+TEST(Score, OnlyTheFirstReportOfTheRunIsMarkedFirst) {
+    Score s;
+    auto first = s.count("-");
+    auto second = s.count("+");
+    EXPECT_EQ(first.first, 1);
+    EXPECT_EQ(first.right, 0);
+    EXPECT_EQ(second.first, 0);
+    EXPECT_EQ(second.right, 1);
+    EXPECT_EQ(second.count, 1);
+    EXPECT_EQ(s.globalFreq(), 1);
+    EXPECT_EQ(s.globalScore(), 1);
+    EXPECT_EQ(s.globalTotal(), 2);
+}
+
+TEST(Score, FlagsTravelAsThirtyItemsJoinedByCommas) {
+    Score s;
+    EXPECT_EQ(s.flagsText(), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    s.globalProblems()[4] = 1;
+    auto r = s.count("+");
+    EXPECT_EQ(r.flags.substr(0, 10), "0,0,0,0,1,");
+    EXPECT_EQ(std::count(r.flags.begin(), r.flags.end(), ','), 29);
+}
+
+TEST(Score, AFetchedFlagsTextIsReadLeniently) {
+    Score s;
+    s.setFlagsText("1,0,1");
+    EXPECT_EQ(s.globalProblems().size(), 30u);
+    EXPECT_EQ(s.globalProblems()[0], 1);
+    EXPECT_EQ(s.globalProblems()[2], 1);
+    EXPECT_EQ(s.globalProblems()[3], 0);
+    s.setFlagsText("x,1,,1," + std::string(60, '1'));
+    EXPECT_EQ(s.globalProblems()[0], 0);
+    EXPECT_EQ(s.globalProblems()[1], 1);
+    EXPECT_EQ(s.globalProblems()[2], 0);
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "1,";
+    s.setFlagsText(many);
+    EXPECT_EQ(s.globalProblems().size(), 30u);
+}

@@ -1,0 +1,74 @@
+// The whole app on the real layout, with recording services, a seeded
+// generator and the manual clock: what the behaviour tests drive.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/core.h"
+#include "platform/recording.h"
+#include "shell/shell.h"
+#include "stage/stage.h"
+
+namespace support {
+
+class Harness {
+public:
+    explicit Harness(std::uint64_t seed = 1, std::string layoutDir = LAYOUT_DIR) : random(seed) {
+        started = core.start(layoutDir);
+    }
+
+    common::Random random;
+    platform::RecordingSound sound;
+    platform::RecordingHttp http;
+    platform::MemoryStore store;
+    platform::RecordingBrowser browser;
+    platform::RecordingExit exit;
+    platform::FixedCalendar calendar{{2026, 12, 23}};
+    common::Settings settings{"https://velkaria.test/", "https://www.example.org/", "https://social.example.org/m",
+                              "https://apps.example.org/m", "velkri"};
+    common::Services services{sound, http, store, browser, exit, calendar, random, settings};
+    app::Core core{services};
+    bool started = false;
+
+    stage::Stage& stage() { return core.stage(); }
+    shell::Shell& shell() { return *std::static_pointer_cast<shell::Shell>(core.hooks().owned.at(0)); }
+
+    stage::Node& at(const std::string& path) {
+        stage::Node* n = stage().find(path);
+        if (!n) throw std::runtime_error("nothing at " + path);
+        return *n;
+    }
+    template <class T>
+    T& at(const std::string& path) {
+        auto* n = dynamic_cast<T*>(&at(path));
+        if (!n) throw std::runtime_error("wrong kind at " + path);
+        return *n;
+    }
+
+    /// A pupil's click at the centre of a node; returns the path hit.
+    std::string click(const std::string& path) { return tap(at(path).stageBounds().centre(), false); }
+    /// A pointer press and release at the centre of a node.
+    std::string press(const std::string& path) { return tap(at(path).stageBounds().centre(), true); }
+    std::string tap(stage::Point p, bool) {
+        stage().pointerMove(p.x, p.y);
+        stage::Node* hit = stage().hitTest(p);
+        std::string path = hit ? hit->path() : "-";
+        stage().pointerDown(p.x, p.y);
+        stage().pointerUp(p.x, p.y);
+        return path;
+    }
+    void advance(double seconds) { stage().advance(seconds); }
+
+    /// Waits until the main menu is fully shown.
+    void toMenu() { advance(10); }
+    /// From the menu into an activity ("nivel0", "nivel1", "nivel3").
+    void enter(const std::string& button) {
+        click(button);
+        advance(3);
+    }
+};
+
+}  // namespace support
