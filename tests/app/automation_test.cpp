@@ -6,6 +6,7 @@
 
 #include "app/automation.h"
 #include "app/core.h"
+#include "support/harness.h"
 
 using nlohmann::json;
 
@@ -13,22 +14,15 @@ namespace {
 
 // The app on the demo layout with recording services, driven in-process.
 struct AutomationTest : ::testing::Test {
-    common::Random random{1};
-    platform::RecordingSound sound;
-    platform::RecordingHttp http;
-    platform::MemoryStore store;
-    platform::RecordingBrowser browser;
-    platform::RecordingExit exit;
-    platform::FixedCalendar calendar{{2026, 12, 23}};
-    common::Settings settings{"http://127.0.0.1:9/", "", "", "", ""};
-    common::Services services{sound, http, store, browser, exit, calendar, random, settings};
-    app::Core core{services};
+    support::Harness app{1, LAYOUT_DIR "/demo"};
+    platform::RecordingHttp& http = app.http;
+    platform::MemoryStore& store = app.store;
     std::unique_ptr<app::Automation> automation;
 
     void SetUp() override {
-        ASSERT_TRUE(core.start(LAYOUT_DIR "/demo")) << (core.errors().empty() ? "" : core.errors()[0]);
-        automation = std::make_unique<app::Automation>(core, app::AutomationServices{sound, &http, nullptr, browser,
-                                                                                      exit, store});
+        ASSERT_TRUE(app.started) << (app.core.errors().empty() ? "" : app.core.errors()[0]);
+        automation = std::make_unique<app::Automation>(
+            app.core, app::AutomationServices{app.sound, &app.http, nullptr, app.browser, app.exit, app.store});
     }
     json send(const json& request) { return json::parse(automation->handle(request.dump())); }
 };
