@@ -1,8 +1,10 @@
 #include "app/activities.h"
 
+#include "account/register.h"
 #include "lessons/register.h"
 #include "level1/register.h"
 #include "level3/register.h"
+#include "pen/register.h"
 #include "shell/register.h"
 
 namespace app {
@@ -13,6 +15,8 @@ ActivityHooks registerActivities(stage::Library& library, common::Services& serv
     level1::registerLevel1(library, services, *shell);
     level3::registerLevel3(library, services, *shell);
     lessons::registerLessons(library, services, *shell);
+    pen::registerPen(library, services, *shell);
+    account::registerAccount(library, services, *shell);
     hooks.owned.push_back(shell);
     std::weak_ptr<shell::Shell> weak = shell;
     hooks.shellFields = [weak]() -> std::optional<common::ShellFields> {

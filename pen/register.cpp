@@ -1,0 +1,7 @@
+#include "pen/register.h"
+
+namespace pen {
+
+void registerPen(stage::Library&, common::Services&, shell::Shell&) {}
+
+}  // namespace pen
