@@ -13,6 +13,18 @@ namespace {
 /// spills over them (strokes on the edge, a text longer than its field).
 constexpr double layerMargin = 16;
 
+/// A button held down without a down look of its own shrinks a little
+/// about its centre, so that a press is always seen.
+stage::Matrix pressedLook(const stage::Node& node) {
+    const auto* button = node.kind() == stage::Kind::Button ? dynamic_cast<const stage::Button*>(&node) : nullptr;
+    if (!button || button->state() != stage::Button::State::Down || button->downArt().present()) return {};
+    stage::Rect b = node.localBounds();
+    if (b.empty()) return {};
+    const double s = 0.95;
+    stage::Point c = b.centre();
+    return {s, 0, 0, s, c.x * (1 - s), c.y * (1 - s)};
+}
+
 }  // namespace
 
 bool hasArea(const stage::Matrix& m) {
@@ -31,6 +43,7 @@ void Recorder::tree(const stage::Node& node, const stage::Matrix& parentPixels) 
     if (!(alpha > 0)) return;
     stage::Matrix pixels = parentPixels * node.transform();
     if (!hasArea(pixels)) return;  // scaled to nothing (and cairo refuses such a transform)
+    pixels = pixels * pressedLook(node);
 
     const stage::Node* mask = node.mask();
     if (mask) {

@@ -156,3 +156,28 @@ TEST(TreeWalk, ContextThatIsAlreadyScaledIsNotScaledTwice) {
 
 }  // namespace
 }  // namespace render::testing
+
+namespace render::testing {
+namespace {
+
+TEST(TreeWalk, AButtonHeldDownWithoutADownLookShrinksAboutItsCentre) {
+    TinyStage t;
+    auto button = std::make_shared<stage::Button>();
+    button->setPosition(100, 100);
+    t.add(button);
+    t.add(filledRect({0, 0, 200, 100}, 0xFF0000), button.get());
+    Renderer renderer;
+    Canvas canvas;
+    canvas.draw(renderer, t.stage);
+    EXPECT_EQ(canvas.at(101, 101), opaque(0xFF0000));
+    t.stage.pointerDown(200, 150);
+    canvas.draw(renderer, t.stage);
+    EXPECT_EQ(canvas.at(101, 101), opaque(palette::light)) << "the corner moved in";
+    EXPECT_EQ(canvas.at(200, 150), opaque(0xFF0000));
+    t.stage.pointerUp(200, 150);
+    canvas.draw(renderer, t.stage);
+    EXPECT_EQ(canvas.at(101, 101), opaque(0xFF0000));
+}
+
+}  // namespace
+}  // namespace render::testing
