@@ -1,12 +1,12 @@
 #include "level3/register.h"
 
+#include "level3/question_set.h"
+
 namespace level3 {
 
-void registerLevel3(stage::Library& library, common::Services&, common::ShellApi&) {
-    // Going to the first frame starts the set afresh, on question 1 (frame 3).
-    library.setBehaviour("nivel3MC", [](stage::Clip& clip) {
-        clip.setFrameScript(1, [&clip] { clip.gotoAndStop(3); });
-        clip.setFrameScript(3, [&clip] { clip.stop(); });
+void registerLevel3(stage::Library& library, common::Services& services, common::ShellApi& shell) {
+    library.setBehaviour("nivel3MC", [&services, &shell](stage::Clip& clip) {
+        clip.setBehaviour(std::make_shared<QuestionSet>(clip, services, shell));
     });
 }
 

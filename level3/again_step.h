@@ -1,0 +1,30 @@
+// The wait between a wrong answer and its question's again step. Only one
+// step is ever pending: a new wrong answer restarts the wait, and leaving
+// the question, validating it again or opening its solution drops it, so a
+// step never runs on a later visit or on another question's controls.
+#pragma once
+
+#include <functional>
+
+#include "stage/tween.h"
+
+namespace stage {
+class Stage;
+}
+
+namespace level3 {
+
+class AgainStep {
+public:
+    static constexpr double delaySeconds = 2.5;
+
+    /// Starts the wait for `step`, dropping one still pending.
+    void start(stage::Stage& stage, std::function<void()> step);
+    void drop();
+    bool pending() const { return wait_.active(); }
+
+private:
+    stage::TweenHandle wait_;
+};
+
+}  // namespace level3
