@@ -1,0 +1,41 @@
+// The lesson navigator, behaviour of the clip `recorda`: the page on show
+// and its entry actions, forward and back, the three views of page 1, the
+// section jumps, the page number and the return to the main menu.
+#pragma once
+
+#include "common/shell_api.h"
+#include "lessons/answer_checks.h"
+#include "lessons/lesson_topics.h"
+#include "stage/clip.h"
+
+namespace lessons {
+
+class Navigator : public LessonTopics {
+public:
+    Navigator(stage::Clip& lesson, common::ShellApi& shell);
+
+    void avF();
+    void reF();
+    void quadroResumoVBTF();
+    void avancarResumoF();
+    /// The section buttons bp1 to bp8 (`bt_F1` to `bt_F8`), section from 1.
+    void bt_F(int section);
+
+    void goToTopic(std::string_view label, bool playing) override;
+
+    AnswerChecks& checks() { return checks_; }
+    int page() const { return lesson_.currentFrame(); }
+
+private:
+    void enterPage(int page);
+    void wire();
+    void show(std::string_view name) const;
+    void hide(std::string_view name) const;
+
+    stage::Clip& lesson_;
+    common::ShellApi& shell_;
+    AnswerChecks checks_;
+    bool wired_ = false;
+};
+
+}  // namespace lessons
