@@ -1,5 +1,8 @@
-// Attaches the account behaviour to the layout's classes.
+// Attaches the account behaviour to the layout's classes and hands the
+// shell its account part.
 #pragma once
+
+#include <memory>
 
 #include "common/services.h"
 #include "shell/shell.h"
@@ -7,6 +10,8 @@
 
 namespace account {
 
-void registerAccount(stage::Library& library, common::Services& services, shell::Shell& shell);
+/// The account part lives for the run: keep what this returns.
+std::shared_ptr<shell::AccountPart> registerAccount(stage::Library& library, common::Services& services,
+                                                    shell::Shell& shell);
 
 }  // namespace account

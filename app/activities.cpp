@@ -16,8 +16,9 @@ ActivityHooks registerActivities(stage::Library& library, common::Services& serv
     level3::registerLevel3(library, services, *shell);
     lessons::registerLessons(library, services, *shell);
     pen::registerPen(library, services, *shell);
-    account::registerAccount(library, services, *shell);
+    auto account = account::registerAccount(library, services, *shell);
     hooks.owned.push_back(shell);
+    hooks.owned.push_back(account);
     std::weak_ptr<shell::Shell> weak = shell;
     hooks.shellFields = [weak]() -> std::optional<common::ShellFields> {
         auto s = weak.lock();

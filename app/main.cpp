@@ -43,7 +43,7 @@ private:
 
 common::Settings settingsFor(const app::Options& o) {
     return {o.platformUrl.empty() ? settings::platformUrl : o.platformUrl, settings::siteUrl, settings::socialUrl,
-            settings::storeUrl, settings::teacherCode};
+            settings::storeUrl, settings::teacherCode, settings::schoolName};
 }
 
 /// Loads the layout and starts the root clip; reports a broken layout.

@@ -15,6 +15,8 @@ struct Settings {
     std::string socialUrl;    ///< the maker's page on a social network
     std::string storeUrl;     ///< the maker's developer page in the app store
     std::string teacherCode;  ///< the registration form's default teacher code
+    /// The school the registration form shows before a teacher code is checked.
+    std::string schoolName = "Escola do Velkaria";
 };
 
 struct Services {

@@ -28,6 +28,17 @@ public:
     virtual void saveDados(int first, int right, int count, const std::string& flags) = 0;
 };
 
+/// Who is logged in, besides the user code: the details of the last login
+/// or re-login reply, and the session token that the reports and fetches
+/// carry.
+struct LoginDetails {
+    std::string globalCodEscola;
+    std::string globalCodTurma;
+    std::string globalName;
+    std::string nomeDaEscola;
+    std::string token;
+};
+
 class Shell : public common::ShellApi {
 public:
     explicit Shell(common::Services& services) : services_(services) {}
@@ -62,6 +73,8 @@ public:
     common::ShellFields fields() const;
     const std::string& globalCodUser() const { return globalCodUser_; }
     void setGlobalCodUser(std::string code) { globalCodUser_ = std::move(code); }
+    LoginDetails& login() { return login_; }
+    const LoginDetails& login() const { return login_; }
     int soundOnOff() const { return soundOnOff_; }
     /// Sets the score bar's width from the counters.
     void updateBar();
@@ -101,6 +114,7 @@ private:
     Score score_;
     int soundOnOff_ = 1;
     std::string globalCodUser_;
+    LoginDetails login_;
     std::optional<int> globalBoxText_;
     int qual_a_LN_ = 1;
     bool handingOver_ = false;

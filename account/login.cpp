@@ -1,0 +1,275 @@
+#include "account/login.h"
+
+#include "account/reply_values.h"
+#include "account/tab_order.h"
+#include "stage/stage.h"
+
+namespace account {
+
+using platform::FormFields;
+using stage::EventType;
+
+namespace {
+
+void onClick(stage::Node& n, const char* key, std::function<void()> f) {
+    n.on(EventType::Click, [f = std::move(f)](stage::Event&) { f(); }, key);
+}
+
+/// What the badge shows: the full name up to its first space.
+std::string firstName(const std::string& fullName) { return fullName.substr(0, fullName.find(' ')); }
+
+}  // namespace
+
+Login::Login(common::Services& services, shell::Shell& shell)
+    : services_(services), shell_(shell), client_(services), store_(services.store) {}
+
+void Login::wire(stage::Clip& root) {
+    root_ = &root;
+    onClick(menuBar().get<stage::Node>("logout"), "logout_F", [this] { logout_F(); });
+    onClick(menuBar().get<stage::Node>("loginButton"), "loginButton_F", [this] { loginButton_F(); });
+
+    auto& second = prompt();
+    onClick(second.get<stage::Node>("loginSim"), "loginSim_F", [this] { loginSim_F(); });
+    onClick(second.get<stage::Node>("loginNao"), "loginNao_F", [this] { loginNao_F(); });
+
+    auto& login = panel();
+    auto& password = panelText("passwordVelkar");
+    password.setMasked(true);
+    password.on(EventType::KeyDown, [this](stage::Event& e) {
+        if (e.charCode == 13) loginEntrar_F();
+    }, "passwordEnter");
+    onClick(login.get<stage::Node>("btfechar"), "btfechar_F", [this] { btfechar_F(); });
+    onClick(login.get<stage::Node>("loginEntrar"), "loginEntrar_F", [this] { loginEntrar_F(); });
+    onClick(login.get<stage::Node>("jogarSemRegisto"), "jogarSemRegisto_F", [this] { jogarSemRegisto_F(); });
+    onClick(login.get<stage::Node>("jogarRegisto"), "jogarRegisto_F", [this] { jogarRegisto_F(); });
+    login.get<stage::Node>("assinalaLoginBT").on(EventType::Press, [this](stage::Event&) { assinalaLoginBT_F(); },
+                                                 "assinalaLoginBT_F");
+    keepTabOrderWithin(login, "tabOrder");
+    login.get<stage::Node>("queroJ").setMouseEnabled(false);
+    login.get<stage::Node>("queroJ0").setMouseEnabled(false);
+
+    auto& messages = root.get<stage::Clip>("mensagens");
+    onClick(messages.get<stage::Node>("btfechar"), "mensagensClose_F", [this] { mensagensClose_F(); });
+
+    auto& form = root.get<stage::Clip>("registroVelkaria");
+    registration_ = std::make_shared<Registration>(form, services_, client_);
+    form.setBehaviour(registration_);
+}
+
+// ---- The login panel and the second prompt ------------------------------------
+
+void Login::showActivityButtons() {
+    for (const char* name : {"nivel0", "nivel1", "nivel3"}) child(name).show();
+}
+
+void Login::loginButton_F() {
+    shell_.playSound1();
+    panelText("userVelkar").setText("");
+    panelText("passwordVelkar").setText("");
+    auto& login = panel();
+    login.show();
+    for (const char* name : {"nivel0", "nivel1", "nivel3"}) child(name).hide();
+    root_->stage()->tween(login, 1).y(410).alpha(1).scale(1).ease(stage::Ease::ElasticInOut);
+    prompt().hide();
+}
+
+void Login::assinalaLoginBT_F() {
+    auto& tick = panel().get<stage::Node>("keepmelogX");
+    tick.setVisible(!tick.visible());
+}
+
+void Login::btfechar_F() {
+    shell_.playSound1();
+    panel().hide();
+    auto& second = prompt();
+    second.show();
+    root_->stage()->tween(second, 0.5).y(340).alpha(1).scale(1).ease(stage::Ease::ElasticInOut);
+}
+
+void Login::loginSim_F() {
+    shell_.playSound1();
+    prompt().hide();
+    panel().hide();
+    showActivityButtons();
+}
+
+void Login::loginNao_F() {
+    shell_.playSound1();
+    prompt().hide();
+    panel().show();
+}
+
+void Login::jogarSemRegisto_F() {
+    shell_.playSound1();
+    panel().hide();
+    prompt().show();
+    showActivityButtons();
+}
+
+void Login::jogarRegisto_F() {
+    shell_.playSound1();
+    registration_->initReg();
+    root_->get<stage::Node>("registroVelkaria").show();
+}
+
+void Login::mensagensClose_F() {
+    shell_.playSound1();
+    child("mensagens").hide();
+}
+
+// ---- Logging in and out ---------------------------------------------------------
+
+void Login::loginEntrar_F() {
+    shell_.playSound1();
+    std::string user = panelText("userVelkar").text();
+    FormFields fields = {{"usern", user}, {"passw", panelText("passwordVelkar").text()}, {"action", "dpassword"}};
+    // A transport error leaves everything as it is.
+    client_.post(scripts::login, fields, [this, user](const FormFields& reply) { loginReply(user, reply); });
+}
+
+void Login::loginReply(const std::string& user, const FormFields& reply) {
+    const std::string* fullName = variable(reply, "onome");
+    if (!fullName) return;  // not an answer to a login
+    auto& details = shell_.login();
+    details.globalName = *fullName;
+    details.nomeDaEscola = textOf(reply, "aescola");
+    bool success = !fullName->empty();
+    if (success) {
+        showActivityButtons();
+        // The code that was sent, which the token belongs to, even if the
+        // field has been edited since.
+        shell_.setGlobalCodUser(user);
+        details.globalCodEscola = textOf(reply, "codEscola");
+        details.globalCodTurma = textOf(reply, "cturma");
+        details.token = textOf(reply, "token");
+        panel().hide();
+        showLoggedIn(*fullName);
+        shell_.liveIndic(0);
+    } else {
+        panelText("txtError").setText(wrongLogin);
+    }
+    if (success && panel().get<stage::Node>("keepmelogX").visible()) store_.remember(user, details.token);
+    else store_.forget();
+    devolveDados();
+}
+
+void Login::showLoggedIn(const std::string& fullName) {
+    auto& bar = menuBar();
+    auto& badge = bar.get<stage::Clip>("nomeUserLG");
+    badge.get<stage::TextField>("nomeUtilizador").setText(firstName(fullName));
+    bar.get<stage::Node>("loginButton").hide();
+    bar.get<stage::Node>("logout").show();
+    badge.show();
+}
+
+void Login::logout_F() {
+    shell_.playSound1();
+    auto& bar = menuBar();
+    bar.get<stage::Node>("loginButton").show();
+    bar.get<stage::Node>("logout").hide();
+    auto& badge = bar.get<stage::Clip>("nomeUserLG");
+    badge.hide();
+    badge.get<stage::TextField>("nomeUtilizador").setText("");
+    shell_.setGlobalCodUser("");
+    shell_.login() = {};
+    // The flags go too, so that one pupil's flags never reach another's reports.
+    shell_.score().globalProblems().assign(30, 0);
+    clearCounters();
+    store_.forget();
+    shell_.liveIndic(2);
+}
+
+void Login::clearCounters() {
+    shell_.score().set(0, 0);
+    shell_.updateBar();
+}
+
+// ---- The remembered login ---------------------------------------------------------
+
+void Login::imLogged() {
+    if (!store_.known()) {
+        store_.forget();
+        clearCounters();
+    } else if (store_.remembered()) {
+        std::string user = store_.user(), token = store_.token();
+        // A transport error leaves the app logged out; the next start tries again.
+        client_.post(scripts::relogin, {{"usern", user}, {"action", "devolvePass"}, {"token", token}},
+                     [this, user, token](const FormFields& reply) { reloginReply(user, token, reply); });
+    } else {
+        clearCounters();
+    }
+}
+
+void Login::reloginReply(const std::string& user, const std::string& token, const FormFields& reply) {
+    const std::string* fullName = variable(reply, "onome");
+    if (!fullName || fullName->empty()) return;  // unknown user or token: stay logged out
+    auto& details = shell_.login();
+    details.nomeDaEscola = textOf(reply, "aescola");
+    details.globalName = *fullName;
+    shell_.setGlobalCodUser(user);
+    details.globalCodEscola = textOf(reply, "codEscola");
+    details.globalCodTurma = textOf(reply, "cturma");
+    details.token = token;
+    // A pupil who opened the login panel meanwhile finds the menu again.
+    auto& login = panel();
+    if (login.visible()) showActivityButtons();
+    login.hide();
+    showLoggedIn(*fullName);
+    devolveDados();
+    // The spinner's end makes the bar opaque; once it has ended, nothing
+    // else would.
+    bool spinnerTurning = root_->get<stage::Node>("spinner").visible();
+    child("liveIndicator").setAlpha(spinnerTurning ? 0 : 1);
+    shell_.liveIndic(0);
+}
+
+// ---- Reports and the fetch ----------------------------------------------------------
+
+void Login::saveDados(int first, int right, int count, const std::string& flags) {
+    const std::string& user = shell_.globalCodUser();
+    if (user.empty()) return;
+    FormFields fields = {
+        {"user", user},
+        {"gr", appNumber},
+        {"app", appNumber},
+        {"freq", std::to_string(first)},
+        {"nc", std::to_string(right)},
+        {"nt", std::to_string(count)},
+        {"probl", flags},
+        {"action", "insere"},
+        {"token", shell_.login().token},
+    };
+    // The reply is not read: a refused report changes nothing here.
+    client_.post(scripts::progress, fields, [](const FormFields&) {}, [this] { showTransportError(); });
+}
+
+void Login::devolveDados() {
+    const std::string user = shell_.globalCodUser();
+    if (user.empty()) return;
+    FormFields fields = {
+        {"user", user}, {"gr", appNumber}, {"app", appNumber}, {"action", "devolveD"}, {"token", shell_.login().token},
+    };
+    client_.post(scripts::progress, fields, [this, user](const FormFields& reply) { fetchReply(user, reply); },
+                 [this] { showTransportError(); });
+}
+
+void Login::fetchReply(const std::string& user, const FormFields& reply) {
+    // Another pupil's counters must never become this one's.
+    if (shell_.globalCodUser() != user) return;
+    auto& score = shell_.score();
+    if (readsAs(variable(reply, "erro"), 0)) {
+        score.set(wholeNumber(variable(reply, "dbc")), wholeNumber(variable(reply, "dbt")));
+        score.setFlagsText(textOf(reply, "dbp"));
+    } else {
+        score.set(0, 0);
+    }
+    shell_.updateBar();
+}
+
+void Login::showTransportError() {
+    auto& messages = root_->get<stage::Clip>("mensagens");
+    messages.get<stage::TextField>("msg").setText(transportError);
+    messages.show();
+}
+
+}  // namespace account

@@ -1,0 +1,72 @@
+// The account side of the shell: the login panel and the second prompt,
+// the remembered login, the logout, the reports of a logged-in pupil and
+// the fetch of the counters and question flags the platform keeps.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "account/login_store.h"
+#include "account/platform_client.h"
+#include "account/registration.h"
+#include "common/services.h"
+#include "shell/shell.h"
+#include "stage/clip.h"
+#include "stage/text_field.h"
+
+namespace account {
+
+class Login : public shell::AccountPart {
+public:
+    static constexpr const char* wrongLogin = "Utilizador ou palavra-chave incorreto(s).";
+    static constexpr const char* transportError = "Ocorreu um erro. Feche esta janela e tente de novo.";
+
+    Login(common::Services& services, shell::Shell& shell);
+
+    // ---- Called by the shell ---------------------------------------------------
+    void wire(stage::Clip& root) override;
+    void imLogged() override;
+    void saveDados(int first, int right, int count, const std::string& flags) override;
+
+    /// Fetches the logged-in pupil's counters and flags.
+    void devolveDados();
+
+    // ---- Handlers ------------------------------------------------------------
+    void loginButton_F();
+    void loginEntrar_F();
+    void btfechar_F();
+    void assinalaLoginBT_F();
+    void loginSim_F();
+    void loginNao_F();
+    void jogarSemRegisto_F();
+    void jogarRegisto_F();
+    void logout_F();
+    void mensagensClose_F();
+
+    Registration& registration() { return *registration_; }
+
+private:
+    void loginReply(const std::string& user, const platform::FormFields& reply);
+    void reloginReply(const std::string& user, const std::string& token, const platform::FormFields& reply);
+    void fetchReply(const std::string& user, const platform::FormFields& reply);
+    /// The menu's bar for a logged-in pupil: the badge with the first name, the logout button.
+    void showLoggedIn(const std::string& fullName);
+    void showActivityButtons();
+    void showTransportError();
+    void clearCounters();
+
+    stage::Node& child(const char* name) { return root_->get<stage::Node>(name); }
+    stage::Clip& panel() { return root_->get<stage::Clip>("autenticacao"); }
+    stage::Clip& prompt() { return root_->get<stage::Clip>("login2"); }
+    stage::Clip& menuBar() { return root_->get<stage::Clip>("subBT"); }
+    stage::TextField& panelText(const char* name) { return panel().get<stage::TextField>(name); }
+
+    common::Services& services_;
+    shell::Shell& shell_;
+    PlatformClient client_;
+    LoginStore store_;
+    stage::Clip* root_ = nullptr;
+    std::shared_ptr<Registration> registration_;
+};
+
+}  // namespace account

@@ -1,0 +1,36 @@
+// The remembered login in the local store "fatorlab0001": `loggedin` (1:
+// log in again at the next start), `user` and the session `token`. The
+// password is never stored.
+#pragma once
+
+#include <string>
+
+#include "platform/services.h"
+
+namespace account {
+
+class LoginStore {
+public:
+    static constexpr const char* name = "fatorlab0001";
+
+    explicit LoginStore(platform::Store& store) : store_(store) {}
+
+    /// False only on the very first run on a device: `loggedin` was never written.
+    bool known() const;
+    /// True when `loggedin` holds 1.
+    bool remembered() const;
+    std::string user() const { return text("user"); }
+    std::string token() const { return text("token"); }
+
+    /// `loggedin` 1 with the user code and its token, written through.
+    void remember(const std::string& user, const std::string& token);
+    /// `loggedin` 0, `user` "" and no token, written through.
+    void forget();
+
+private:
+    std::string text(const char* key) const;
+
+    platform::Store& store_;
+};
+
+}  // namespace account

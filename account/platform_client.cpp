@@ -1,0 +1,28 @@
+#include "account/platform_client.h"
+
+namespace account {
+
+namespace {
+
+/// The scripts sit at the root of the host, whether or not the setting ends in "/".
+std::string root(const std::string& base) { return base.empty() || base.back() == '/' ? base : base + "/"; }
+
+}  // namespace
+
+void PlatformClient::post(const std::string& script, const Fields& fields, ReplyHandler onReply,
+                          ErrorHandler onError) {
+    std::string url =
+        root(services_.settings.platformUrl) + script + "?noCache=" + std::to_string(noCache(services_.random));
+    send(url, fields, std::move(onReply), std::move(onError));
+}
+
+void PlatformClient::postPlain(const std::string& script, const Fields& fields, ReplyHandler onReply) {
+    send(root(services_.settings.platformUrl) + script, fields, std::move(onReply), {});
+}
+
+void PlatformClient::send(const std::string& url, const Fields& fields, ReplyHandler onReply, ErrorHandler onError) {
+    if (!onError) onError = [] {};
+    services_.http.post(url, fields, std::move(onReply), std::move(onError));
+}
+
+}  // namespace account

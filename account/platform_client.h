@@ -1,0 +1,47 @@
+// Sends the app's requests to the learning platform's web scripts: one
+// form-encoded POST each, its reply or transport error handled later on the
+// app's thread.
+#pragma once
+
+#include <string>
+
+#include "common/services.h"
+#include "platform/services.h"
+
+namespace account {
+
+namespace scripts {
+inline constexpr const char* login = "newSamdVelkar.php";
+inline constexpr const char* relogin = "gera_exames.php";
+inline constexpr const char* progress = "appsinfophp.php";
+inline constexpr const char* registration = "registerLog.php";
+}  // namespace scripts
+
+/// The group and app numbers that name this app to the service.
+inline constexpr const char* appNumber = "28";
+
+class PlatformClient {
+public:
+    using Fields = platform::FormFields;
+    using ReplyHandler = platform::Http::ReplyHandler;
+    using ErrorHandler = platform::Http::ErrorHandler;
+
+    explicit PlatformClient(common::Services& services) : services_(services) {}
+
+    /// Posts to `script` with a fresh `noCache` value in the query string,
+    /// so that no cache answers in the service's place. A missing error
+    /// handler means that a transport error changes nothing.
+    void post(const std::string& script, const Fields& fields, ReplyHandler onReply, ErrorHandler onError = {});
+    /// Posts to `script` without a query string (the registration's requests).
+    void postPlain(const std::string& script, const Fields& fields, ReplyHandler onReply);
+
+    /// A multiple of 900 from 900 to 9999 × 900, drawn afresh each time.
+    static int noCache(common::Random& random) { return random.number(1, 9999) * 900; }
+
+private:
+    void send(const std::string& url, const Fields& fields, ReplyHandler onReply, ErrorHandler onError);
+
+    common::Services& services_;
+};
+
+}  // namespace account

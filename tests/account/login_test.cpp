@@ -1,0 +1,414 @@
+// The login panel, the second prompt, the logout and the remembered login,
+// as a pupil meets them, with what is sent and what the store keeps.
+#include <gtest/gtest.h>
+
+#include "account_app.h"
+#include "platform/form_codec.h"
+
+using accounttest::AccountApp;
+using accounttest::loginReplyBody;
+using platform::FormFields;
+using platform::StoreValue;
+
+namespace {
+
+std::map<std::string, StoreValue> storeOf(AccountApp& app) { return app.store.values(); }
+
+const std::map<std::string, StoreValue> loggedOutStore = {{"loggedin", 0.0}, {"user", std::string()}};
+const std::map<std::string, StoreValue> rememberedStore = {
+    {"loggedin", 1.0}, {"user", std::string("ana.silva")}, {"token", std::string(accounttest::token)}};
+
+struct LoginPanel : ::testing::Test {
+    platform::MemoryStore device;
+    AccountApp app{device};
+    void SetUp() override {
+        ASSERT_TRUE(app.started);
+        app.toMenu();
+        app.sound.takePlayed();
+    }
+};
+
+}  // namespace
+
+TEST_F(LoginPanel, OpensEmptyOverTheMenuWithItsErrorLineKept) {
+    app.at<stage::TextField>("autenticacao.txtError").setText("antes");
+    app.at<stage::TextField>("autenticacao.userVelkar").setText("velho");
+    app.click("subBT.loginButton");
+    EXPECT_EQ(app.sound.takePlayed(), std::vector<std::string>{"selectionsound"});
+    EXPECT_TRUE(app.shown("autenticacao"));
+    EXPECT_FALSE(app.shown("login2"));
+    for (const char* b : {"nivel0", "nivel1", "nivel3"}) EXPECT_FALSE(app.shown(b)) << b;
+    app.advance(1);
+    EXPECT_EQ(app.at("autenticacao").y(), 410);
+    EXPECT_EQ(app.at("autenticacao").alpha(), 1);
+    EXPECT_EQ(app.text("autenticacao.userVelkar"), "");
+    EXPECT_EQ(app.text("autenticacao.passwordVelkar"), "");
+    EXPECT_EQ(app.text("autenticacao.txtError"), "antes");
+    EXPECT_TRUE(app.at<stage::TextField>("autenticacao.passwordVelkar").masked());
+}
+
+TEST_F(LoginPanel, SendsWhatWasTypedByButtonOrEnter) {
+    auto byButton = app.submitLogin("ana.silva", "pa ss&1", false);
+    EXPECT_EQ(byButton.fields, (FormFields{{"usern", "ana.silva"}, {"passw", "pa ss&1"}, {"action", "dpassword"}}));
+    EXPECT_EQ(byButton.url.rfind("https://velkaria.test/newSamdVelkar.php?noCache=", 0), 0u) << byButton.url;
+
+    // Enter in the password field submits as well; empty fields go as they are.
+    app.at<stage::TextField>("autenticacao.userVelkar").setText("");
+    app.click("autenticacao.passwordVelkar");
+    app.at<stage::TextField>("autenticacao.passwordVelkar").setText("");
+    app.stage().keyDown(stage::Key::Enter);
+    EXPECT_EQ(app.request().fields, (FormFields{{"usern", ""}, {"passw", ""}, {"action", "dpassword"}}));
+    // Enter elsewhere does not.
+    app.click("autenticacao.userVelkar");
+    app.stage().keyDown(stage::Key::Enter);
+    EXPECT_TRUE(app.requests().empty());
+}
+
+TEST_F(LoginPanel, TabGoesBetweenTheUserFieldAndThePassword) {
+    app.click("subBT.loginButton");
+    app.advance(1.5);
+    app.click("autenticacao.userVelkar");
+    app.stage().keyDown(stage::Key::Tab);
+    EXPECT_EQ(app.stage().focus(), &app.at("autenticacao.passwordVelkar"));
+    app.stage().keyDown(stage::Key::Tab);
+    EXPECT_EQ(app.stage().focus(), &app.at("autenticacao.userVelkar"));
+}
+
+TEST_F(LoginPanel, ASuccessfulLoginShowsTheBadgeAndFetchesTheCounters) {
+    auto login = app.submitLogin("ana.silva", "segredo1", false);
+    app.reply(login, loginReplyBody());
+    EXPECT_FALSE(app.shown("autenticacao"));
+    EXPECT_FALSE(app.shown("subBT.loginButton"));
+    EXPECT_TRUE(app.shown("subBT.logout"));
+    EXPECT_TRUE(app.shown("subBT.nomeUserLG"));
+    EXPECT_EQ(app.text("subBT.nomeUserLG.nomeUtilizador"), "Ana");
+    for (const char* b : {"nivel0", "nivel1", "nivel3"}) EXPECT_TRUE(app.shown(b)) << b;
+    EXPECT_TRUE(app.shown("liveIndicator"));
+    EXPECT_EQ(app.at("liveIndicator").x(), 860.95);
+    EXPECT_EQ(app.at("liveIndicator").y(), 54);
+    EXPECT_EQ(app.at("liveIndicator").scaleX(), 0.75);
+
+    EXPECT_EQ(app.fields().globalCodUser, "ana.silva");
+    const auto& details = app.shell().login();
+    EXPECT_EQ(details.globalName, "Ana Maria Silva");
+    EXPECT_EQ(details.nomeDaEscola, "Escola do Velkaria");
+    EXPECT_EQ(details.globalCodEscola, "VELKARIA");
+    EXPECT_EQ(details.globalCodTurma, "5A-26");
+    EXPECT_EQ(details.token, accounttest::token);
+
+    auto fetch = app.request();
+    EXPECT_EQ(fetch.fields, (FormFields{{"user", "ana.silva"}, {"gr", "28"}, {"app", "28"}, {"action", "devolveD"},
+                                        {"token", accounttest::token}}));
+    EXPECT_EQ(fetch.url.rfind("https://velkaria.test/appsinfophp.php?noCache=", 0), 0u);
+}
+
+TEST_F(LoginPanel, TheUserCodeIsTheOneSentEvenIfTheFieldChangesMeanwhile) {
+    auto login = app.submitLogin("ana.silva", "segredo1", false);
+    app.at<stage::TextField>("autenticacao.userVelkar").setText("outro.nome");
+    app.reply(login, loginReplyBody());
+    EXPECT_EQ(app.fields().globalCodUser, "ana.silva");
+}
+
+TEST_F(LoginPanel, TheBadgeShowsTheNameUpToItsFirstSpace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ana+Maria+Silva", "Ana"}, {"Rui", "Rui"}, {"+Ana+Silva", ""}, {"Jos%C3%A9+Lu%C3%ADs", "José"}};
+    for (auto [encoded, badge] : cases) {
+        platform::MemoryStore store;
+        AccountApp fresh(store);
+        fresh.toMenu();
+        fresh.reply(fresh.submitLogin("ana.silva", "segredo1", false), std::string("onome=") + encoded);
+        EXPECT_EQ(fresh.text("subBT.nomeUserLG.nomeUtilizador"), badge) << encoded;
+    }
+}
+
+TEST_F(LoginPanel, AWrongPasswordKeepsThePanelOpenWithTheMessage) {
+    auto login = app.submitLogin("ana.silva", "errada", true);
+    app.reply(login, "onome=&aescola=Escola");
+    EXPECT_TRUE(app.shown("autenticacao"));
+    EXPECT_EQ(app.text("autenticacao.txtError"), "Utilizador ou palavra-chave incorreto(s).");
+    EXPECT_EQ(app.text("autenticacao.userVelkar"), "ana.silva");
+    EXPECT_EQ(app.text("autenticacao.passwordVelkar"), "errada");
+    EXPECT_EQ(app.fields().globalCodUser, "");
+    EXPECT_TRUE(app.shown("subBT.loginButton"));
+    EXPECT_FALSE(app.shown("subBT.nomeUserLG"));
+    EXPECT_TRUE(app.requests().empty()) << "no fetch while logged out";
+}
+
+TEST_F(LoginPanel, AReplyWithoutANameOrNotAFormChangesNothing) {
+    for (const char* body : {"aescola=Escola&codEscola=X", "<html>erro</html>"}) {
+        app.store.set("user", std::string("antes"));
+        auto login = app.submitLogin("ana.silva", "segredo1", true);
+        app.reply(login, body);
+        EXPECT_EQ(app.text("autenticacao.txtError"), "") << body;
+        EXPECT_TRUE(app.shown("autenticacao")) << body;
+        EXPECT_EQ(std::get<std::string>(app.store.get("user")), "antes") << "no store write: " << body;
+        EXPECT_TRUE(app.requests().empty()) << "no fetch: " << body;
+    }
+}
+
+TEST_F(LoginPanel, ATransportErrorLeavesThePanelAsItIs) {
+    auto login = app.submitLogin("ana.silva", "segredo1", true);
+    app.fail(login);
+    EXPECT_TRUE(app.shown("autenticacao"));
+    EXPECT_FALSE(app.shown("mensagens"));
+    EXPECT_EQ(app.text("autenticacao.txtError"), "");
+    EXPECT_EQ(storeOf(app), loggedOutStore);
+}
+
+TEST(LoginStore, HoldsTheLoginOnlyWhenItSucceededWithTheTick) {
+    struct Case {
+        const char* what;
+        bool tick;
+        std::string reply;
+        std::map<std::string, StoreValue> store;
+    };
+    const Case cases[] = {
+        {"success with the tick", true, loginReplyBody(), rememberedStore},
+        {"success without the tick", false, loginReplyBody(), loggedOutStore},
+        {"failure with the tick", true, "onome=", loggedOutStore},
+        {"failure without the tick", false, "onome=", loggedOutStore},
+    };
+    for (const auto& c : cases) {
+        platform::MemoryStore device;
+        AccountApp app(device);
+        app.toMenu();
+        app.reply(app.submitLogin("ana.silva", "segredo1", c.tick), c.reply);
+        EXPECT_EQ(storeOf(app), c.store) << c.what;
+        EXPECT_FALSE(std::holds_alternative<std::monostate>(app.store.get("loggedin")));
+    }
+}
+
+TEST(LoginStore, TheTickTogglesOnEveryPressAndIsNotRestored) {
+    platform::MemoryStore device;
+    device.open("fatorlab0001");
+    device.set("loggedin", 1.0);
+    device.set("user", std::string("ana.silva"));
+    device.flush();
+    AccountApp app(device);
+    EXPECT_FALSE(app.at("autenticacao.keepmelogX").visible());
+    app.toMenu();
+    app.click("subBT.loginButton");
+    app.advance(1.5);
+    for (bool expected : {true, false, true}) {
+        app.press("autenticacao.assinalaLoginBT");
+        EXPECT_EQ(app.at("autenticacao.keepmelogX").visible(), expected);
+    }
+}
+
+TEST_F(LoginPanel, LogoutClearsTheLoginTheCountersTheFlagsAndTheStore) {
+    app.logIn(true, "erro=0&dbc=3&dbt=4&dbp=" + accounttest::flagsWith({2, 5}));
+    ASSERT_EQ(app.fields().globalScore, 3);
+    app.sound.takePlayed();
+    app.click("subBT.logout");
+    EXPECT_EQ(app.sound.takePlayed(), std::vector<std::string>{"selectionsound"});
+    EXPECT_TRUE(app.shown("subBT.loginButton"));
+    EXPECT_FALSE(app.shown("subBT.logout"));
+    EXPECT_FALSE(app.shown("subBT.nomeUserLG"));
+    EXPECT_EQ(app.text("subBT.nomeUserLG.nomeUtilizador"), "");
+    auto fields = app.fields();
+    EXPECT_EQ(fields.globalCodUser, "");
+    EXPECT_EQ(fields.globalScore, 0);
+    EXPECT_EQ(fields.globalTotal, 0);
+    EXPECT_EQ(fields.globalProblems, std::vector<int>(30, 0)) << "one pupil's flags never go out with another's";
+    EXPECT_EQ(app.shell().login().token, "");
+    EXPECT_EQ(app.shell().login().globalName, "");
+    EXPECT_EQ(app.at("liveIndicator.barra").scaleX(), 0);
+    EXPECT_FALSE(app.shown("liveIndicator"));
+    EXPECT_EQ(storeOf(app), loggedOutStore);
+    // Logged out, answers are counted but not sent.
+    app.shell().saveScore("+");
+    EXPECT_TRUE(app.requests().empty());
+}
+
+// ---- The panels around the login ------------------------------------------------
+
+TEST_F(LoginPanel, ClosingThePanelAsksAgainAndYesPlaysWithoutLoggingIn) {
+    app.click("subBT.loginButton");
+    app.advance(1.5);
+    app.sound.takePlayed();
+    app.click("autenticacao.btfechar");
+    EXPECT_EQ(app.sound.takePlayed(), std::vector<std::string>{"selectionsound"});
+    EXPECT_FALSE(app.shown("autenticacao"));
+    EXPECT_TRUE(app.shown("login2"));
+    app.advance(0.5);
+    EXPECT_EQ(app.at("login2").y(), 340);
+    for (const char* b : {"nivel0", "nivel1", "nivel3"}) EXPECT_FALSE(app.shown(b)) << b;
+    for (const char* hidden : {"login2.ing", "login2.es", "login2.fr"}) EXPECT_FALSE(app.shown(hidden)) << hidden;
+    EXPECT_TRUE(app.shown("login2.pt"));
+
+    app.click("login2.loginSim");
+    EXPECT_FALSE(app.shown("login2"));
+    EXPECT_FALSE(app.shown("autenticacao"));
+    for (const char* b : {"nivel0", "nivel1", "nivel3"}) EXPECT_TRUE(app.shown(b)) << b;
+    EXPECT_EQ(app.fields().globalCodUser, "");
+}
+
+TEST_F(LoginPanel, NoGoesBackToThePanelWhereItStands) {
+    app.click("subBT.loginButton");
+    app.advance(1.5);
+    app.click("autenticacao.btfechar");
+    app.advance(0.5);
+    app.sound.takePlayed();
+    app.click("login2.loginNao");
+    EXPECT_EQ(app.sound.takePlayed(), std::vector<std::string>{"selectionsound"});
+    EXPECT_FALSE(app.shown("login2"));
+    EXPECT_TRUE(app.shown("autenticacao"));
+    EXPECT_EQ(app.at("autenticacao").y(), 410);
+    EXPECT_EQ(app.stage().tweenCount(), 0u) << "no tween";
+}
+
+TEST_F(LoginPanel, PlayWithoutRegisteringShowsThePromptAndTheActivities) {
+    app.click("subBT.loginButton");
+    app.advance(1.5);
+    app.click("autenticacao.jogarSemRegisto");
+    EXPECT_FALSE(app.shown("autenticacao"));
+    EXPECT_TRUE(app.shown("login2"));
+    for (const char* b : {"nivel0", "nivel1", "nivel3"}) EXPECT_TRUE(app.shown(b)) << b;
+}
+
+TEST_F(LoginPanel, RegisterOpensTheFormOverThePanel) {
+    app.click("subBT.loginButton");
+    app.advance(1.5);
+    app.sound.takePlayed();
+    app.click("autenticacao.jogarRegisto");
+    EXPECT_EQ(app.sound.takePlayed(), std::vector<std::string>{"selectionsound"});
+    EXPECT_TRUE(app.shown("registroVelkaria"));
+    EXPECT_TRUE(app.shown("autenticacao"));
+    app.click("registroVelkaria.campo1");
+    app.click("registroVelkaria.btfechar");
+    EXPECT_FALSE(app.shown("registroVelkaria"));
+    EXPECT_EQ(app.stage().focus(), nullptr);
+    EXPECT_TRUE(app.sound.takePlayed().empty()) << "the form closes without a sound";
+    EXPECT_TRUE(app.shown("autenticacao"));
+}
+
+TEST_F(LoginPanel, TheLabelsLetPressesThrough) {
+    for (const char* label : {"autenticacao.queroJ", "autenticacao.queroJ0"})
+        EXPECT_FALSE(app.at(label).mouseEnabled()) << label;
+}
+
+// ---- The remembered login at start-up ------------------------------------------
+
+namespace {
+
+platform::MemoryStore deviceWith(std::map<std::string, StoreValue> values) {
+    platform::MemoryStore device;
+    device.open("fatorlab0001");
+    for (auto& [k, v] : values) device.set(k, v);
+    device.flush();
+    return device;
+}
+
+}  // namespace
+
+TEST(Relogin, TheFirstRunWritesLoggedOutAndSendsNothing) {
+    platform::MemoryStore device;
+    AccountApp app(device);
+    EXPECT_EQ(storeOf(app), loggedOutStore);
+    EXPECT_TRUE(app.requests().empty());
+}
+
+TEST(Relogin, ALoginThatIsNotRememberedSendsNothing) {
+    for (StoreValue loggedin : {StoreValue(0.0), StoreValue(std::string("sim")), StoreValue(false)}) {
+        auto device = deviceWith({{"loggedin", loggedin}, {"user", std::string("ana.silva")}});
+        AccountApp app(device);
+        EXPECT_TRUE(app.requests().empty());
+        EXPECT_EQ(app.fields().globalCodUser, "");
+    }
+}
+
+TEST(Relogin, ARememberedLoginComesBackWithItsToken) {
+    auto device = deviceWith(rememberedStore);
+    AccountApp app(device);
+    auto relogin = app.request();
+    EXPECT_EQ(relogin.url.rfind("https://velkaria.test/gera_exames.php?noCache=", 0), 0u);
+    EXPECT_EQ(relogin.fields,
+              (FormFields{{"usern", "ana.silva"}, {"action", "devolvePass"}, {"token", accounttest::token}}));
+    // A reply carrying another token does not replace the stored one.
+    app.reply(relogin, loginReplyBody("ffffffffffffffffffffffffffffffff"));
+    EXPECT_EQ(app.fields().globalCodUser, "ana.silva");
+    EXPECT_EQ(app.shell().login().token, accounttest::token);
+    EXPECT_EQ(storeOf(app), rememberedStore) << "a re-login does not change the store";
+    auto fetch = app.request();
+    EXPECT_EQ(fetch.fields.at("action"), "devolveD");
+    EXPECT_EQ(fetch.fields.at("token"), accounttest::token);
+
+    app.toMenu();
+    EXPECT_FALSE(app.shown("autenticacao"));
+    EXPECT_FALSE(app.shown("subBT.loginButton"));
+    EXPECT_TRUE(app.shown("subBT.logout"));
+    EXPECT_EQ(app.text("subBT.nomeUserLG.nomeUtilizador"), "Ana");
+    EXPECT_TRUE(app.shown("liveIndicator"));
+    EXPECT_EQ(app.at("liveIndicator").alpha(), 1);
+}
+
+TEST(Relogin, ARefusedReloginLeavesTheAppLoggedOutAndTheStoreAsItWas) {
+    for (const char* body : {"onome=", "aescola=X", ""}) {
+        auto device = deviceWith(rememberedStore);
+        AccountApp app(device);
+        app.reply(app.request(), body);
+        app.toMenu();
+        EXPECT_EQ(app.fields().globalCodUser, "") << body;
+        EXPECT_TRUE(app.shown("subBT.loginButton")) << body;
+        EXPECT_FALSE(app.shown("liveIndicator")) << body;
+        EXPECT_TRUE(app.requests().empty()) << body;
+        EXPECT_EQ(storeOf(app), rememberedStore) << body;
+    }
+}
+
+TEST(Relogin, ATransportErrorShowsNothingAndTriesAgainAtTheNextStart) {
+    auto device = deviceWith(rememberedStore);
+    {
+        AccountApp app(device);
+        app.fail(app.request());
+        app.toMenu();
+        EXPECT_FALSE(app.shown("mensagens"));
+        EXPECT_EQ(app.fields().globalCodUser, "");
+    }
+    AccountApp again(device);
+    EXPECT_EQ(again.request().fields.at("action"), "devolvePass");
+}
+
+TEST(Relogin, TheBarIsHiddenWhileTheSpinnerTurnsAndOpaqueAfter) {
+    // A reply during the spinner: transparent until the spinner's end.
+    {
+        auto device = deviceWith(rememberedStore);
+        AccountApp app(device);
+        app.reply(app.request(), loginReplyBody());
+        EXPECT_EQ(app.at("liveIndicator").alpha(), 0);
+        app.toMenu();
+        EXPECT_EQ(app.at("liveIndicator").alpha(), 1);
+    }
+    // A reply after the spinner has ended: opaque at once, not invisible for the run.
+    {
+        auto device = deviceWith(rememberedStore);
+        AccountApp app(device);
+        auto relogin = app.request();
+        app.toMenu();
+        app.reply(relogin, loginReplyBody());
+        EXPECT_TRUE(app.shown("liveIndicator"));
+        EXPECT_EQ(app.at("liveIndicator").alpha(), 1);
+    }
+}
+
+TEST(Relogin, AReplyWhileTheLoginPanelIsOpenBringsTheActivitiesBack) {
+    auto device = deviceWith(rememberedStore);
+    AccountApp app(device);
+    auto relogin = app.request();
+    app.toMenu();
+    app.click("subBT.loginButton");
+    app.reply(relogin, loginReplyBody());
+    EXPECT_FALSE(app.shown("autenticacao"));
+    for (const char* b : {"nivel0", "nivel1", "nivel3"}) EXPECT_TRUE(app.shown(b)) << b;
+}
+
+TEST(Relogin, ALoginRememberedInOneRunComesBackInTheNext) {
+    platform::MemoryStore device;
+    {
+        AccountApp first(device);
+        first.toMenu();
+        first.logIn(true);
+    }
+    AccountApp second(device);
+    EXPECT_EQ(second.request().fields.at("usern"), "ana.silva");
+}

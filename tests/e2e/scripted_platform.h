@@ -1,0 +1,41 @@
+// A stand-in for the platform that the test scripts: on loopback, it
+// answers each request with the body the test chooses for its script and
+// action, or holds it unanswered (to see the app's time-out).
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+class ScriptedPlatform {
+public:
+    /// The reply body for a request to `path` with the decoded body `form`
+    /// (raw "a=b&c=d"), or nullopt to leave it without an answer.
+    using Script = std::function<std::optional<std::string>(const std::string& path, const std::string& form)>;
+
+    explicit ScriptedPlatform(Script script);
+    ~ScriptedPlatform();
+    ScriptedPlatform(const ScriptedPlatform&) = delete;
+    ScriptedPlatform& operator=(const ScriptedPlatform&) = delete;
+
+    /// "http://127.0.0.1:PORT/", or "" when it could not listen.
+    const std::string& url() const { return url_; }
+
+private:
+    void serve();
+    void answer(int connection);
+
+    Script script_;
+    int listener_ = -1;
+    std::string url_;
+    std::atomic<bool> stopping_{false};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
+}  // namespace e2e
