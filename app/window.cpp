@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/letterbox.h"
 #include "platform/curl_http.h"
 #include "platform/flag_exit.h"
 
@@ -38,20 +39,6 @@ stage::Key keyOf(SDL_Keycode code) {
         default: return code >= 32 && code < 127 ? stage::Key::Character : stage::Key::Other;
     }
 }
-
-/// The stage letterboxed into the window: scale and offset in pixels.
-struct Fit {
-    double scale = 1, left = 0, top = 0;
-
-    static Fit of(int width, int height) {
-        Fit f;
-        f.scale = std::max(0.01, std::min(width / stageWidth, height / stageHeight));
-        f.left = std::floor((width - stageWidth * f.scale) / 2);
-        f.top = std::floor((height - stageHeight * f.scale) / 2);
-        return f;
-    }
-    stage::Point toStage(double x, double y) const { return {(x - left) / scale, (y - top) / scale}; }
-};
 
 class Window {
 public:
@@ -131,6 +118,9 @@ private:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
                     s.markChanged();
+                // The pointer left the window: what it was over is left too
+                // (a lit button, a stroke on the board), as at any edge.
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE && !s.pointerIsDown()) s.pointerMove(-1, -1);
                 break;
             case SDL_MOUSEMOTION: {
                 auto p = toStage(e.motion.x, e.motion.y);
@@ -171,12 +161,15 @@ private:
     }
 
     stage::Point toStage(int x, int y) const {
-        // Mouse coordinates come in window points; the surface is in pixels.
-        int ww = 1, wh = 1;
+        // Mouse coordinates come in window points, the surface is in pixels.
+        // The fit is worked out from the surface as it is now: after a resize
+        // the next frame is drawn with it, so the pointer must be read with
+        // it too, not with the fit of the frame before.
+        int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        double px = surface ? double(surface->w) / ww : 1, py = surface ? double(surface->h) / wh : 1;
-        return fit_.toStage(x * px, y * py);
+        int sw = surface ? surface->w : ww, sh = surface ? surface->h : wh;
+        return pointerToStage(x, y, ww, wh, sw, sh);
     }
 
     void present(std::uint64_t& drawn) {
@@ -196,17 +189,17 @@ private:
             surface = backBuffer_;
         }
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        fit_ = Fit::of(surface->w, surface->h);
+        const Letterbox fit = Letterbox::of(surface->w, surface->h);
         cairo_surface_t* target = cairo_image_surface_create_for_data(
             static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
         cairo_t* cr = cairo_create(target);
         cairo_set_source_rgb(cr, 0.12, 0.16, 0.27);  // the letterbox bars
         cairo_paint(cr);
-        cairo_translate(cr, fit_.left, fit_.top);
-        cairo_rectangle(cr, 0, 0, stageWidth * fit_.scale, stageHeight * fit_.scale);
+        cairo_translate(cr, fit.left, fit.top);
+        cairo_rectangle(cr, 0, 0, stageWidth * fit.scale, stageHeight * fit.scale);
         cairo_clip(cr);
-        cairo_scale(cr, fit_.scale, fit_.scale);
-        core_.renderer().draw(cr, core_.stage(), fit_.scale);
+        cairo_scale(cr, fit.scale, fit.scale);
+        core_.renderer().draw(cr, core_.stage(), fit.scale);
         cairo_destroy(cr);
         cairo_surface_flush(target);
         cairo_surface_destroy(target);
@@ -244,7 +237,6 @@ private:
     SDL_Surface* backBuffer_ = nullptr;
     SDL_Cursor* cursors_[3] = {};
     int cursor_ = -1;
-    Fit fit_;
     bool quit_ = false;
     bool fullscreen_ = false;
     bool typing_ = false;

@@ -119,6 +119,7 @@ void Shell::wireDeviceKeys() {
     stage().onKeyDown("checkKeypress", [&menu](stage::Event& e) {
         switch (e.key) {
             case stage::Key::Back:  // never leaves the app or the activity
+            case stage::Key::Escape:  // a desktop's back key
                 e.preventDefault();
                 menu.hide();
                 break;
@@ -161,19 +162,27 @@ void Shell::wireCredits() {
 }
 
 void Shell::wireOutsideLinks() {
+    // A page that cannot be opened is ignored: nothing shows, the app goes on.
+    auto open = [this](const std::string& url, platform::Window window) {
+        try {
+            services_.browser.open(url, window);
+        } catch (const std::exception&) {
+        }
+    };
     auto& bar = child<stage::Clip>("subBT");
-    auto link = [this, &bar](const char* button, const std::string& url) {
-        onClick(bar.get<stage::Node>(button), button, [this, url] {
+    auto link = [this, &bar, open](const char* button, const std::string& url) {
+        onClick(bar.get<stage::Node>(button), button, [this, url, open] {
             playSound1();
-            services_.browser.open(url, platform::Window::New);
+            open(url, platform::Window::New);
         });
     };
     link("facebookBT", services_.settings.socialUrl);
     link("wwwBT", services_.settings.siteUrl);
     link("moreAppsBT", services_.settings.storeUrl);
-    onClick(child<stage::Clip>("login2").get<stage::Node>("hiperlink"), "hiperlink", [this] {
-        services_.browser.open(services_.settings.platformUrl + "menuprincipal.php", platform::Window::Self);
-    });
+    std::string host = services_.settings.platformUrl;
+    if (!host.empty() && host.back() != '/') host += '/';
+    onClick(child<stage::Clip>("login2").get<stage::Node>("hiperlink"), "hiperlink",
+            [open, page = host + "menuprincipal.php"] { open(page, platform::Window::Self); });
 }
 
 void Shell::playSound1() {
