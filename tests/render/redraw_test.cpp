@@ -128,5 +128,31 @@ TEST(Redraw, InvalidateAndAMovedTargetRedrawEverything) {
     EXPECT_EQ(wide.pixel(99, 5).a, 0);  // left of the stage: the caller's
 }
 
+// A stroke starts with a frame that only sets a style and moves the pen:
+// the next segment must still redraw only its own few pixels.
+TEST(Redraw, AStrokeStartedInAFrameOfItsOwnRedrawsOnlyItsSegments) {
+    TinyStage t;
+    auto board = t.add(std::make_shared<stage::Shape>());
+    stage::Graphics& g = board->graphics();
+    g.lineStyle(6, 0xE5484D);
+    for (int i = 0; i < 2000; ++i) {
+        g.moveTo(20 + (i % 40) * 24, 20 + (i / 40) * 10);
+        g.lineTo(30 + (i % 40) * 24, 25 + (i / 40) * 10);
+    }
+    Renderer renderer;
+    Canvas canvas;
+    canvas.draw(renderer, t.stage);
+    board->graphics().lineStyle(7, 0x2F6FDE);
+    board->graphics().moveTo(500, 300);
+    canvas.draw(renderer, t.stage);
+    board->graphics().lineTo(510, 305);
+    canvas.draw(renderer, t.stage);
+    EXPECT_LT(renderer.lastRedrawnPixels(), 1000) << "only the new segment's pixels";
+    Renderer fresh;
+    Canvas reference;
+    reference.draw(fresh, t.stage);
+    EXPECT_LT(pixelsDiffering(canvas, reference), 40);
+}
+
 }  // namespace
 }  // namespace render::testing
