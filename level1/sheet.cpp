@@ -1,8 +1,15 @@
 #include "level1/sheet.h"
 
 #include "common/look.h"
+#include "level1/birth_year.h"
+#include "level1/colour_tape.h"
+#include "level1/diagram.h"
+#include "level1/divisor_labels.h"
+#include "level1/divisor_lists.h"
 #include "level1/exercise01.h"
-#include "level1/exercise_pending.h"
+#include "level1/goal_game.h"
+#include "level1/odd_multiple.h"
+#include "level1/worm_number.h"
 #include "stage/text_field.h"
 
 namespace level1 {
@@ -27,12 +34,38 @@ void CheckCycle::end() {
 Sheet::Sheet(stage::Clip& clip, common::Services& services, common::ShellApi& shell)
     : clip_(clip), services_(services), shell_(shell) {
     exercises_[1] = std::make_unique<Exercise01>(*this);
-    for (int k = 2; k <= exercises; ++k) exercises_[std::size_t(k)] = makePendingExercise(*this, k);
+    exercises_[2] = std::make_unique<Exercise02>(*this);
+    exercises_[3] = std::make_unique<Exercise03>(*this);
+    exercises_[4] = std::make_unique<Exercise04>(*this);
+    exercises_[5] = std::make_unique<Exercise05>(*this);
+    exercises_[6] = std::make_unique<Exercise06>(*this);
+    exercises_[7] = std::make_unique<Exercise07>(*this);
+    exercises_[8] = std::make_unique<DiagramExercise>(*this, DiagramKind::Divisors);
+    exercises_[9] = std::make_unique<DiagramExercise>(*this, DiagramKind::Multiples);
+    exercises_[10] = std::make_unique<Exercise10>(*this);
+    exercises_[11] = std::make_unique<Exercise11>(*this);
     for (int k = 1; k <= exercises; ++k) clip_.setFrameScript(k, [this, k] { enter(k); });
+}
+
+std::vector<AnswerBox> answerBoxesOf(int exercise) {
+    switch (exercise) {
+        case 3: return {{"txt03", 1, "marcador"}};
+        case 4: return {{"txt04", 2, "marcador4"}};
+        case 5:
+            return {{"txt051", 51, "marcador51"},
+                    {"txt052", 52, "marcador52"},
+                    {"txt053", 53, "marcador53"},
+                    {"txt054", 54, "marcador54"}};
+        case 11: return {{"txt11", 11, "marcador11"}};
+        default: return {};
+    }
 }
 
 void Sheet::enter(int frame) {
     clip_.stop();
+    // The statement field stays from frame to frame; only exercises 2 to 7
+    // write one, so no other frame may show the last one.
+    setText("enunciadoTXT", "");
     if (frame == 1)
         get("trocarimg").on(EventType::Click, [this](stage::Event&) { trocarimg_F(); }, "trocarimg_F");
     auto& exercise = *exercises_[std::size_t(frame)];
@@ -47,6 +80,10 @@ void Sheet::trocarimg_F() {
 }
 
 void Sheet::switchOn(std::string_view name, bool on) { common::switchOn(get(name), on); }
+
+void Sheet::setText(std::string_view field, std::string text) { get<stage::TextField>(field).setText(std::move(text)); }
+
+const std::string& Sheet::textOf(std::string_view field) { return get<stage::TextField>(field).text(); }
 
 void Sheet::difficulty(bool hard) {
     get("bola1Dificuldade1").setAlpha(1);

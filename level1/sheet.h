@@ -11,6 +11,7 @@
 #include "common/services.h"
 #include "common/shell_api.h"
 #include "stage/clip.h"
+#include "stage/stage.h"
 
 namespace level1 {
 
@@ -53,6 +54,10 @@ struct AnswerBox {
     std::string marker;
 };
 
+/// The answer boxes of exercise k (3, 4, 5 and 11 have some), with the
+/// shell's box selector value of each.
+std::vector<AnswerBox> answerBoxesOf(int exercise);
+
 class Sheet {
 public:
     static constexpr int exercises = 11;
@@ -62,7 +67,14 @@ public:
     stage::Clip& clip() { return clip_; }
     common::Services& services() { return services_; }
     common::ShellApi& shell() { return shell_; }
+    stage::Stage& stage() { return *clip_.stage(); }
     int randomNumber(int min, int max) { return services_.random.number(min, max); }
+    /// A random fraction from 0 up to but excluding 1.
+    double randomFraction() { return services_.random.fraction(); }
+    template <class T>
+    void shuffle(std::vector<T>& items) {
+        services_.random.shuffle(items);
+    }
 
     template <class T = stage::Node>
     T& get(std::string_view name) {
@@ -70,6 +82,9 @@ public:
     }
     /// Switched on (opacity 1, taking the pointer) or off (0.3, deaf).
     void switchOn(std::string_view name, bool on);
+    void setText(std::string_view field, std::string text);
+    const std::string& textOf(std::string_view field);
+    void show(std::string_view name, bool shown) { get(name).setVisible(shown); }
     /// The difficulty marker: ball 1 lit, ball 2 lit for a hard item.
     void difficulty(bool hard);
     /// Tells the shell's score about a verdict.
@@ -85,6 +100,8 @@ public:
 
     /// New exercise: the next type at random.
     void trocarimg_F();
+    /// Exercise type k (1 to 11).
+    Exercise& exercise(int k) { return *exercises_.at(std::size_t(k)); }
 
 private:
     void enter(int frame);

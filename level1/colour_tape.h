@@ -1,0 +1,61 @@
+// Exercise 10: a tape of 23 coloured squares repeats a pattern of k
+// squares; the pupil picks the colour of a square far along the tape, and a
+// right pick opens the worked explanation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "level1/sheet.h"
+
+namespace level1 {
+
+struct TapeColour {
+    std::uint32_t rgb;
+    const char* option;    ///< on an option: "Azul"
+    const char* plural;    ///< "azuis"
+    const char* singular;  ///< "azul"
+};
+/// Blue, red, green, yellow and purple, by position 0 to 4.
+const std::array<TapeColour, 5>& tapeColours();
+inline constexpr std::uint32_t tapeWhite = 0xFFFFFF;
+
+/// A drawn tape: main colour C (1 to 4) and second colour P = C − 1, the
+/// pattern length k and the position asked p.
+struct Tape {
+    int main = 1;
+    int k = 3;
+    int p = 30;
+};
+
+/// The colour of square n: C on the multiples of k, P one before them,
+/// white elsewhere.
+std::uint32_t squareColour(const Tape& tape, int n);
+/// The name on the right option: C's, P's or "Branco".
+std::string tapeSolution(const Tape& tape);
+/// The three option names for the layout draw a (1 to 6).
+std::array<std::string, 3> tapeOptions(const Tape& tape, int a);
+/// The four lines of the worked explanation.
+std::array<std::string, 4> tapeExplanation(const Tape& tape);
+
+class Exercise10 : public Exercise {
+public:
+    static constexpr int squares = 23;
+
+    explicit Exercise10(Sheet& sheet) : sheet_(sheet) {}
+
+    void wire() override;
+    void generate() override;  // initTarefa10
+    void pick(int option);     // bt1_10_F … bt3_10_F
+
+    const Tape& tape() const { return tape_; }
+    const std::string& solution() const { return solucao10_; }
+
+private:
+    Sheet& sheet_;
+    Tape tape_;
+    std::string solucao10_;
+};
+
+}  // namespace level1

@@ -1,0 +1,88 @@
+// Exercises 8 and 9: four numbered pieces are dragged into a diagram of two
+// overlapping sets (left only, both, right only): the divisors of two
+// numbers in exercise 8, their multiples in exercise 9. The smaller
+// number's set is on the left.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "level1/sheet.h"
+#include "stage/geometry.h"
+
+namespace level1 {
+
+enum class DiagramKind { Divisors = 8, Multiples = 9 };
+
+enum class Region { None, Left, Middle, Right };
+
+/// The numbers a piece may carry for the pair a, b.
+/// Divisors: from 3 up to max(a, b) − 1, not a or b, dividing a or b.
+/// Multiples: from min(a, b) up to a × b, multiples of a or b.
+std::vector<int> diagramCandidates(DiagramKind kind, int a, int b);
+
+/// The region where v belongs for the pair (the smaller number's set on
+/// the left), or None when it belongs to neither set.
+Region regionOf(DiagramKind kind, int v, int a, int b);
+
+struct DiagramDraw {
+    int a = 0, b = 0;
+    std::vector<int> candidates;
+};
+/// Draws a pair with at least two candidates in both sets and at least
+/// four candidates in all (exercise 8 also wants a ≠ b).
+DiagramDraw drawDiagram(common::Random& random, DiagramKind kind);
+
+/// Scale and y of the k-th piece (from 0) of a stack of 2, 3 or 4.
+struct StackSlot {
+    double scale, y;
+};
+StackSlot stackSlot(int count, int k);
+
+class DiagramExercise : public Exercise {
+public:
+    static constexpr int pieces = 4;
+    /// The pieces' starting row, relative to the diagram's anchor.
+    static constexpr std::array<stage::Point, pieces> posxBT{{{-142.05, 87.25}, {-50.3, 87.25}, {41.5, 87.25}, {133.25, 87.25}}};
+
+    DiagramExercise(Sheet& sheet, DiagramKind kind);
+
+    void wire() override;
+    void generate() override;  // initTarefa08 / initTarefa09
+    void pickUp(int piece, bool dragging);
+    void dropIt(int piece, bool dragging);
+    void acertaPP();  // re-layout
+    void btver_F();
+    void btcor_F();
+
+    int first() const { return a_; }
+    int second() const { return b_; }
+    /// Where piece 1 … 4 starts, in the sheet's coordinates.
+    stage::Point start(int piece) const;
+    std::string pieceName(int piece) const;
+    std::string regionName(Region region) const;
+
+private:
+    stage::Clip& piece(int i);
+    stage::Node& region(Region r);
+    int numberOn(int piece);
+    /// The pieces that overlap a region, in piece order.
+    std::vector<int> piecesIn(Region r);
+    void restack(Region r);
+    Region firstRegionOf(int piece);
+    void placeOn(int piece, Region r);
+    /// The correction's timed re-layouts, `steps` of them still to come.
+    void settle(int steps);
+    std::string name(const std::string& prefix, const std::string& suffix = "") const;
+
+    Sheet& sheet_;
+    DiagramKind kind_;
+    int k_;  // 8 or 9
+    CheckCycle cycle_;
+    int a_ = 0, b_ = 0;  // varDV81 / varDV82
+    stage::Point origin_{};
+    std::array<stage::Point, pieces> stored_{};  // strX / strY of each piece
+};
+
+}  // namespace level1

@@ -1,0 +1,48 @@
+// Exercise 7: eight labels, four with a divisor of v and four with a
+// number that does not divide it; the pupil marks every divisor.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "level1/sheet.h"
+
+namespace level1 {
+
+/// The number and the eight label numbers, ascending.
+struct LabelDraw {
+    int v = 0;
+    std::array<int, 8> labels{};
+};
+/// Draws v from 6 to 400 until it has at least four divisors and four
+/// numbers not above it that do not divide it, then four of each.
+LabelDraw drawLabels(common::Random& random);
+
+class Exercise07 : public Exercise {
+public:
+    static constexpr int labels = 8;
+
+    explicit Exercise07(Sheet& sheet) : sheet_(sheet), cycle_(sheet, "btver7", "btcor7") {}
+
+    void wire() override;
+    void generate() override;  // initTarefa07
+    void label_F(int label);   // bt71_F … bt78_F
+    void btver7_F();
+    void btcor7_F();
+
+    int number() const { return varDV7_; }
+
+private:
+    /// 1: every label and its number at full opacity with the hand cursor;
+    /// otherwise dimmed and without it.
+    void alphaB07(int on);
+    /// The labels' numbers that divide v back at full opacity.
+    void brightenDivisors();
+    int numberOn(int label);
+
+    Sheet& sheet_;
+    CheckCycle cycle_;
+    int varDV7_ = 6;
+};
+
+}  // namespace level1

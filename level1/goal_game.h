@@ -1,0 +1,62 @@
+// Exercise 6: a penalty shot. The pupil picks which of four numbers is a
+// multiple of n: the multiple scores a goal with a celebration, any other
+// number hits a post or the crossbar and its option goes out.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "level1/sheet.h"
+#include "stage/geometry.h"
+
+namespace level1 {
+
+/// The four options: k × n and three numbers strictly between two
+/// consecutive multiples of n, in the order of their decimal texts.
+std::array<int, 4> goalOptions(common::Random& random, int n, int k);
+/// Sorted as texts, character by character: 105 comes before 98.
+void sortAsText(std::array<int, 4>& numbers);
+
+/// Shakes a node about its resting place for 0.8 s and flashes it white;
+/// dx and dy are the offsets of the shake (1 to 5 pixels).
+void shakeTween(stage::Stage& stage, stage::Node& node, stage::Point home, double dx, double dy);
+
+class Exercise06 : public Exercise {
+public:
+    /// The ball's resting place, relative to the scene's anchor.
+    static constexpr stage::Point penaltySpot{230.45, 315.45};
+    static constexpr int celebrationPieces = 13;
+
+    explicit Exercise06(Sheet& sheet) : sheet_(sheet) {}
+
+    void wire() override;
+    void generate() override;  // initTarefa06
+    void pick(int option);     // bt1_6_F … bt4_6_F
+
+    int number() const { return varDV6_; }
+    const std::array<int, 4>& options() const { return opTions_; }
+
+private:
+    using NodePtr = std::shared_ptr<stage::Node>;
+
+    void foiGolo();
+    void atiraBola();
+    /// The completion steps hold the nodes themselves: they may run after
+    /// the sheet has moved to another frame.
+    NodePtr node(const std::string& name) { return sheet_.get(name).shared_from_this(); }
+    std::function<void()> shaker(const std::string& name);
+    /// A point of the scene in the sheet's coordinates.
+    stage::Point at(double x, double y) const { return {origin_.x + x, origin_.y + y}; }
+    void flyBall(const NodePtr& ball, double x, double y, std::function<void()> arrived);
+
+    Sheet& sheet_;
+    int varDV6_ = 6;
+    std::array<int, 4> opTions_{};
+    std::map<std::string, stage::Point> homes_;  // where the shaken clips rest
+    stage::Point origin_{};
+};
+
+}  // namespace level1

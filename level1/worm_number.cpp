@@ -1,0 +1,206 @@
+#include "level1/worm_number.h"
+
+#include <algorithm>
+#include <map>
+
+#include "common/text.h"
+#include "stage/text_field.h"
+
+namespace level1 {
+
+using stage::EventType;
+
+namespace {
+
+constexpr int worms = 4;
+const char* const rightMessage = "Muito bem.... conseguiste!!!";
+const char* const wrongMessage = "Tenta outra vez... concentra-te!!!";
+
+std::string indexed(const char* prefix, int i) { return prefix + std::to_string(i); }
+
+}  // namespace
+
+WormTask wormTask(int variant) {
+    switch (variant) {
+        case 1: return {true, 5};
+        case 2: return {true, 2};
+        case 3: return {false, 5};
+        case 4: return {false, 2};
+        case 5: return {true, 10};
+        case 6: return {false, 10};
+        case 7: return {true, 10};
+        default: return {false, 10};
+    }
+}
+
+std::string wormStatement(int variant) {
+    static const char* const conditions[] = {"divisível por 5", "divisível por 2", "divisível por 5",
+                                             "divisível por 2", "múltiplo de 10",  "múltiplo de 10",
+                                             "múltiplo de 2 e de 5", "múltiplo de 2 e de 5"};
+    int v = std::clamp(variant, 1, 8);
+    std::string size = wormTask(v).greatest ? "MAIOR" : "MENOR";
+    return "O Pipo tem quatro minhocas, cada uma com um algarismo.\n"
+           "Arruma-as em fila para formares o " + size + " número possível que seja " +
+           conditions[v - 1] + ".";
+}
+
+std::array<int, 24> orderingsOf(const Digits& digits) {
+    std::array<int, 4> positions{0, 1, 2, 3};
+    std::array<int, 24> values{};
+    std::size_t n = 0;
+    do {
+        values[n++] = digits[std::size_t(positions[0])] * 1000 + digits[std::size_t(positions[1])] * 100 +
+                      digits[std::size_t(positions[2])] * 10 + digits[std::size_t(positions[3])];
+    } while (std::next_permutation(positions.begin(), positions.end()));
+    return values;
+}
+
+WormExtremes extremesOf(const Digits& digits, int divisor) {
+    WormExtremes e;
+    for (int value : orderingsOf(digits)) {
+        if (value % divisor != 0) continue;
+        e.maior = std::max(e.maior, value);
+        e.menor = std::min(e.menor, value);
+    }
+    return e;
+}
+
+Digits wormDigits(const Digits& n, int r) {
+    if (r < 20) return {n[0], n[1], n[2], n[3]};
+    if (r < 40) return {n[1], n[0], n[3], n[2]};
+    if (r < 60) return {n[2], n[0], n[1], n[3]};
+    if (r < 80) return {n[3], n[2], n[1], n[0]};
+    return {n[2], n[1], n[0], n[3]};
+}
+
+int readRow(const std::array<double, 4>& xs, const Digits& digits) {
+    // One digit per distinct x, the lowest-numbered worm's; rightmost first.
+    std::map<double, int, std::greater<>> byX;
+    for (std::size_t i = 0; i < xs.size(); ++i) byX.try_emplace(xs[i], digits[i]);
+    int value = 0, weight = 1;
+    for (const auto& [x, digit] : byX) {
+        value += digit * weight;
+        weight *= 10;
+    }
+    return value;
+}
+
+std::array<int, 4> correctionPlaces(const Digits& digits, const std::string& target) {
+    std::array<int, 4> places{-1, -1, -1, -1};
+    std::array<bool, 4> taken{};
+    for (std::size_t w = 0; w < digits.size(); ++w) {
+        for (std::size_t p = 0; p < 4 && p < target.size(); ++p) {
+            if (taken[p] || target[p] - '0' != digits[w]) continue;
+            taken[p] = true;
+            places[w] = int(p);
+            break;
+        }
+    }
+    return places;
+}
+
+std::string correctionTarget(const WormTask& task, const WormExtremes& extremes) {
+    if (task.greatest) return std::to_string(extremes.maior);
+    std::string s = std::to_string(extremes.menor);
+    return std::string(s.size() < 4 ? 4 - s.size() : 0, '0') + s;
+}
+
+stage::Clip& Exercise02::worm(int i) { return sheet_.get<stage::Clip>(indexed("tart", i)); }
+stage::Node& Exercise02::place(int i) { return sheet_.get(indexed("containerMinhoca", i)); }
+int Exercise02::digitOn(int i) { return common::readInt(worm(i).get<stage::TextField>("t")); }
+
+void Exercise02::wire() {
+    for (int i = 1; i <= worms; ++i) {
+        worm(i).on(EventType::Press, [this, i](stage::Event&) { pickUp(i); }, "pickUp");
+        worm(i).on(EventType::Release, [this, i](stage::Event&) { dropIt(i); }, "dropIt");
+    }
+    sheet_.get("btver2").on(EventType::Click, [this](stage::Event&) { btver2_F(); }, "btver2_F");
+    sheet_.get("btcor2").on(EventType::Click, [this](stage::Event&) { btcor2_F(); }, "btcor2_F");
+}
+
+void Exercise02::generate() {
+    sheet_.difficulty(false);
+    cycle_.reset();
+    variant_ = sheet_.randomNumber(1, 8);
+    task_ = wormTask(variant_);
+    sheet_.setText("enunciadoTXT", wormStatement(variant_));
+
+    for (int i = 1; i <= worms; ++i) {
+        auto& w = worm(i);
+        // A correction still gliding would carry the new worms off their places.
+        sheet_.stage().cancelTweensOf(w);
+        w.setPosition(place(i).x(), place(i).y());
+        w.setMouseEnabled(true);
+        stored_[std::size_t(i - 1)] = {w.x(), w.y()};
+    }
+    auto& message = sheet_.get<stage::TextField>("msgtart");
+    message.setText("");
+    message.setMouseEnabled(false);
+
+    int n = 0;
+    do n = sheet_.randomNumber(1000, 9999);
+    while (n % task_.divisor != 0);
+    number_ = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
+    extremes_ = extremesOf(number_, task_.divisor);
+
+    Digits shown = wormDigits(number_, sheet_.randomNumber(0, 100));
+    for (int i = 1; i <= worms; ++i)
+        worm(i).get<stage::TextField>("t").setText(
+            std::to_string(shown[std::size_t(i - 1)]));
+}
+
+void Exercise02::pickUp(int i) {
+    sheet_.setText("msgtart", "");
+    auto& w = worm(i);
+    stored_[std::size_t(i - 1)] = {w.x(), w.y()};
+    sheet_.stage().startDrag(w);
+}
+
+void Exercise02::dropIt(int i) {
+    auto& stage = sheet_.stage();
+    if (stage.dragging() == &worm(i)) stage.stopDrag();
+    auto& w = worm(i);
+    auto& stored = stored_[std::size_t(i - 1)];
+    if (!w.hitTestObject(sheet_.get("container"))) {
+        w.setPosition(stored.x, stored.y);
+        return;
+    }
+    for (int p = 1; p <= worms; ++p)
+        if (w.hitTestObject(place(p))) w.setPosition(place(p).x(), place(p).y());
+    stored = {w.x(), w.y()};
+}
+
+void Exercise02::btver2_F() {
+    std::array<double, 4> xs{};
+    Digits digits{};
+    for (int i = 1; i <= worms; ++i) {
+        xs[std::size_t(i - 1)] = worm(i).x();
+        digits[std::size_t(i - 1)] = digitOn(i);
+    }
+    int value = readRow(xs, digits);
+    cycle_.countCheck();
+    bool right = value == (task_.greatest ? extremes_.maior : extremes_.menor);
+    sheet_.setText("msgtart", right ? rightMessage : wrongMessage);
+    sheet_.report(right);
+    if (!right) return;
+    cycle_.end();
+    for (int i = 1; i <= worms; ++i) worm(i).setMouseEnabled(false);
+}
+
+void Exercise02::btcor2_F() {
+    cycle_.end();
+    Digits digits{};
+    for (int i = 1; i <= worms; ++i) digits[std::size_t(i - 1)] = digitOn(i);
+    auto places = correctionPlaces(digits, correctionTarget(task_, extremes_));
+    for (int i = 1; i <= worms; ++i) {
+        auto& w = worm(i);
+        w.setMouseEnabled(false);
+        int p = places[std::size_t(i - 1)];
+        if (p < 0) continue;
+        auto& target = place(p + 1);
+        sheet_.stage().tween(w, 1).x(target.x()).y(target.y()).delay(0.25 * p);
+        stored_[std::size_t(i - 1)] = {target.x(), target.y()};
+    }
+}
+
+}  // namespace level1
