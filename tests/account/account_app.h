@@ -13,6 +13,7 @@
 
 #include "account/login.h"
 #include "app/core.h"
+#include "support/paths.h"
 #include "platform/recording.h"
 #include "shell/shell.h"
 #include "stage/combo_box.h"
@@ -20,6 +21,8 @@
 #include "stage/text_field.h"
 
 namespace accounttest {
+
+using support::nodeAt;
 
 inline constexpr const char* token = "0123456789abcdef0123456789abcdef";
 inline constexpr const char* base = "https://velkaria.test/";
@@ -55,16 +58,10 @@ public:
     account::Login& login() { return *std::static_pointer_cast<account::Login>(core.hooks().owned.at(1)); }
     common::ShellFields fields() { return shell().fields(); }
 
-    stage::Node& at(const std::string& path) {
-        stage::Node* n = stage().find(path);
-        if (!n) throw std::runtime_error("nothing at " + path);
-        return *n;
-    }
+    stage::Node& at(const std::string& path) { return nodeAt(stage(), path); }
     template <class T>
     T& at(const std::string& path) {
-        auto* n = dynamic_cast<T*>(&at(path));
-        if (!n) throw std::runtime_error("wrong kind at " + path);
-        return *n;
+        return nodeAt<T>(stage(), path);
     }
     std::string text(const std::string& path) { return at<stage::TextField>(path).text(); }
     bool shown(const std::string& path) { return at(path).onStage(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core.h"
+#include "support/paths.h"
 #include "platform/recording.h"
 #include "shell/shell.h"
 #include "stage/stage.h"
@@ -36,16 +37,10 @@ public:
     stage::Stage& stage() { return core.stage(); }
     shell::Shell& shell() { return *std::static_pointer_cast<shell::Shell>(core.hooks().owned.at(0)); }
 
-    stage::Node& at(const std::string& path) {
-        stage::Node* n = stage().find(path);
-        if (!n) throw std::runtime_error("nothing at " + path);
-        return *n;
-    }
+    stage::Node& at(const std::string& path) { return nodeAt(stage(), path); }
     template <class T>
     T& at(const std::string& path) {
-        auto* n = dynamic_cast<T*>(&at(path));
-        if (!n) throw std::runtime_error("wrong kind at " + path);
-        return *n;
+        return nodeAt<T>(stage(), path);
     }
 
     /// A pupil's click at the centre of a node; returns the path hit.
