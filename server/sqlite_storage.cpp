@@ -98,9 +98,13 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connec
 SqliteStorage::~SqliteStorage() = default;
 
 template <typename Work>
-auto SqliteStorage::read(Work&& work) {
+auto SqliteStorage::inTransaction(Transaction::Kind kind, Work&& work) {
     Lease lease(*this);
-    Transaction transaction(*lease, Transaction::Read);
+    // Writers take turns in the process as well as in SQLite, so that none
+    // waits out the busy time-out behind another.
+    std::unique_lock<std::mutex> writing(writeMutex_, std::defer_lock);
+    if (kind == Transaction::Write) writing.lock();
+    Transaction transaction(*lease, kind);
     if constexpr (std::is_void_v<std::invoke_result_t<Work, Connection&>>) {
         work(*lease);
         transaction.commit();
@@ -112,18 +116,13 @@ auto SqliteStorage::read(Work&& work) {
 }
 
 template <typename Work>
+auto SqliteStorage::read(Work&& work) {
+    return inTransaction(Transaction::Read, std::forward<Work>(work));
+}
+
+template <typename Work>
 auto SqliteStorage::write(Work&& work) {
-    Lease lease(*this);
-    std::lock_guard writing(writeMutex_);
-    Transaction transaction(*lease, Transaction::Write);
-    if constexpr (std::is_void_v<std::invoke_result_t<Work, Connection&>>) {
-        work(*lease);
-        transaction.commit();
-    } else {
-        auto result = work(*lease);
-        transaction.commit();
-        return result;
-    }
+    return inTransaction(Transaction::Write, std::forward<Work>(work));
 }
 
 std::optional<PupilAccount> SqliteStorage::findPupil(std::string_view userName) {

@@ -51,10 +51,12 @@ public:
 private:
     class Lease;
 
-    /// Runs `work` in a read transaction on a pooled connection.
+    /// Runs `work` in a transaction of that kind on a pooled connection,
+    /// committed when `work` returns.
+    template <typename Work>
+    auto inTransaction(sqlite::Transaction::Kind kind, Work&& work);
     template <typename Work>
     auto read(Work&& work);
-    /// Runs `work` in a write transaction, committed when `work` returns.
     template <typename Work>
     auto write(Work&& work);
 
