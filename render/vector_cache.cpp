@@ -41,28 +41,8 @@ bool VectorCache::penAfter(const stage::Node& node, std::size_t count, PenState&
     pen = it->second.state;
     // Commands the cache has not drawn yet painted nothing (a frame that
     // painted would have drawn them): they only moved the pen or set styles.
-    using Op = stage::GraphicsCommand::Op;
     const auto& commands = graphics->commands();
-    for (std::size_t i = it->second.drawn; i < count; ++i) {
-        const auto& c = commands[i];
-        switch (c.op) {
-            case Op::LineStyle:
-                pen.stroking = c.width > 0;
-                pen.lineWidth = c.width;
-                pen.lineColor = c.color;
-                pen.lineAlpha = c.alpha;
-                break;
-            case Op::MoveTo:
-            case Op::LineTo: pen.pen = {c.x, c.y}; break;
-            case Op::BeginFill:
-                pen.filling = true;
-                pen.fillColor = c.color;
-                pen.fillAlpha = c.alpha;
-                break;
-            case Op::EndFill: pen.filling = false; break;
-            case Op::Rect: break;
-        }
-    }
+    for (std::size_t i = it->second.drawn; i < count; ++i) follow(pen, commands[i]);
     return true;
 }
 

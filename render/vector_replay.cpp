@@ -6,6 +6,27 @@
 
 namespace render {
 
+void follow(PenState& state, const stage::GraphicsCommand& c) {
+    using Op = stage::GraphicsCommand::Op;
+    switch (c.op) {
+        case Op::LineStyle:
+            state.stroking = c.width > 0;
+            state.lineWidth = c.width;
+            state.lineColor = c.color;
+            state.lineAlpha = c.alpha;
+            break;
+        case Op::MoveTo:
+        case Op::LineTo: state.pen = {c.x, c.y}; break;
+        case Op::BeginFill:
+            state.filling = true;
+            state.fillColor = c.color;
+            state.fillAlpha = c.alpha;
+            break;
+        case Op::EndFill: state.filling = false; break;
+        case Op::Rect: break;
+    }
+}
+
 void replay(cairo_t* cr, const std::vector<stage::GraphicsCommand>& commands, std::size_t from,
             std::size_t to, PenState& state) {
     using Op = stage::GraphicsCommand::Op;
@@ -24,15 +45,11 @@ void replay(cairo_t* cr, const std::vector<stage::GraphicsCommand>& commands, st
         const stage::GraphicsCommand& c = commands[i];
         switch (c.op) {
             case Op::LineStyle:
-                strokePath();
-                state.stroking = c.width > 0;
-                state.lineWidth = c.width;
-                state.lineColor = c.color;
-                state.lineAlpha = c.alpha;
-                break;
             case Op::MoveTo:
+            case Op::BeginFill:
+            case Op::EndFill:
                 strokePath();
-                state.pen = {c.x, c.y};
+                follow(state, c);
                 break;
             case Op::LineTo:
                 if (state.stroking) {
@@ -43,17 +60,7 @@ void replay(cairo_t* cr, const std::vector<stage::GraphicsCommand>& commands, st
                     }
                     cairo_line_to(cr, c.x, c.y);
                 }
-                state.pen = {c.x, c.y};
-                break;
-            case Op::BeginFill:
-                strokePath();
-                state.filling = true;
-                state.fillColor = c.color;
-                state.fillAlpha = c.alpha;
-                break;
-            case Op::EndFill:
-                strokePath();
-                state.filling = false;
+                follow(state, c);
                 break;
             case Op::Rect:
                 strokePath();

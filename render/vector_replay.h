@@ -24,6 +24,9 @@ struct PenState {
     double fillAlpha = 1;
 };
 
+/// Moves the pen and takes the styles of one command, without drawing.
+void follow(PenState& state, const stage::GraphicsCommand& command);
+
 /// Draws commands [from, to) in the context's user space (the node's
 /// coordinates). Consecutive lines are stroked as one path so their joins
 /// are round; a path still open at `to` is stroked then, and the next call
