@@ -20,11 +20,19 @@ std::string firstName(const std::string& fullName) { return fullName.substr(0, f
 
 }  // namespace
 
-Login::Login(common::Services& services, shell::Shell& shell)
+Login::Login(common::Services& services, common::ShellApi& shell)
     : services_(services), shell_(shell), client_(services), store_(services.store) {}
 
 void Login::wire(stage::Clip& root) {
     root_ = &root;
+    // The registration form waits for its button; its close button makes no sound.
+    auto& form = root.get<stage::Clip>("registroVelkaria");
+    form.hide();
+    onClick(form.get<stage::Node>("btfechar"), "btfechar", [this, &form] {
+        root_->stage()->setFocus(nullptr);
+        form.hide();
+    });
+
     onClick(menuBar().get<stage::Node>("logout"), "logout_F", [this] { logout_F(); });
     onClick(menuBar().get<stage::Node>("loginButton"), "loginButton_F", [this] { loginButton_F(); });
 
@@ -51,7 +59,6 @@ void Login::wire(stage::Clip& root) {
     auto& messages = root.get<stage::Clip>("mensagens");
     onClick(messages.get<stage::Node>("btfechar"), "mensagensClose_F", [this] { mensagensClose_F(); });
 
-    auto& form = root.get<stage::Clip>("registroVelkaria");
     registration_ = std::make_shared<Registration>(form, services_, client_);
     form.setBehaviour(registration_);
 }
@@ -63,7 +70,7 @@ void Login::showActivityButtons() {
 }
 
 void Login::loginButton_F() {
-    shell_.playSound1();
+    shell_.playClickSound();
     panelText("userVelkar").setText("");
     panelText("passwordVelkar").setText("");
     auto& login = panel();
@@ -79,7 +86,7 @@ void Login::assinalaLoginBT_F() {
 }
 
 void Login::btfechar_F() {
-    shell_.playSound1();
+    shell_.playClickSound();
     panel().hide();
     auto& second = prompt();
     second.show();
@@ -87,40 +94,40 @@ void Login::btfechar_F() {
 }
 
 void Login::loginSim_F() {
-    shell_.playSound1();
+    shell_.playClickSound();
     prompt().hide();
     panel().hide();
     showActivityButtons();
 }
 
 void Login::loginNao_F() {
-    shell_.playSound1();
+    shell_.playClickSound();
     prompt().hide();
     panel().show();
 }
 
 void Login::jogarSemRegisto_F() {
-    shell_.playSound1();
+    shell_.playClickSound();
     panel().hide();
     prompt().show();
     showActivityButtons();
 }
 
 void Login::jogarRegisto_F() {
-    shell_.playSound1();
+    shell_.playClickSound();
     registration_->initReg();
     root_->get<stage::Node>("registroVelkaria").show();
 }
 
 void Login::mensagensClose_F() {
-    shell_.playSound1();
+    shell_.playClickSound();
     child("mensagens").hide();
 }
 
 // ---- Logging in and out ---------------------------------------------------------
 
 void Login::loginEntrar_F() {
-    shell_.playSound1();
+    shell_.playClickSound();
     std::string user = panelText("userVelkar").text();
     FormFields fields = {{"usern", user}, {"passw", panelText("passwordVelkar").text()}, {"action", "dpassword"}};
     // A transport error leaves everything as it is.
@@ -130,7 +137,7 @@ void Login::loginEntrar_F() {
 void Login::loginReply(const std::string& user, const FormFields& reply) {
     const std::string* fullName = variable(reply, "onome");
     if (!fullName) return;  // not an answer to a login
-    auto& details = shell_.login();
+    auto& details = session_;
     details.globalName = *fullName;
     details.nomeDaEscola = textOf(reply, "aescola");
     bool success = !fullName->empty();
@@ -138,7 +145,7 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
         showActivityButtons();
         // The code that was sent, which the token belongs to, even if the
         // field has been edited since.
-        shell_.setGlobalCodUser(user);
+        details.globalCodUser = user;
         details.globalCodEscola = textOf(reply, "codEscola");
         details.globalCodTurma = textOf(reply, "cturma");
         details.token = textOf(reply, "token");
@@ -163,26 +170,22 @@ void Login::showLoggedIn(const std::string& fullName) {
 }
 
 void Login::logout_F() {
-    shell_.playSound1();
+    shell_.playClickSound();
     auto& bar = menuBar();
     bar.get<stage::Node>("loginButton").show();
     bar.get<stage::Node>("logout").hide();
     auto& badge = bar.get<stage::Clip>("nomeUserLG");
     badge.hide();
     badge.get<stage::TextField>("nomeUtilizador").setText("");
-    shell_.setGlobalCodUser("");
-    shell_.login() = {};
+    session_.clear();
     // The flags go too, so that one pupil's flags never reach another's reports.
-    shell_.score().globalProblems().assign(30, 0);
+    shell_.clearFlags();
     clearCounters();
     store_.forget();
     shell_.liveIndic(2);
 }
 
-void Login::clearCounters() {
-    shell_.score().set(0, 0);
-    shell_.updateBar();
-}
+void Login::clearCounters() { shell_.setCounters(0, 0); }
 
 // ---- The remembered login ---------------------------------------------------------
 
@@ -203,10 +206,10 @@ void Login::imLogged() {
 void Login::reloginReply(const std::string& user, const std::string& token, const FormFields& reply) {
     const std::string* fullName = variable(reply, "onome");
     if (!fullName || fullName->empty()) return;  // unknown user or token: stay logged out
-    auto& details = shell_.login();
+    auto& details = session_;
     details.nomeDaEscola = textOf(reply, "aescola");
     details.globalName = *fullName;
-    shell_.setGlobalCodUser(user);
+    details.globalCodUser = user;
     details.globalCodEscola = textOf(reply, "codEscola");
     details.globalCodTurma = textOf(reply, "cturma");
     details.token = token;
@@ -226,7 +229,7 @@ void Login::reloginReply(const std::string& user, const std::string& token, cons
 // ---- Reports and the fetch ----------------------------------------------------------
 
 void Login::saveDados(int first, int right, int count, const std::string& flags) {
-    const std::string& user = shell_.globalCodUser();
+    const std::string& user = session_.globalCodUser;
     if (user.empty()) return;
     FormFields fields = {
         {"user", user},
@@ -237,17 +240,17 @@ void Login::saveDados(int first, int right, int count, const std::string& flags)
         {"nt", std::to_string(count)},
         {"probl", flags},
         {"action", "insere"},
-        {"token", shell_.login().token},
+        {"token", session_.token},
     };
     // The reply is not read: a refused report changes nothing here.
     client_.post(scripts::progress, fields, [](const FormFields&) {}, [this] { showTransportError(); });
 }
 
 void Login::devolveDados() {
-    const std::string user = shell_.globalCodUser();
+    const std::string user = session_.globalCodUser;
     if (user.empty()) return;
     FormFields fields = {
-        {"user", user}, {"gr", appNumber}, {"app", appNumber}, {"action", "devolveD"}, {"token", shell_.login().token},
+        {"user", user}, {"gr", appNumber}, {"app", appNumber}, {"action", "devolveD"}, {"token", session_.token},
     };
     client_.post(scripts::progress, fields, [this, user](const FormFields& reply) { fetchReply(user, reply); },
                  [this] { showTransportError(); });
@@ -255,15 +258,13 @@ void Login::devolveDados() {
 
 void Login::fetchReply(const std::string& user, const FormFields& reply) {
     // Another pupil's counters must never become this one's.
-    if (shell_.globalCodUser() != user) return;
-    auto& score = shell_.score();
+    if (session_.globalCodUser != user) return;
     if (readsAs(variable(reply, "erro"), 0)) {
-        score.set(wholeNumber(variable(reply, "dbc")), wholeNumber(variable(reply, "dbt")));
-        score.setFlagsText(textOf(reply, "dbp"));
+        shell_.setFlagsText(textOf(reply, "dbp"));
+        shell_.setCounters(wholeNumber(variable(reply, "dbc")), wholeNumber(variable(reply, "dbt")));
     } else {
-        score.set(0, 0);
+        shell_.setCounters(0, 0);
     }
-    shell_.updateBar();
 }
 
 void Login::showTransportError() {

@@ -1,6 +1,6 @@
-// The account side of the shell: the login panel and the second prompt,
-// the remembered login, the logout, the reports of a logged-in pupil and
-// the fetch of the counters and question flags the platform keeps.
+// The account: the login panel and the second prompt, the session of the
+// logged-in pupil, the remembered login, the logout, the reports and the
+// fetch of the counters and question flags the platform keeps.
 #pragma once
 
 #include <memory>
@@ -9,19 +9,21 @@
 #include "account/login_store.h"
 #include "account/platform_client.h"
 #include "account/registration.h"
+#include "account/session.h"
+#include "common/peers.h"
 #include "common/services.h"
-#include "shell/shell.h"
+#include "common/shell_api.h"
 #include "stage/clip.h"
 #include "stage/text_field.h"
 
 namespace account {
 
-class Login : public shell::AccountPart {
+class Login : public common::AccountPort {
 public:
     static constexpr const char* wrongLogin = "Utilizador ou palavra-chave incorreto(s).";
     static constexpr const char* transportError = "Ocorreu um erro. Feche esta janela e tente de novo.";
 
-    Login(common::Services& services, shell::Shell& shell);
+    Login(common::Services& services, common::ShellApi& shell);
 
     // ---- Called by the shell ---------------------------------------------------
     void wire(stage::Clip& root) override;
@@ -44,6 +46,8 @@ public:
     void mensagensClose_F();
 
     Registration& registration() { return *registration_; }
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
 
 private:
     void loginReply(const std::string& user, const platform::FormFields& reply);
@@ -62,7 +66,8 @@ private:
     stage::TextField& panelText(const char* name) { return panel().get<stage::TextField>(name); }
 
     common::Services& services_;
-    shell::Shell& shell_;
+    common::ShellApi& shell_;
+    Session session_;
     PlatformClient client_;
     LoginStore store_;
     stage::Clip* root_ = nullptr;

@@ -1,17 +1,17 @@
-// Attaches the account behaviour to the layout's classes and hands the
-// shell its account part.
+// Attaches the account behaviour to the layout's classes.
 #pragma once
 
 #include <memory>
 
+#include "account/login.h"
 #include "common/services.h"
-#include "shell/shell.h"
+#include "common/shell_api.h"
 #include "stage/library.h"
 
 namespace account {
 
-/// The account part lives for the run: keep what this returns.
-std::shared_ptr<shell::AccountPart> registerAccount(stage::Library& library, common::Services& services,
-                                                    shell::Shell& shell);
+/// The account lives for the run: keep what this returns, and connect it to
+/// the shell as its account and its session.
+std::shared_ptr<Login> registerAccount(stage::Library& library, common::Services& services, common::ShellApi& shell);
 
 }  // namespace account

@@ -11,21 +11,29 @@ namespace app {
 
 ActivityHooks registerActivities(stage::Library& library, common::Services& services) {
     ActivityHooks hooks;
-    auto shell = shell::registerShell(library, services);
-    level1::registerLevel1(library, services, *shell);
-    level3::registerLevel3(library, services, *shell);
-    lessons::registerLessons(library, services, *shell);
-    pen::registerPen(library, services, *shell);
-    auto account = account::registerAccount(library, services, *shell);
-    hooks.owned.push_back(shell);
-    hooks.owned.push_back(account);
-    std::weak_ptr<shell::Shell> weak = shell;
-    hooks.shellFields = [weak]() -> std::optional<common::ShellFields> {
-        auto s = weak.lock();
-        if (!s || !s->attached()) return std::nullopt;
-        return s->fields();
-    };
+    hooks.shell = shell::registerShell(library, services);
+    hooks.level1 = level1::registerLevel1(library, services, *hooks.shell);
+    hooks.level3 = level3::registerLevel3(library, services, *hooks.shell);
+    hooks.lessons = lessons::registerLessons(library, *hooks.shell);
+    hooks.penToggle = pen::registerPen(library);
+    hooks.account = account::registerAccount(library, services, *hooks.shell);
+    shell::Peers peers;
+    peers.account = hooks.account.get();
+    peers.session = &hooks.account->session();
+    peers.pen = hooks.penToggle.get();
+    peers.lessons = hooks.lessons.get();
+    peers.level1 = hooks.level1.get();
+    peers.level3 = hooks.level3.get();
+    hooks.shell->connect(peers);
     return hooks;
+}
+
+std::optional<common::ShellFields> ActivityHooks::shellFields() const {
+    if (!shell || !shell->attached()) return std::nullopt;
+    common::ShellFields fields = shell->fields();
+    if (level1)
+        if (auto sheet = level1->current()) fields.globalBoxText = sheet->globalBoxText();
+    return fields;
 }
 
 }  // namespace app

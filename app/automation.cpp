@@ -339,8 +339,7 @@ json Automation::tree(const json&) {
 }
 
 json Automation::shell(const json&) {
-    const auto& hook = core_.hooks().shellFields;
-    auto fields = hook ? hook() : std::nullopt;
+    auto fields = core_.hooks().shellFields();
     if (!fields) throw Refused("the shell does not exist yet");
     json answer = {{"ok", true},
                    {"globalScore", fields->globalScore},
@@ -348,7 +347,7 @@ json Automation::shell(const json&) {
                    {"globalFreq", fields->globalFreq},
                    {"globalProblems", fields->globalProblems},
                    {"globalCodUser", fields->globalCodUser},
-                   {"soundOnOff", fields->soundOnOff}};
+                   {"soundOnOff", fields->soundOn ? 1 : 0}};
     answer["globalBoxText"] = fields->globalBoxText ? json(*fields->globalBoxText) : json(nullptr);
     return answer;
 }

@@ -1,9 +1,9 @@
-// What the shell offers the activities, reached through the root of the
-// clip tree: the score, the level-3 flags, the shell's keypad and the return
+// What the shell offers its peers (the activities, the account and the pen),
+// reached through the one shell of the run: the score and its bar, the
+// level-3 flags, the click sound, the keypad clip of level 1 and the return
 // to the main menu.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,19 +17,31 @@ class ShellApi {
 public:
     virtual ~ShellApi() = default;
 
-    /// Reports one answer: "+" right, anything else wrong.
-    virtual void saveScore(const std::string& sign) = 0;
+    /// Reports one answer's verdict: counts it, plays the right or wrong
+    /// sound, hands the report on and moves the score bar.
+    virtual void reportAnswer(bool right) = 0;
 
     /// One flag per level-3 question (index 0 is question 1): 0 until its
     /// first answer has been reported.
     virtual std::vector<int>& globalProblems() = 0;
+    /// The flags read from their text form (a fetch of the platform).
+    virtual void setFlagsText(const std::string& text) = 0;
+    /// Every flag back to 0 (a logout).
+    virtual void clearFlags() = 0;
+    /// Right answers and all answers taken from the platform, or cleared;
+    /// the score bar follows.
+    virtual void setCounters(int right, int total) = 0;
 
-    /// The shell's keypad (`tecladoVirtual`), which level 1 shows, places
-    /// and hides.
+    /// Where the score bar stands (`liveIndic`): 0 small on the menu (only
+    /// while logged in), 1 beside an activity, anything else hidden.
+    virtual void liveIndic(int place) = 0;
+
+    /// The click of a button (`playSound1`), unless the sound is off.
+    virtual void playClickSound() = 0;
+
+    /// The shell's keypad clip (`tecladoVirtual`), which level 1 shows,
+    /// places, routes to its boxes and hides.
     virtual stage::Clip& keypad() = 0;
-    /// Selects the level-1 answer box that the shell's keypad types into.
-    virtual void setGlobalBoxText(int box) = 0;
-    virtual std::optional<int> globalBoxText() const = 0;
 
     /// Back to the main menu (the lessons' own return button).
     virtual void retmenu_F() = 0;

@@ -1,4 +1,6 @@
-// The shell's shared fields as the automation mode reports them.
+// The shared fields of the run as the automation mode reports them: the
+// score from the shell, the user code from the account's session and the
+// box selector from level 1.
 #pragma once
 
 #include <optional>
@@ -14,7 +16,7 @@ struct ShellFields {
     std::vector<int> globalProblems;
     std::string globalCodUser;
     std::optional<int> globalBoxText;
-    int soundOnOff = 1;
+    bool soundOn = true;
 };
 
 }  // namespace common

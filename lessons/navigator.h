@@ -3,6 +3,7 @@
 // section jumps, the page number and the return to the main menu.
 #pragma once
 
+#include "common/peers.h"
 #include "common/shell_api.h"
 #include "lessons/answer_checks.h"
 #include "lessons/lesson_topics.h"
@@ -10,9 +11,14 @@
 
 namespace lessons {
 
-class Navigator : public LessonTopics {
+class Navigator : public LessonTopics, public common::Activity {
 public:
     Navigator(stage::Clip& lesson, common::ShellApi& shell);
+
+    /// The lessons reopen where the pupil left them: the shell's slide-in
+    /// and return are all a hand-over does, so these have nothing to do.
+    void enter() override {}
+    void leave() override {}
 
     void avF();
     void reF();

@@ -1,7 +1,6 @@
 #include "lessons/register.h"
 
 #include "lessons/colouring_grid.h"
-#include "lessons/navigator.h"
 #include "lessons/summary_board.h"
 
 namespace lessons {
@@ -17,16 +16,16 @@ LessonTopics* lessonOf(const stage::Clip& board) {
 
 }  // namespace
 
-void registerLessons(stage::Library& library, common::Services&, common::ShellApi& shell) {
-    library.setBehaviour("recorda", [&shell](stage::Clip& lesson) {
-        lesson.setBehaviour(std::make_shared<Navigator>(lesson, shell));
-    });
+std::shared_ptr<common::ActivitySlot<Navigator>> registerLessons(stage::Library& library, common::ShellApi& shell) {
+    auto slot = common::attachActivity<Navigator>(
+        library, "recorda", [&shell](stage::Clip& lesson) { return std::make_shared<Navigator>(lesson, shell); });
     library.setBehaviour("quadroResumo", [](stage::Clip& board) {
         board.setBehaviour(std::make_shared<SummaryBoard>(board, lessonOf(board)));
     });
     library.setBehaviour("quadriculas", [](stage::Clip& grid) {
         grid.setBehaviour(std::make_shared<ColouringGrid>(grid));
     });
+    return slot;
 }
 
 }  // namespace lessons

@@ -1,12 +1,11 @@
 #include "level1/register.h"
 
-#include "level1/sheet.h"
-
 namespace level1 {
 
-void registerLevel1(stage::Library& library, common::Services& services, common::ShellApi& shell) {
-    library.setBehaviour("questaoN1", [&services, &shell](stage::Clip& clip) {
-        clip.setBehaviour(std::make_shared<Sheet>(clip, services, shell));
+std::shared_ptr<common::ActivitySlot<Sheet>> registerLevel1(stage::Library& library, common::Services& services,
+                                                            common::ShellApi& shell) {
+    return common::attachActivity<Sheet>(library, "questaoN1", [&services, &shell](stage::Clip& clip) {
+        return std::make_shared<Sheet>(clip, services, shell);
     });
 }
 

@@ -44,7 +44,7 @@ Sheet::Sheet(stage::Clip& clip, common::Services& services, common::ShellApi& sh
     exercises_[9] = std::make_unique<DiagramExercise>(*this, DiagramKind::Multiples);
     exercises_[10] = std::make_unique<Exercise10>(*this);
     exercises_[11] = std::make_unique<Exercise11>(*this);
-    for (int k = 1; k <= exercises; ++k) clip_.setFrameScript(k, [this, k] { enter(k); });
+    for (int k = 1; k <= exercises; ++k) clip_.setFrameScript(k, [this, k] { showExercise(k); });
 }
 
 std::vector<AnswerBox> answerBoxesOf(int exercise) {
@@ -61,7 +61,31 @@ std::vector<AnswerBox> answerBoxesOf(int exercise) {
     }
 }
 
-void Sheet::enter(int frame) {
+void Sheet::enter() {
+    keypad();
+    get<stage::TextField>("lvlIndicator").setText("1");
+    clip_.gotoAndStop(1);
+}
+
+void Sheet::leave() { shell_.keypad().hide(); }
+
+common::Keypad& Sheet::keypad() {
+    if (!keypad_)
+        keypad_ = std::make_unique<common::Keypad>(shell_.keypad(), common::Keypad::digitsAnd({{"btnv", ","}}),
+                                                   [this] { return selectedBox(); });
+    return *keypad_;
+}
+
+stage::TextField* Sheet::selectedBox() {
+    if (!globalBoxText_) return nullptr;
+    for (int k = 1; k <= exercises; ++k)
+        for (const auto& b : answerBoxesOf(k))
+            // Only a box on the frame shown is found.
+            if (b.selector == *globalBoxText_) return clip_.find<stage::TextField>(b.box);
+    return nullptr;
+}
+
+void Sheet::showExercise(int frame) {
     clip_.stop();
     // The statement field stays from frame to frame; only exercises 2 to 7
     // write one, so no other frame may show the last one.
@@ -91,7 +115,7 @@ void Sheet::difficulty(bool hard) {
 }
 
 void Sheet::resetBoxes(const std::vector<AnswerBox>& boxes) {
-    shell_.keypad().hide();
+    keypad().clip().hide();
     for (const auto& b : boxes) {
         auto& box = get<stage::TextField>(b.box);
         box.setText("");
@@ -103,17 +127,17 @@ void Sheet::resetBoxes(const std::vector<AnswerBox>& boxes) {
 void Sheet::wireBoxes(const std::vector<AnswerBox>& boxes) {
     for (const auto& b : boxes) {
         get(b.box).on(EventType::Click, [this, b](stage::Event&) {
-            auto& keypad = shell_.keypad();
-            keypad.show();
-            keypad.setY(422);
-            shell_.setGlobalBoxText(b.selector);
+            auto& pad = keypad().clip();
+            pad.show();
+            pad.setY(422);
+            globalBoxText_ = b.selector;
             get(b.marker).show();
         }, b.box + "_F");
     }
 }
 
 void Sheet::correctBoxes(const std::vector<AnswerBox>& boxes, const std::vector<std::string>& answers) {
-    shell_.keypad().hide();
+    keypad().clip().hide();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         auto& box = get<stage::TextField>(boxes[i].box);
         if (i < answers.size()) box.setText(answers[i]);

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/keypad.h"
+#include "common/peers.h"
 #include "common/services.h"
 #include "common/shell_api.h"
 #include "stage/clip.h"
@@ -47,7 +50,7 @@ private:
     int attempts_ = 0;
 };
 
-/// An answer box typed with the shell's keypad, with its marker.
+/// An answer box typed with the shell's keypad clip, with its marker.
 struct AnswerBox {
     std::string box;
     int selector;
@@ -55,10 +58,10 @@ struct AnswerBox {
 };
 
 /// The answer boxes of exercise k (3, 4, 5 and 11 have some), with the
-/// shell's box selector value of each.
+/// box selector value of each.
 std::vector<AnswerBox> answerBoxesOf(int exercise);
 
-class Sheet {
+class Sheet : public common::Activity {
 public:
     static constexpr int exercises = 11;
 
@@ -66,7 +69,11 @@ public:
 
     stage::Clip& clip() { return clip_; }
     common::Services& services() { return services_; }
-    common::ShellApi& shell() { return shell_; }
+
+    /// The hand-over has brought the sheet in: level "1", exercise 1.
+    void enter() override;
+    /// Back on the menu: the keypad put away.
+    void leave() override;
     stage::Stage& stage() { return *clip_.stage(); }
     int randomNumber(int min, int max) { return services_.random.number(min, max); }
     /// A random fraction from 0 up to but excluding 1.
@@ -88,7 +95,7 @@ public:
     /// The difficulty marker: ball 1 lit, ball 2 lit for a hard item.
     void difficulty(bool hard);
     /// Tells the shell's score about a verdict.
-    void report(bool right) { shell_.saveScore(right ? "+" : "-"); }
+    void report(bool right) { shell_.reportAnswer(right); }
 
     /// At generation: the keypad hidden, the boxes empty and answering
     /// clicks, their markers hidden.
@@ -98,17 +105,29 @@ public:
     /// The correction: the keypad hidden, the answers written, the boxes deaf.
     void correctBoxes(const std::vector<AnswerBox>& boxes, const std::vector<std::string>& answers);
 
+    /// The box the keypad types into (`globalBoxText`), by its selector
+    /// value; none until a box has been touched.
+    std::optional<int> globalBoxText() const { return globalBoxText_; }
+
     /// New exercise: the next type at random.
     void trocarimg_F();
     /// Exercise type k (1 to 11).
     Exercise& exercise(int k) { return *exercises_.at(std::size_t(k)); }
 
 private:
-    void enter(int frame);
+    /// Frame k's set-up: exercise k wired and generated.
+    void showExercise(int frame);
+    /// The keypad, wired to the boxes on first use (the shell's keypad clip
+    /// is made after the sheet).
+    common::Keypad& keypad();
+    /// The box the selector names, when it is on the frame shown.
+    stage::TextField* selectedBox();
 
     stage::Clip& clip_;
     common::Services& services_;
     common::ShellApi& shell_;
+    std::unique_ptr<common::Keypad> keypad_;
+    std::optional<int> globalBoxText_;
     std::array<std::unique_ptr<Exercise>, exercises + 1> exercises_;  // [1] … [11]
 };
 

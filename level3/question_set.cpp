@@ -18,6 +18,13 @@ QuestionSet::QuestionSet(stage::Clip& clip, common::Services& services, common::
     for (int n = 1; n <= questionCount; ++n) clip_.setFrameScript(question(n).frame(), [this, n] { show(n); });
 }
 
+void QuestionSet::enter() {
+    get("validar").show();
+    clip_.gotoAndStop(1);
+}
+
+void QuestionSet::leave() { clip_.gotoAndStop(1); }
+
 void QuestionSet::entry() {
     // Leaving the set ends the visit: a pending again step has nothing left to act on.
     again_.drop();
@@ -104,7 +111,7 @@ void QuestionSet::reportFirstAnswer(const Question& q, bool right) {
     if (index >= flags.size() || flags[index] != 0) return;
     // The flag is set first, so that the report already carries it.
     flags[index] = 1;
-    shell_.saveScore(right ? "+" : "-");
+    shell_.reportAnswer(right);
 }
 
 void QuestionSet::eyeSol_F() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/peers.h"
 #include "common/services.h"
 #include "common/shell_api.h"
 #include "level3/again_step.h"
@@ -18,13 +19,19 @@
 
 namespace level3 {
 
-class QuestionSet {
+class QuestionSet : public common::Activity {
 public:
     /// Where every validate button stands, and where it is put back.
     static constexpr double validateX = 266;
     static constexpr const char* alreadyAnswered = "Já resolveste esta questão.";
 
     QuestionSet(stage::Clip& clip, common::Services& services, common::ShellApi& shell);
+
+    /// The hand-over has brought the set in: its validate button shown, the
+    /// set started afresh on question 1.
+    void enter() override;
+    /// Back on the menu: the set goes back to its entry.
+    void leave() override;
 
     /// The question on show, or 0 while on frames 1 and 2.
     int questionShown() const { return questionOnFrame(clip_.currentFrame()); }

@@ -1,13 +1,12 @@
 #include "pen/register.h"
 
-#include <memory>
-
 #include "pen/write_pen.h"
 
 namespace pen {
 
-void registerPen(stage::Library& library, common::Services&, shell::Shell&) {
+std::shared_ptr<PenToggle> registerPen(stage::Library& library) {
     library.setBehaviour("writePen", [](stage::Clip& clip) { clip.setBehaviour(std::make_shared<WritePen>(clip)); });
+    return std::make_shared<PenToggle>();
 }
 
 }  // namespace pen

@@ -1,12 +1,14 @@
 // Attaches the pen behaviour to the layout's classes.
 #pragma once
 
-#include "common/services.h"
-#include "shell/shell.h"
+#include <memory>
+
+#include "pen/pen_toggle.h"
 #include "stage/library.h"
 
 namespace pen {
 
-void registerPen(stage::Library& library, common::Services& services, shell::Shell& shell);
+/// The pen layer's behaviour; returns the toggle, which lives for the run.
+std::shared_ptr<PenToggle> registerPen(stage::Library& library);
 
 }  // namespace pen

@@ -6,11 +6,11 @@
 
 namespace shell {
 
-Report Score::count(const std::string& sign) {
+Report Score::count(bool right) {
     Report r;
     r.first = freq_ == 0 ? 1 : 0;
     freq_ = 1;
-    if (sign == "+") {
+    if (right) {
         ++score_;
         r.right = 1;
     }
@@ -29,7 +29,7 @@ std::string Score::flagsText() const {
 }
 
 void Score::setFlagsText(const std::string& text) {
-    std::vector<int> flags(30, 0);
+    std::vector<int> flags(questions, 0);
     std::size_t start = 0, index = 0;
     while (index < flags.size() && start <= text.size()) {
         std::size_t comma = text.find(',', start);

@@ -18,12 +18,13 @@ struct Report {
 class Score {
 public:
     static constexpr double fullBar = 166.5;
+    /// The level-3 questions, one flag each.
+    static constexpr std::size_t questions = 30;
 
-    Score() : problems_(30, 0) {}
+    Score() : problems_(questions, 0) {}
 
-    /// Counts one answer ("+" right, anything else wrong) and returns the
-    /// report to send.
-    Report count(const std::string& sign);
+    /// Counts one answer with its verdict and returns the report to send.
+    Report count(bool right);
 
     /// Score and total taken from the platform (a fetch), or cleared (a logout).
     void set(int score, int total) {

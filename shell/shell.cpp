@@ -9,20 +9,6 @@ using stage::EventType;
 
 namespace {
 
-// The shell's keypad types into these boxes of the level-1 sheet.
-const char* levelOneBox(int selector) {
-    switch (selector) {
-        case 1: return "txt03";
-        case 2: return "txt04";
-        case 11: return "txt11";
-        case 51: return "txt051";
-        case 52: return "txt052";
-        case 53: return "txt053";
-        case 54: return "txt054";
-        default: return nullptr;
-    }
-}
-
 void onClick(stage::Node& n, const char* key, std::function<void()> f) {
     n.on(EventType::Click, [f = std::move(f)](stage::Event&) { f(); }, key);
 }
@@ -37,75 +23,50 @@ void Shell::attach(stage::Clip& root) {
 }
 
 void Shell::startUp() {
-    // 1-3: one frame, held; sound on. (A desktop has no player context menu
-    // whose play and rewind items would need switching off.)
+    // One frame, held; sound on. (A desktop has no player context menu whose
+    // play and rewind items would need switching off.)
     root_->stop();
-    soundOnOff_ = 1;
+    soundOn_ = true;
 
-    // 4: the pen toggle and the pen layer.
-    auto& lapis = child<stage::Clip>("lapis");
-    lapis.hide();
-    auto& toggle = child("ativaLapis");
-    toggle.on(EventType::Press, [this](stage::Event&) { f_ativaLapis(); }, "f_ativaLapis");
-    toggle.hide();
-    toggle.setPosition(places::penToggleX, places::penToggleTop);
-    lapis.get<stage::Node>("packColorsLapis").setPosition(places::packX, places::penToggleTop);
+    if (peers_.pen) peers_.pen->wire(*root_);
 
-    // 5: the registration form and its close button (no sound).
-    auto& form = child<stage::Clip>("registroVelkaria");
-    form.hide();
-    onClick(form.get<stage::Node>("btfechar"), "btfechar", [this, &form] {
-        stage().setFocus(nullptr);
-        form.hide();
-    });
-
-    // 6-10: logged out; the login panels hidden (the account part wires them).
-    globalCodUser_.clear();
+    // Nobody is logged in yet: the menu bar shows the login button only, and
+    // the login panels stay hidden until asked for (the account wires them).
     auto& bar = child<stage::Clip>("subBT");
     bar.get<stage::Node>("logout").hide();
     child("login2").hide();
-    qual_a_LN_ = 1;
     bar.get<stage::Node>("nomeUserLG").hide();
-    if (account_) account_->wire(*root_);
+    if (peers_.account) peers_.account->wire(*root_);
     child("autenticacao").hide();
     child("mensagens").hide();
 
-    // 11-14: the flags, the store, the remembered login.
-    score_.globalProblems().assign(30, 0);
+    // The flags start clear; the store opens and a remembered login is sent.
+    clearFlags();
     services_.store.open("fatorlab0001");
-    if (account_) account_->imLogged();
+    if (peers_.account) peers_.account->imLogged();
 
-    // 15-16: the score bar; the device menu and keys.
+    // The score bar waits for the menu; the device menu for its key.
     child("liveIndicator").hide();
     wireDeviceKeys();
     child("menuAndroid").hide();
 
-    // 17-19: the return button, the credits, the cover.
+    // The return button, the credits and the sheet's cover.
     auto& retmenu = child("retmenu");
     retmenu.hide();
     onClick(retmenu, "retmenu_F", [this] { retmenu_F(); });
     wireCredits();
     child("capa").hide();
 
-    // 20: the keypad of the level-1 sheet.
+    // The keypad of level 1 (the sheet routes it to its boxes).
     tecladoVirtual_ = &child<stage::Clip>("tecladoVirtual");
-    keypadRouting_ = std::make_unique<common::Keypad>(*tecladoVirtual_, common::Keypad::digitsAnd({{"btnv", ","}}),
-                                                      [this] { return shellKeypadBox(); });
+    tecladoVirtual_->hide();
 
-    // 21-24: the button bar, the sheet, the activity buttons, the small title.
+    // The button bar appears with the menu; the sheet waits for its button.
     bar.hide();
     wireOutsideLinks();
     child("qN1").hide();
     wireMenu();
     child("titsubst").hide();
-}
-
-stage::TextField* Shell::shellKeypadBox() {
-    if (!globalBoxText_) return nullptr;
-    const char* name = levelOneBox(*globalBoxText_);
-    if (!name) return nullptr;
-    // Only a box on the frame shown is found.
-    return child<stage::Clip>("qN1").find<stage::TextField>(name);
 }
 
 void Shell::wireMenu() {
@@ -146,14 +107,14 @@ void Shell::wireCredits() {
     credits.hide();
     auto& background = credits.get<stage::Node>("fundoCr");
     onClick(child<stage::Clip>("subBT").get<stage::Node>("creditos"), "Clickbtcreditos", [this, &credits, &background] {
-        playSound1();
+        playClickSound();
         credits.show();
         stage().tween(credits, 1).y(325).alpha(1).scale(1).ease(stage::Ease::ElasticInOut).onComplete([&background] {
             background.show();
         });
     });
     onClick(credits.get<stage::Node>("btfechar"), "F_creditosMCClose", [this, &credits, &background] {
-        playSound1();
+        playClickSound();
         background.hide();
         stage().tween(credits, 1).y(898).alpha(1).scale(1).ease(stage::Ease::ElasticInOut).onComplete([&credits] {
             credits.hide();
@@ -172,7 +133,7 @@ void Shell::wireOutsideLinks() {
     auto& bar = child<stage::Clip>("subBT");
     auto link = [this, &bar, open](const char* button, const std::string& url) {
         onClick(bar.get<stage::Node>(button), button, [this, url, open] {
-            playSound1();
+            playClickSound();
             open(url, platform::Window::New);
         });
     };
@@ -185,8 +146,8 @@ void Shell::wireOutsideLinks() {
             [open, page = host + "menuprincipal.php"] { open(page, platform::Window::Self); });
 }
 
-void Shell::playSound1() {
-    if (soundOnOff_ == 1) services_.sound.play("selectionsound");
+void Shell::playClickSound() {
+    if (soundOn_) services_.sound.play("selectionsound");
 }
 
 // ---- The menu ---------------------------------------------------------------
@@ -252,46 +213,39 @@ void Shell::ts() {
     child("titsubst").show();
 }
 
-void Shell::showPenToggle(double y, double packY) {
-    child("lapis").hide();
-    auto& toggle = child("ativaLapis");
-    toggle.show();
-    toggle.setPosition(places::penToggleX, y);
-    child<stage::Clip>("lapis").get<stage::Node>("packColorsLapis").setPosition(places::packX, packY);
+void Shell::hideMenu() {
+    handingOver_ = false;
+    for (const char* name : {"nivel0", "nivel1", "nivel3", "subBT"}) child(name).hide();
 }
 
 void Shell::inv000() {
-    handingOver_ = false;
-    for (const char* name : {"nivel0", "nivel1", "nivel3", "subBT"}) child(name).hide();
-    showPenToggle(places::penToggleTop, places::packTop);
+    hideMenu();
+    if (peers_.lessons) peers_.lessons->enter();
+    if (peers_.pen) peers_.pen->showToggle(false);
     liveIndic(2);
 }
 
 void Shell::inv01() {
-    handingOver_ = false;
-    for (const char* name : {"nivel0", "nivel1", "nivel3", "subBT"}) child(name).hide();
+    hideMenu();
     auto& sheet = child<stage::Clip>("qN1");
-    sheet.get<stage::TextField>("lvlIndicator").setText("1");
     sheet.show();
     sheet.setY(180);
-    sheet.gotoAndStop(1);
+    if (peers_.level1) peers_.level1->enter();
     child("retmenu").show();
     child("capa").show();
-    showPenToggle(places::penToggleBottom, places::packBottom);
+    if (peers_.pen) peers_.pen->showToggle(true);
     liveIndic(1);
 }
 
 void Shell::inv03() {
-    handingOver_ = false;
-    for (const char* name : {"nivel0", "nivel1", "nivel3", "subBT"}) child(name).hide();
+    hideMenu();
     auto& set = child<stage::Clip>("qN3");
-    set.get<stage::Node>("validar").show();
     set.show();
-    set.gotoAndStop(1);
+    if (peers_.level3) peers_.level3->enter();
     set.setY(280);
     child("retmenu").show();
     child("capa").hide();
-    showPenToggle(places::penToggleBottom, places::packBottom);
+    if (peers_.pen) peers_.pen->showToggle(true);
     liveIndic(1);
 }
 
@@ -303,10 +257,11 @@ void Shell::retmenu_F() {
     stage().cancelTweensOf(lessons);
     stage().cancelTweensOf(child("subBT"));
 
-    child<stage::Clip>("qN3").gotoAndStop(1);
+    if (peers_.level3) peers_.level3->leave();
     child("qN1").hide();
     liveIndic(0);
-    tecladoVirtual_->hide();
+    if (peers_.level1) peers_.level1->leave();
+    if (peers_.lessons) peers_.lessons->leave();
     auto& logo = child("logoMC");
     logo.show();
     stage().tween(logo, 1).x(512).y(101).alpha(1).scale(1).ease(stage::Ease::ElasticInOut);
@@ -325,12 +280,13 @@ void Shell::retmenu_F() {
     lessons.hide();
     lessons.setAlpha(0);
     lessons.setY(1120);
-    for (const char* name : {"retmenu", "capa", "qN3", "ativaLapis", "lapis"}) child(name).hide();
+    for (const char* name : {"retmenu", "capa", "qN3"}) child(name).hide();
+    if (peers_.pen) peers_.pen->hide();
 }
 
 void Shell::liveIndic(int n) {
     auto& bar = child("liveIndicator");
-    if (n == 0 && !globalCodUser_.empty()) {
+    if (n == 0 && loggedIn()) {
         bar.show();
         bar.setScale(0.75);
         bar.setPosition(860.95, 54);
@@ -343,22 +299,17 @@ void Shell::liveIndic(int n) {
     }
 }
 
-void Shell::f_ativaLapis() {
-    auto& lapis = child("lapis");
-    if (lapis.visible()) {
-        lapis.hide();
-    } else {
-        lapis.setPosition(places::penLayerX, places::penLayerY);
-        lapis.show();
-    }
-}
-
 // ---- The score --------------------------------------------------------------
 
-void Shell::saveScore(const std::string& sign) {
-    Report r = score_.count(sign);
-    services_.sound.play(r.right ? "certo" : "wrong");
-    if (account_) account_->saveDados(r.first, r.right, r.count, r.flags);
+void Shell::reportAnswer(bool right) {
+    Report r = score_.count(right);
+    services_.sound.play(right ? "certo" : "wrong");
+    if (peers_.account) peers_.account->saveDados(r.first, r.right, r.count, r.flags);
+    updateBar();
+}
+
+void Shell::setCounters(int right, int total) {
+    score_.set(right, total);
     updateBar();
 }
 
@@ -374,9 +325,8 @@ common::ShellFields Shell::fields() const {
     f.globalTotal = score_.globalTotal();
     f.globalFreq = score_.globalFreq();
     f.globalProblems = score_.globalProblems();
-    f.globalCodUser = globalCodUser_;
-    f.globalBoxText = globalBoxText_;
-    f.soundOnOff = soundOnOff_;
+    if (peers_.session) f.globalCodUser = peers_.session->userCode();
+    f.soundOn = soundOn_;
     return f;
 }
 

@@ -1,15 +1,16 @@
 // The shell: the outermost clip of the app. It runs the start-up, reveals
 // the main menu when the spinner ends, hands over to the three activities
 // and back, and owns what outlives one screen: the score, the level-3
-// flags, the sound switch, the login state and its keypad.
+// flags and the sound switch. The account, the pen and the activities are
+// its peers, reached through the ports of common/peers.h.
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "common/keypad.h"
+#include "common/peers.h"
 #include "common/services.h"
+#include "common/session.h"
 #include "common/shell_api.h"
 #include "common/shell_fields.h"
 #include "shell/score.h"
@@ -18,25 +19,14 @@
 
 namespace shell {
 
-/// The account subsystem's side of the shell: it wires the login panels at
-/// start-up, checks the remembered login and sends the reports.
-class AccountPart {
-public:
-    virtual ~AccountPart() = default;
-    virtual void wire(stage::Clip& root) = 0;
-    virtual void imLogged() = 0;
-    virtual void saveDados(int first, int right, int count, const std::string& flags) = 0;
-};
-
-/// Who is logged in, besides the user code: the details of the last login
-/// or re-login reply, and the session token that the reports and fetches
-/// carry.
-struct LoginDetails {
-    std::string globalCodEscola;
-    std::string globalCodTurma;
-    std::string globalName;
-    std::string nomeDaEscola;
-    std::string token;
+/// The shell's peers, connected by the app before the root clip starts.
+struct Peers {
+    common::AccountPort* account = nullptr;
+    const common::Session* session = nullptr;
+    common::PenPort* pen = nullptr;
+    common::Activity* lessons = nullptr;
+    common::Activity* level1 = nullptr;
+    common::Activity* level3 = nullptr;
 };
 
 class Shell : public common::ShellApi {
@@ -46,42 +36,41 @@ public:
     /// Becomes the behaviour of the root clip: the start-up runs on its
     /// only frame.
     void attach(stage::Clip& root);
-    void setAccount(AccountPart* account) { account_ = account; }
+    void connect(const Peers& peers) { peers_ = peers; }
+    /// Replaces the account (tests record the reports this way).
+    void setAccount(common::AccountPort* account) { peers_.account = account; }
 
-    // ---- Offered to the activities -----------------------------------------
-    void saveScore(const std::string& sign) override;
+    // ---- Offered to the peers ----------------------------------------------
+    void reportAnswer(bool right) override;
     std::vector<int>& globalProblems() override { return score_.globalProblems(); }
+    void setFlagsText(const std::string& text) override { score_.setFlagsText(text); }
+    void clearFlags() override { score_.globalProblems().assign(Score::questions, 0); }
+    void setCounters(int right, int total) override;
+    void liveIndic(int place) override;
+    void playClickSound() override;
     stage::Clip& keypad() override { return *tecladoVirtual_; }
-    void setGlobalBoxText(int box) override { globalBoxText_ = box; }
-    std::optional<int> globalBoxText() const override { return globalBoxText_; }
     void retmenu_F() override;
 
     // ---- The shell's own operations -----------------------------------------
-    void liveIndic(int n);
-    void playSound1();
     /// The end of the spinner's fade: the menu appears.
     void FX();
+    /// The three activity buttons: the lessons, level 1 and level 3.
     void F_nivel0();
     void F_nivel1();
     void F_nivel3();
-    void f_ativaLapis();
-    void buttonAction(const std::string& key) { keypadRouting_->buttonAction(key); }
 
     // ---- State ---------------------------------------------------------------
     Score& score() { return score_; }
     const Score& score() const { return score_; }
+    /// The shell's shared fields (the user code from the session; the box
+    /// selector is level 1's and not known here).
     common::ShellFields fields() const;
-    const std::string& globalCodUser() const { return globalCodUser_; }
-    void setGlobalCodUser(std::string code) { globalCodUser_ = std::move(code); }
-    LoginDetails& login() { return login_; }
-    const LoginDetails& login() const { return login_; }
-    int soundOnOff() const { return soundOnOff_; }
+    bool soundOn() const { return soundOn_; }
     /// Sets the score bar's width from the counters.
     void updateBar();
     stage::Clip& root() { return *root_; }
     /// True once the root clip is the shell's.
     bool attached() const { return root_ != nullptr; }
-    common::Services& services() { return services_; }
 
 private:
     void startUp();
@@ -92,12 +81,15 @@ private:
     /// Starts a hand-over unless one is under way.
     bool beginHandOver();
     void handOverTweens(double subBTSeconds, void (Shell::*done)());
+    /// The ends of the three hand-overs: the lessons, level 1, level 3.
     void inv000();
     void inv01();
     void inv03();
+    /// The logo has moved away: the small title takes its place.
     void ts();
-    void showPenToggle(double y, double packY);
-    stage::TextField* shellKeypadBox();
+    /// The menu's buttons and bar hidden at the end of a hand-over.
+    void hideMenu();
+    bool loggedIn() const { return peers_.session && peers_.session->loggedIn(); }
 
     template <class T = stage::Node>
     T& child(std::string_view name) {
@@ -106,30 +98,13 @@ private:
     stage::Stage& stage();
 
     common::Services& services_;
+    Peers peers_;
     stage::Clip* root_ = nullptr;
     stage::Clip* tecladoVirtual_ = nullptr;
-    std::unique_ptr<common::Keypad> keypadRouting_;
-    AccountPart* account_ = nullptr;
 
     Score score_;
-    int soundOnOff_ = 1;
-    std::string globalCodUser_;
-    LoginDetails login_;
-    std::optional<int> globalBoxText_;
-    int qual_a_LN_ = 1;
+    bool soundOn_ = true;
     bool handingOver_ = false;
 };
-
-/// The positions the shell gives the pen toggle and the colour pack.
-namespace places {
-inline constexpr double penToggleX = 996.75;
-inline constexpr double penToggleTop = 27.25;
-inline constexpr double penToggleBottom = 575;
-inline constexpr double packX = 1539.2;
-inline constexpr double packTop = -235.35;
-inline constexpr double packBottom = 312.65;
-inline constexpr double penLayerX = -655;
-inline constexpr double penLayerY = 263;
-}  // namespace places
 
 }  // namespace shell

@@ -54,9 +54,9 @@ public:
     bool started = false;
 
     stage::Stage& stage() { return core.stage(); }
-    shell::Shell& shell() { return *std::static_pointer_cast<shell::Shell>(core.hooks().owned.at(0)); }
-    account::Login& login() { return *std::static_pointer_cast<account::Login>(core.hooks().owned.at(1)); }
-    common::ShellFields fields() { return shell().fields(); }
+    shell::Shell& shell() { return *core.hooks().shell; }
+    account::Login& login() { return *core.hooks().account; }
+    common::ShellFields fields() { return *core.hooks().shellFields(); }
 
     stage::Node& at(const std::string& path) { return nodeAt(stage(), path); }
     template <class T>

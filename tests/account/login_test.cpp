@@ -89,7 +89,7 @@ TEST_F(LoginPanel, ASuccessfulLoginShowsTheBadgeAndFetchesTheCounters) {
     EXPECT_EQ(app.at("liveIndicator").scaleX(), 0.75);
 
     EXPECT_EQ(app.fields().globalCodUser, "ana.silva");
-    const auto& details = app.shell().login();
+    const auto& details = app.login().session();
     EXPECT_EQ(details.globalName, "Ana Maria Silva");
     EXPECT_EQ(details.nomeDaEscola, "Escola do Velkaria");
     EXPECT_EQ(details.globalCodEscola, "VELKARIA");
@@ -210,13 +210,13 @@ TEST_F(LoginPanel, LogoutClearsTheLoginTheCountersTheFlagsAndTheStore) {
     EXPECT_EQ(fields.globalScore, 0);
     EXPECT_EQ(fields.globalTotal, 0);
     EXPECT_EQ(fields.globalProblems, std::vector<int>(30, 0)) << "one pupil's flags never go out with another's";
-    EXPECT_EQ(app.shell().login().token, "");
-    EXPECT_EQ(app.shell().login().globalName, "");
+    EXPECT_EQ(app.login().session().token, "");
+    EXPECT_EQ(app.login().session().globalName, "");
     EXPECT_EQ(app.at("liveIndicator.barra").scaleX(), 0);
     EXPECT_FALSE(app.shown("liveIndicator"));
     EXPECT_EQ(storeOf(app), loggedOutStore);
     // Logged out, answers are counted but not sent.
-    app.shell().saveScore("+");
+    app.shell().reportAnswer(true);
     EXPECT_TRUE(app.requests().empty());
 }
 
@@ -327,7 +327,7 @@ TEST(Relogin, ARememberedLoginComesBackWithItsToken) {
     // A reply carrying another token does not replace the stored one.
     app.reply(relogin, loginReplyBody("ffffffffffffffffffffffffffffffff"));
     EXPECT_EQ(app.fields().globalCodUser, "ana.silva");
-    EXPECT_EQ(app.shell().login().token, accounttest::token);
+    EXPECT_EQ(app.login().session().token, accounttest::token);
     EXPECT_EQ(storeOf(app), rememberedStore) << "a re-login does not change the store";
     auto fetch = app.request();
     EXPECT_EQ(fetch.fields.at("action"), "devolveD");

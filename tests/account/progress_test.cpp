@@ -118,13 +118,13 @@ TEST_F(Progress, AFetchReplyForAPupilNoLongerLoggedInIsDropped) {
 TEST_F(Progress, EveryAnswerOfALoggedInPupilIsReportedWithTheFirstMarkOfTheRun) {
     app.logIn();
     app.shell().globalProblems()[4] = 1;
-    app.shell().saveScore("+");
+    app.shell().reportAnswer(true);
     auto first = app.request();
     EXPECT_EQ(first.url.rfind("https://velkaria.test/appsinfophp.php?noCache=", 0), 0u);
     EXPECT_EQ(first.fields, (FormFields{{"user", "ana.silva"}, {"gr", "28"}, {"app", "28"}, {"freq", "1"},
                                         {"nc", "1"}, {"nt", "1"}, {"probl", flagsWith({5})}, {"action", "insere"},
                                         {"token", accounttest::token}}));
-    app.shell().saveScore("-");
+    app.shell().reportAnswer(false);
     auto second = app.request();
     EXPECT_EQ(second.fields.at("freq"), "0");
     EXPECT_EQ(second.fields.at("nc"), "0");
@@ -137,16 +137,16 @@ TEST_F(Progress, EveryAnswerOfALoggedInPupilIsReportedWithTheFirstMarkOfTheRun) 
 }
 
 TEST_F(Progress, AnAnswerGivenLoggedOutUsesUpTheFirstMark) {
-    app.shell().saveScore("+");
+    app.shell().reportAnswer(true);
     EXPECT_TRUE(app.requests().empty());
     app.logIn();
-    app.shell().saveScore("+");
+    app.shell().reportAnswer(true);
     EXPECT_EQ(app.request().fields.at("freq"), "0");
 }
 
 TEST_F(Progress, AReportBeforeTheFetchReplyIsSentWithTheFlagsAsTheyStand) {
     auto fetch = logInAndFetch();
-    app.shell().saveScore("-");
+    app.shell().reportAnswer(false);
     auto report = app.request();
     EXPECT_EQ(report.fields.at("probl"), flagsWith());
     app.reply(fetch, "erro=0&dbc=2&dbt=3&dbp=" + flagsWith({7}));
@@ -164,7 +164,7 @@ TEST_F(Progress, ATransportErrorOfAReportOrAFetchShowsTheMessagePanelWhichCloses
             fresh.fail(fetch);
         } else {
             fresh.reply(fetch, "erro=1");
-            fresh.shell().saveScore("+");
+            fresh.shell().reportAnswer(true);
             fresh.fail(fresh.request());
         }
         EXPECT_TRUE(fresh.shown("mensagens"));
@@ -180,7 +180,7 @@ TEST_F(Progress, ATransportErrorOfAReportOrAFetchShowsTheMessagePanelWhichCloses
 TEST_F(Progress, NoCacheIsAFreshMultipleOf900ForEveryRequest) {
     app.logIn();
     std::set<std::string> values;
-    for (int i = 0; i < 40; ++i) app.shell().saveScore(i % 2 ? "+" : "-");
+    for (int i = 0; i < 40; ++i) app.shell().reportAnswer(i % 2 == 1);
     for (const auto& r : app.requests()) {
         auto at = r.url.find("?noCache=");
         ASSERT_NE(at, std::string::npos) << r.url;

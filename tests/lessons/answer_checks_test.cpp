@@ -207,7 +207,7 @@ TEST(AnswerChecks, TheLessonsKeypadIsNotTheShellsAndStaysOpenAcrossTheMenu) {
     pupil.goTo(50);
     pupil.tap("tipoFracao2.numtxt");
     pupil.type("5");
-    EXPECT_FALSE(pupil.app.shell().globalBoxText().has_value()) << "the shell's selector is untouched";
+    EXPECT_FALSE(pupil.app.sheet().globalBoxText().has_value()) << "the shell's selector is untouched";
     EXPECT_FALSE(pupil.app.at("tecladoVirtual").visible()) << "the shell's keypad stays hidden";
     pupil.tap("retmenu");
     pupil.app.advance(3);

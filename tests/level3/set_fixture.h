@@ -15,7 +15,7 @@
 namespace level3test {
 
 /// Stands in for the account part: keeps every report the shell hands on.
-struct ReportRecorder : shell::AccountPart {
+struct ReportRecorder : common::AccountPort {
     struct Report {
         int first, right, count;
         std::string flags;

@@ -37,7 +37,7 @@ TEST_F(ShellKeypad, AKeyBeforeAnyBoxWasTouchedChangesNothing) {
     app.at("tecladoVirtual").show();
     key("btn7");
     EXPECT_EQ(box("txt03").text(), "");
-    EXPECT_EQ(app.shell().globalBoxText(), std::nullopt);
+    EXPECT_EQ(app.sheet().globalBoxText(), std::nullopt);
 }
 
 TEST_F(ShellKeypad, TouchingABoxOpensTheKeypadAndTypesIntoIt) {
@@ -63,7 +63,7 @@ TEST_F(ShellKeypad, EachSelectorValueReachesItsBox) {
     for (auto& c : cases) {
         app.at<stage::Clip>("qN1").gotoAndStop(c.frame);
         app.click(std::string("qN1.") + c.box);
-        EXPECT_EQ(app.shell().globalBoxText(), c.selector) << c.box;
+        EXPECT_EQ(app.sheet().globalBoxText(), c.selector) << c.box;
         key("btn4");
         EXPECT_EQ(box(c.box).text(), "4") << c.box;
     }
@@ -77,7 +77,7 @@ TEST_F(ShellKeypad, ABoxNotOnTheFrameShownGetsNothing) {
     app.at("tecladoVirtual").show();
     key("btn9");  // the box is not on the frame shown: nothing happens
     EXPECT_EQ(box("n1").text(), before);
-    EXPECT_EQ(app.shell().globalBoxText(), 52);
+    EXPECT_EQ(app.sheet().globalBoxText(), 52);
 }
 
 TEST_F(ShellKeypad, TheCloseButtonHidesItAndTheSelectorStays) {
@@ -85,7 +85,7 @@ TEST_F(ShellKeypad, TheCloseButtonHidesItAndTheSelectorStays) {
     app.click("qN1.txt04");
     app.click("tecladoVirtual.bt_close_tv");
     EXPECT_FALSE(app.at("tecladoVirtual").visible());
-    EXPECT_EQ(app.shell().globalBoxText(), 2);
+    EXPECT_EQ(app.sheet().globalBoxText(), 2);
 }
 
 TEST_F(ShellKeypad, AKeyActsOnThePressOnce) {

@@ -13,15 +13,15 @@ TEST(Score, BarWidthRoundsHalvesUpward) {
     };
     for (auto& c : cases) {
         Score s;
-        for (const char* a = c.answers; *a; ++a) s.count(std::string(1, *a));
+        for (const char* a = c.answers; *a; ++a) s.count(*a == '+');
         EXPECT_EQ(s.barWidth(), c.width) << '"' << c.answers << '"';
     }
 }
 
 TEST(Score, OnlyTheFirstReportOfTheRunIsMarkedFirst) {
     Score s;
-    auto first = s.count("-");
-    auto second = s.count("+");
+    auto first = s.count(false);
+    auto second = s.count(true);
     EXPECT_EQ(first.first, 1);
     EXPECT_EQ(first.right, 0);
     EXPECT_EQ(second.first, 0);
@@ -36,7 +36,7 @@ TEST(Score, FlagsTravelAsThirtyItemsJoinedByCommas) {
     Score s;
     EXPECT_EQ(s.flagsText(), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
     s.globalProblems()[4] = 1;
-    auto r = s.count("+");
+    auto r = s.count(true);
     EXPECT_EQ(r.flags.substr(0, 10), "0,0,0,0,1,");
     EXPECT_EQ(std::count(r.flags.begin(), r.flags.end(), ','), 29);
 }

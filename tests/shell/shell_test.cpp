@@ -38,7 +38,7 @@ TEST(StartUp, EverythingButTheSpinnerAndTheMenuStartsHidden) {
     EXPECT_EQ(app.at("ativaLapis").y(), 27.25);
     auto fields = app.shell().fields();
     EXPECT_EQ(fields.globalProblems, std::vector<int>(30, 0));
-    EXPECT_EQ(fields.soundOnOff, 1);
+    EXPECT_TRUE(fields.soundOn);
     EXPECT_EQ(fields.globalCodUser, "");
 }
 
@@ -207,7 +207,7 @@ TEST(ScoreBar, PlacedByLiveIndic) {
         {1, true, true, 923.95, 79, 1},    {2, true, false, 0, 0, 0},  {7, false, false, 0, 0, 0},
     };
     for (auto& c : cases) {
-        app.shell().setGlobalCodUser(c.loggedIn ? "ana" : "");
+        app.account().session().globalCodUser = c.loggedIn ? "ana" : "";
         app.shell().liveIndic(c.n);
         auto& bar = app.at("liveIndicator");
         EXPECT_EQ(bar.visible(), c.visible) << c.n << " " << c.loggedIn;
@@ -224,11 +224,11 @@ TEST(ScoreBar, SaveScoreCountsPlaysAndSetsTheBarWidth) {
     app.toMenu();
     auto& barra = app.at("liveIndicator.barra");
     auto width = [&] { return barra.boundsInParent().width; };
-    app.shell().saveScore("-");
+    app.shell().reportAnswer(false);
     EXPECT_NEAR(width(), 0, 1e-9);
-    app.shell().saveScore("+");
-    app.shell().saveScore("+");
-    app.shell().saveScore("+");
+    app.shell().reportAnswer(true);
+    app.shell().reportAnswer(true);
+    app.shell().reportAnswer(true);
     EXPECT_NEAR(width(), 125, 1e-9);  // 3 of 4: 124.875
     EXPECT_EQ(app.sound.takePlayed(), (std::vector<std::string>{"wrong", "certo", "certo", "certo"}));
     auto f = app.shell().fields();

@@ -35,7 +35,10 @@ public:
     bool started = false;
 
     stage::Stage& stage() { return core.stage(); }
-    shell::Shell& shell() { return *std::static_pointer_cast<shell::Shell>(core.hooks().owned.at(0)); }
+    shell::Shell& shell() { return *core.hooks().shell; }
+    account::Login& account() { return *core.hooks().account; }
+    /// The level-1 sheet (made with the shell's children).
+    level1::Sheet& sheet() { return *core.hooks().level1->current(); }
 
     stage::Node& at(const std::string& path) { return nodeAt(stage(), path); }
     template <class T>

@@ -1,0 +1,40 @@
+// The pen toggle `ativaLapis` and where it and the pen layer stand: at the
+// top of the screen over the lessons, at the bottom over the two levels.
+// A press on the toggle shows the pen layer or hides it again.
+#pragma once
+
+#include "common/peers.h"
+#include "stage/clip.h"
+
+namespace pen {
+
+/// The positions of the toggle, the colour pack and the layer in the shell.
+namespace places {
+inline constexpr double penToggleX = 996.75;
+inline constexpr double penToggleTop = 27.25;
+inline constexpr double penToggleBottom = 575;
+inline constexpr double packX = 1539.2;
+inline constexpr double packTop = -235.35;
+inline constexpr double packBottom = 312.65;
+inline constexpr double penLayerX = -655;
+inline constexpr double penLayerY = 263;
+}  // namespace places
+
+class PenToggle : public common::PenPort {
+public:
+    void wire(stage::Clip& root) override;
+    void showToggle(bool atBottom) override;
+    void hide() override;
+
+    /// A press on the toggle: the pen layer shown or hidden.
+    void f_ativaLapis();
+
+private:
+    stage::Node& toggle() { return root_->get<stage::Node>("ativaLapis"); }
+    stage::Clip& layer() { return root_->get<stage::Clip>("lapis"); }
+    stage::Node& pack() { return layer().get<stage::Node>("packColorsLapis"); }
+
+    stage::Clip* root_ = nullptr;
+};
+
+}  // namespace pen
