@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/letterbox.h"
+#include "app/sdl_input.h"
 #include "platform/curl_http.h"
 #include "platform/flag_exit.h"
 
@@ -17,28 +18,6 @@ namespace {
 
 constexpr double stageWidth = stage::Stage::width;
 constexpr double stageHeight = stage::Stage::height;
-
-stage::Key keyOf(SDL_Keycode code) {
-    switch (code) {
-        case SDLK_AC_BACK:
-        case SDLK_ESCAPE: return stage::Key::Back;  // a desktop has no back key: Escape stands in
-        case SDLK_MENU:
-        case SDLK_APPLICATION: return stage::Key::Menu;
-        case SDLK_AC_SEARCH: return stage::Key::Search;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return stage::Key::Enter;
-        case SDLK_TAB: return stage::Key::Tab;
-        case SDLK_BACKSPACE: return stage::Key::Backspace;
-        case SDLK_DELETE: return stage::Key::Delete;
-        case SDLK_LEFT: return stage::Key::Left;
-        case SDLK_RIGHT: return stage::Key::Right;
-        case SDLK_UP: return stage::Key::Up;
-        case SDLK_DOWN: return stage::Key::Down;
-        case SDLK_HOME: return stage::Key::Home;
-        case SDLK_END: return stage::Key::End;
-        default: return code >= 32 && code < 127 ? stage::Key::Character : stage::Key::Other;
-    }
-}
 
 class Window {
 public:
@@ -85,10 +64,9 @@ public:
             if (services_.http.inFlight() && !core_.stage().animating()) waitMs = 50;
             bool got = waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
             while (got) {
-                handle(e);
                 // After a pointer move the screen is drawn at once, so a pen
                 // line follows the pointer whatever else is going on.
-                if (e.type == SDL_MOUSEMOTION && core_.stage().version() != drawn) present(drawn);
+                if (deliverEvent(e) && core_.stage().version() != drawn) present(drawn);
                 got = SDL_PollEvent(&e);
             }
             services_.http.poll();
@@ -111,65 +89,16 @@ public:
     }
 
 private:
-    void handle(const SDL_Event& e) {
-        auto& s = core_.stage();
-        switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
-                    s.markChanged();
-                // The pointer left the window: what it was over is left too
-                // (a lit button, a stroke on the board), as at any edge.
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE && !s.pointerIsDown()) s.pointerMove(-1, -1);
-                break;
-            case SDL_MOUSEMOTION: {
-                auto p = toStage(e.motion.x, e.motion.y);
-                s.pointerMove(p.x, p.y);
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    auto p = toStage(e.button.x, e.button.y);
-                    s.pointerMove(p.x, p.y);
-                    s.pointerDown(p.x, p.y);
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    auto p = toStage(e.button.x, e.button.y);
-                    s.pointerUp(p.x, p.y);
-                }
-                break;
-            case SDL_MOUSEWHEEL: s.wheel(-e.wheel.y); break;
-            case SDL_TEXTINPUT: s.textInput(e.text.text); break;
-            case SDL_KEYDOWN: {
-                if (e.key.keysym.sym == SDLK_F11) {
-                    fullscreen_ = !fullscreen_;
-                    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    break;
-                }
-                stage::Key k = keyOf(e.key.keysym.sym);
-                std::uint32_t ch = k == stage::Key::Character ? std::uint32_t(e.key.keysym.sym) : 0;
-                bool prevented = s.keyDown(k, ch);
-                // The back key's own action leaves the app, unless the app
-                // prevents it (the shell always does).
-                if (k == stage::Key::Back && !prevented) quit_ = true;
-                break;
-            }
-            default: break;
+    /// Hands an event to the stage and does the window's own part of it;
+    /// true when the pointer moved.
+    bool deliverEvent(const SDL_Event& e) {
+        Delivered d = deliver(e, window_, core_.stage());
+        if (d.quit) quit_ = true;
+        if (d.toggleFullscreen) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
-    }
-
-    stage::Point toStage(int x, int y) const {
-        // Mouse coordinates come in window points, the surface is in pixels.
-        // The fit is worked out from the surface as it is now: after a resize
-        // the next frame is drawn with it, so the pointer must be read with
-        // it too, not with the fit of the frame before.
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        int sw = surface ? surface->w : ww, sh = surface ? surface->h : wh;
-        return pointerToStage(x, y, ww, wh, sw, sh);
+        return d.pointerMoved;
     }
 
     void present(std::uint64_t& drawn) {

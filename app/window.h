@@ -1,4 +1,5 @@
-// The real window: SDL2 input and presentation, cairo drawing, one loop.
+// The real window: SDL2 presentation, cairo drawing, one loop; its events
+// reach the stage through app/sdl_input.h.
 #pragma once
 
 #include "app/core.h"

@@ -7,7 +7,7 @@ namespace stage {
 
 class Button : public Clip {
 public:
-    enum class State { Up, Over, Down };
+    using State = PointerState;
 
     Button() : Clip(Kind::Button) {
         setHandCursor(true);
@@ -16,6 +16,7 @@ public:
 
     State state() const { return state_; }
     void setState(State s) { set(state_, s); }
+    void showPointerState(PointerState s) override { setState(s); }
 
     const ArtRef& overArt() const { return overArt_; }
     const ArtRef& downArt() const { return downArt_; }

@@ -78,7 +78,7 @@ void ColorPicker::popupPress(Point p) {
     dispatchChange();
 }
 
-void ColorPicker::toggleFromPointer() {
+void ColorPicker::pressDefault() {
     if (open_) close();
     else open();
 }

@@ -41,7 +41,8 @@ public:
     void popupWheel(double) override {}
     void popupClosed() override;
 
-    void toggleFromPointer();
+    /// A press on the swatch opens the palette; on the open one, closes it.
+    void pressDefault() override;
 
 private:
     int swatchAt(Point stagePoint) const;

@@ -166,7 +166,7 @@ void ComboBox::pick(int index) {
     dispatchChange();
 }
 
-void ComboBox::toggleFromPointer() {
+void ComboBox::pressDefault() {
     if (!enabled_) return;
     if (open_) close();
     else open();

@@ -67,8 +67,8 @@ public:
     void popupWheel(double rows) override;
     void popupClosed() override;
 
-    /// Called by the stage on a click of the closed box.
-    void toggleFromPointer();
+    /// A press on the closed box opens the list; on the open one, closes it.
+    void pressDefault() override;
 
 private:
     int rowAt(Point stagePoint) const;

@@ -24,6 +24,12 @@ struct Tint {
     double amount = 0;
 };
 
+enum class Cursor { Arrow, Hand, Text };
+
+/// The look a node shows for the pointer: not over it, over it, or
+/// holding it pressed while over it.
+enum class PointerState { Up, Over, Down };
+
 class Node : public std::enable_shared_from_this<Node> {
 public:
     explicit Node(Kind kind) : kind_(kind) {}
@@ -76,6 +82,25 @@ public:
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
     bool handCursor() const { return handCursor_; }
     void setHandCursor(bool v) { handCursor_ = v; }
+
+    // What a node does itself with the pointer and the keys. The input
+    // router asks these of any node, so it never needs to know which kind
+    // of control it has; a plain node shows nothing and does nothing.
+
+    /// The pointer came over, left, pressed or let go of the node.
+    virtual void showPointerState(PointerState) {}
+    /// Runs on the pressed node after the Press listeners (a list opens).
+    virtual void pressDefault() {}
+    /// The cursor over the node; Arrow leaves the choice to its ancestors.
+    virtual Cursor pointerCursor() const { return handCursor_ ? Cursor::Hand : Cursor::Arrow; }
+    /// True when a press gives it the keyboard focus and Tab stops on it.
+    virtual bool takesFocus() const { return false; }
+    /// Its place in the tab order; -1 comes after every numbered one.
+    virtual int tabIndex() const { return -1; }
+    /// A key down while it has the focus, when no listener prevented it.
+    virtual void keyDefault(Key) {}
+    /// Typed text while it has the focus.
+    virtual void textInputDefault(const std::string& /*utf8*/) {}
 
     /// Listeners: adding again under the same key replaces.
     void on(EventType type, Handler handler, std::string key = {});

@@ -1,5 +1,5 @@
 // The stage: the root of the clip tree, its clock, its tweens and waits,
-// and the delivery of pointer and key input.
+// and the input router that delivers pointer and key input to the tree.
 //
 // Nothing here moves by itself: time passes only in advance(), input comes
 // only through the pointer and key calls. That keeps every behaviour
@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "stage/clip.h"
+#include "stage/input_router.h"
 #include "stage/library.h"
 #include "stage/popup.h"
 #include "stage/text_field.h"
 #include "stage/tween.h"
 
 namespace stage {
-
-enum class Cursor { Arrow, Hand, Text };
 
 class Stage {
 public:
@@ -64,44 +63,52 @@ public:
     std::size_t tweenCount() const { return tweens_.size(); }
 
     // ---- Pointer ---------------------------------------------------------
+    // Input goes through the router; these forward to it.
 
-    void pointerDown(double x, double y);
-    void pointerMove(double x, double y);
-    void pointerUp(double x, double y);
+    InputRouter& input() { return input_; }
+    const InputRouter& input() const { return input_; }
+
+    void pointerDown(double x, double y) { input_.pointerDown(x, y); }
+    void pointerMove(double x, double y) { input_.pointerMove(x, y); }
+    void pointerUp(double x, double y) { input_.pointerUp(x, y); }
     /// Wheel or two-finger scroll; positive rows scroll down.
-    void wheel(double rows);
-    Point pointer() const { return pointer_; }
-    bool pointerIsDown() const { return pressed_ != nullptr; }
+    void wheel(double rows) { input_.wheel(rows); }
+    Point pointer() const { return input_.pointer(); }
+    bool pointerIsDown() const { return input_.pointerIsDown(); }
     /// The deepest visible node that takes the pointer at a stage point.
-    Node* hitTest(Point stagePoint) const;
-    Cursor cursor() const;
+    Node* hitTest(Point stagePoint) const { return input_.hitTest(stagePoint); }
+    Cursor cursor() const { return input_.cursor(); }
 
     /// The node follows the pointer with the centre of its bounds on it,
     /// until stopDrag().
-    void startDrag(Node& node);
-    void stopDrag();
-    Node* dragging() const { return dragged_.get(); }
+    void startDrag(Node& node) { input_.startDrag(node); }
+    void stopDrag() { input_.stopDrag(); }
+    Node* dragging() const { return input_.dragging(); }
 
     /// A combo box or colour picker list open above everything.
-    void openPopup(Popup* popup);
-    void closePopup(Popup* popup);
-    Popup* popup() const { return popup_; }
+    void openPopup(Popup* popup) { input_.openPopup(popup); }
+    void closePopup(Popup* popup) { input_.closePopup(popup); }
+    Popup* popup() const { return input_.popup(); }
 
     // ---- Keys ------------------------------------------------------------
 
     /// Key-down on the whole app; the listeners may prevent the default.
-    void onKeyDown(std::string key, std::function<void(Event&)> handler);
+    void onKeyDown(std::string key, std::function<void(Event&)> handler) {
+        input_.onKeyDown(std::move(key), std::move(handler));
+    }
     /// A key press: to the focused field first (character code), then to
     /// the app's listeners (key code). Returns true when a listener
     /// prevented the key's default action.
-    bool keyDown(Key key, std::uint32_t charCode = 0);
+    bool keyDown(Key key, std::uint32_t charCode = 0) { return input_.keyDown(key, charCode); }
     /// Keyboard text into the focused input field.
-    void textInput(const std::string& utf8);
+    void textInput(const std::string& utf8) { input_.textInput(utf8); }
 
-    TextField* focus() const { return focus_.get(); }
-    void setFocus(TextField* field);
+    /// The focused text field, or null (also when the focus is on a node
+    /// of another kind).
+    TextField* focus() const { return dynamic_cast<TextField*>(input_.focus()); }
+    void setFocus(TextField* field) { input_.setFocus(field); }
     /// The next (or previous) input field in tab order.
-    void moveFocus(bool backwards = false);
+    void moveFocus(bool backwards = false) { input_.moveFocus(backwards); }
 
     // ---- Drawing ---------------------------------------------------------
 
@@ -115,15 +122,10 @@ public:
     bool artHits(const ArtRef& art, Point local) const;
 
     /// Called when a node leaves the tree, so the stage drops what it held.
-    void nodeLeft(Node& node);
+    void nodeLeft(Node& node) { input_.nodeLeft(node); }
 
 private:
     void tickTimelines();
-    Node* hitIn(Node& node, Point stagePoint, const Matrix& parentToStage) const;
-    void bubble(Node* target, Event& event);
-    void updateHover(Node* hit);
-    std::vector<std::shared_ptr<Node>> chainOf(Node* node) const;
-    void pressFocus(Node* hit);
 
     Library library_;
     std::shared_ptr<Clip> root_;
@@ -132,20 +134,7 @@ private:
     std::int64_t ticksDone_ = 0;
     std::uint64_t version_ = 1;
 
-    Point pointer_;
-    std::shared_ptr<Node> pressed_;
-    std::vector<std::shared_ptr<Node>> hovered_;  // root first
-    std::shared_ptr<Node> dragged_;
-    Point dragOffset_;
-    Popup* popup_ = nullptr;
-    bool pressInPopup_ = false;
-
-    struct KeyListener {
-        std::string key;
-        std::function<void(Event&)> handler;
-    };
-    std::vector<KeyListener> keyListeners_;
-    std::shared_ptr<TextField> focus_;
+    InputRouter input_{*this};
     ArtHitTest artHitTest_;
 };
 

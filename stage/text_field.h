@@ -44,7 +44,7 @@ public:
     /// The characters typing accepts (empty: all).
     const std::string& restrict() const { return restrict_; }
     void setRestrict(std::string chars) { restrict_ = std::move(chars); }
-    int tabIndex() const { return tabIndex_; }
+    int tabIndex() const override { return tabIndex_; }
     void setTabIndex(int i) { tabIndex_ = i; }
 
     /// What is drawn: the text, or one bullet per character when masked.
@@ -58,6 +58,19 @@ public:
 
     Rect contentBounds() const override { return {0, 0, width_, height_}; }
     bool hitsContent(Point local) const override { return contentBounds().contains(local); }
+
+    // An input field takes the focus, shows the text cursor and is typed into.
+    bool takesFocus() const override { return input_; }
+    Cursor pointerCursor() const override {
+        Cursor c = Node::pointerCursor();
+        return c == Cursor::Arrow && input_ ? Cursor::Text : c;
+    }
+    void keyDefault(Key key) override {
+        if (key == Key::Backspace && input_ && backspace()) dispatchChange();
+    }
+    void textInputDefault(const std::string& utf8) override {
+        if (input_ && typeText(utf8)) dispatchChange();
+    }
 
 private:
     std::string text_;

@@ -1,0 +1,360 @@
+#include "stage/input_router.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "stage/clip.h"
+#include "stage/stage.h"
+
+namespace stage {
+
+namespace {
+
+bool isWithin(const Node* candidate, const Node& ancestor) {
+    for (const Node* n = candidate; n; n = n->parent())
+        if (n == &ancestor) return true;
+    return false;
+}
+
+Node* popupNode(Popup* p) { return dynamic_cast<Node*>(p); }
+
+std::vector<std::shared_ptr<Node>> chainOf(Node* node) {
+    std::vector<std::shared_ptr<Node>> chain;
+    for (Node* n = node; n; n = n->parent()) chain.push_back(n->shared_from_this());
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+// ---- Hit testing -------------------------------------------------------------
+
+struct Hit {
+    Node* target = nullptr;
+    bool covered = false;
+};
+
+bool insideMask(const Node& node, Point stagePoint) {
+    const Node* mask = node.mask();
+    if (!mask || !mask->graphicsIfAny()) return true;
+    Point local = mask->globalToLocal(stagePoint);
+    for (const auto& r : mask->graphicsIfAny()->fills())
+        if (r.contains(local)) return true;
+    return false;
+}
+
+bool coversSubtree(const Node& node, Point stagePoint, const Matrix& parentToStage);
+
+Hit hitNode(Node& node, Point p, const Matrix& parentToStage) {
+    if (!node.visible() || node.isMask() || !insideMask(node, p)) return {};
+    Matrix m = parentToStage * node.transform();
+    // A node that ignores the pointer is transparent to it: the pointer
+    // reaches what lies beneath, though its own children may still take it.
+    const bool enabled = node.mouseEnabled();
+    bool covered = false;
+    if (auto* clip = dynamic_cast<Clip*>(&node)) {
+        if (!clip->mouseChildren()) {
+            covered = enabled && coversSubtree(node, p, parentToStage);
+        } else {
+            auto kids = clip->children();  // a snapshot
+            for (auto it = kids.rbegin(); it != kids.rend() && !covered; ++it) {
+                Hit h = hitNode(**it, p, m);
+                if (h.target) return h;
+                covered = enabled && h.covered;
+            }
+            if (!covered && enabled) covered = node.hitsContent(m.inverted().apply(p));
+        }
+    } else {
+        covered = enabled && node.hitsContent(m.inverted().apply(p));
+    }
+    // Shapes are drawn area of their clip, never targets themselves.
+    bool takes = covered && node.kind() != Kind::Shape;
+    return {takes ? &node : nullptr, covered};
+}
+
+bool coversSubtree(const Node& node, Point p, const Matrix& parentToStage) {
+    if (!node.visible() || node.isMask() || !insideMask(node, p)) return false;
+    Matrix m = parentToStage * node.transform();
+    if (node.hitsContent(m.inverted().apply(p))) return true;
+    if (auto* clip = dynamic_cast<const Clip*>(&node))
+        for (const auto& k : clip->children())
+            if (coversSubtree(*k, p, m)) return true;
+    return false;
+}
+
+}  // namespace
+
+Node* InputRouter::hitTest(Point p) const {
+    Clip* root = stage_.root();
+    if (!root) return nullptr;
+    return hitNode(*root, p, Matrix{}).target;
+}
+
+// ---- Pointer ---------------------------------------------------------------
+
+void InputRouter::bubble(Node* target, Event& event) {
+    if (!target) return;
+    auto chain = chainOf(target);  // held, so a listener may change the tree
+    event.target = target;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        event.currentTarget = it->get();
+        (*it)->dispatch(event);
+        if (event.propagationStopped) break;
+    }
+}
+
+void InputRouter::updateHover(Node* hit) {
+    auto next = chainOf(hit);
+    auto contains = [](const std::vector<std::shared_ptr<Node>>& v, const Node* n) {
+        return std::any_of(v.begin(), v.end(), [&](const auto& p) { return p.get() == n; });
+    };
+    auto previous = hovered_;
+    hovered_ = next;
+    for (auto it = previous.rbegin(); it != previous.rend(); ++it) {
+        if (contains(next, it->get())) continue;
+        if (pressed_ != *it) (*it)->showPointerState(PointerState::Up);
+        Event e;
+        e.type = EventType::Out;
+        e.target = e.currentTarget = it->get();
+        e.stagePoint = pointer_;
+        (*it)->dispatch(e);
+    }
+    for (auto& n : next) {
+        if (contains(previous, n.get())) continue;
+        n->showPointerState(pressed_ == n ? PointerState::Down : PointerState::Over);
+        Event e;
+        e.type = EventType::Over;
+        e.target = e.currentTarget = n.get();
+        e.stagePoint = pointer_;
+        n->dispatch(e);
+    }
+}
+
+void InputRouter::pointerDown(double x, double y) {
+    pointer_ = {x, y};
+    if (popup_) {
+        Node* owner = popupNode(popup_);
+        if (owner && owner->onStage() && popup_->popupBounds().contains(pointer_)) {
+            pressInPopup_ = true;
+            popup_->popupPress(pointer_);
+            return;
+        }
+        Popup* closing = popup_;
+        popup_ = nullptr;
+        closing->popupClosed();
+        // A press on the node that owns the popup only closes it.
+        Node* hit = hitTest(pointer_);
+        if (hit == owner) {
+            updateHover(hit);
+            return;
+        }
+    }
+    Node* hit = hitTest(pointer_);
+    updateHover(hit);
+    pressed_ = hit ? hit->shared_from_this() : nullptr;
+    pressFocus(hit);
+    if (hit) hit->showPointerState(PointerState::Down);
+    Event e;
+    e.type = EventType::Press;
+    e.stagePoint = pointer_;
+    auto keep = pressed_;
+    bubble(hit, e);
+    if (keep && keep->onStage()) keep->pressDefault();
+}
+
+void InputRouter::pressFocus(Node* hit) { setFocus(hit && hit->takesFocus() ? hit : nullptr); }
+
+void InputRouter::pointerMove(double x, double y) {
+    pointer_ = {x, y};
+    if (dragged_) {
+        if (Clip* parent = dragged_->parent()) {
+            Point inParent = parent->globalToLocal(pointer_);
+            dragged_->setPosition(inParent.x + dragOffset_.x, inParent.y + dragOffset_.y);
+        } else {
+            dragged_->setPosition(x + dragOffset_.x, y + dragOffset_.y);
+        }
+    }
+    if (popup_ && (pressInPopup_ || popup_->popupBounds().contains(pointer_))) {
+        popup_->popupMove(pointer_);
+        if (pressInPopup_) return;
+    }
+    Node* hit = hitTest(pointer_);
+    updateHover(hit);
+    if (pressed_) pressed_->showPointerState(hit == pressed_.get() ? PointerState::Down : PointerState::Up);
+    Event e;
+    e.type = EventType::Move;
+    e.stagePoint = pointer_;
+    bubble(hit, e);
+}
+
+void InputRouter::pointerUp(double x, double y) {
+    pointer_ = {x, y};
+    if (pressInPopup_) {
+        pressInPopup_ = false;
+        if (popup_) popup_->popupRelease(pointer_);
+        updateHover(hitTest(pointer_));
+        return;
+    }
+    Node* hit = hitTest(pointer_);
+    auto pressed = std::move(pressed_);
+    pressed_.reset();
+    Event release;
+    release.type = EventType::Release;
+    release.stagePoint = pointer_;
+    if (pressed) {
+        bool clicked = false;
+        for (Node* n = hit; n; n = n->parent())
+            if (n == pressed.get()) clicked = true;
+        pressed->showPointerState(clicked ? PointerState::Over : PointerState::Up);
+        bubble(pressed.get(), release);
+        if (clicked) {
+            Event click;
+            click.type = EventType::Click;
+            click.stagePoint = pointer_;
+            bubble(pressed.get(), click);
+        }
+    } else {
+        bubble(hit, release);
+    }
+    updateHover(hitTest(pointer_));
+}
+
+void InputRouter::wheel(double rows) {
+    if (popup_ && popup_->popupBounds().contains(pointer_)) popup_->popupWheel(rows);
+}
+
+Cursor InputRouter::cursor() const {
+    if (popup_ && popup_->popupBounds().contains(pointer_)) return Cursor::Hand;
+    for (auto it = hovered_.rbegin(); it != hovered_.rend(); ++it)
+        if (Cursor wanted = (*it)->pointerCursor(); wanted != Cursor::Arrow) return wanted;
+    return Cursor::Arrow;
+}
+
+void InputRouter::startDrag(Node& node) {
+    dragged_ = node.shared_from_this();
+    Rect b = node.boundsInParent();
+    Point centre = b.centre();
+    dragOffset_ = {node.x() - centre.x, node.y() - centre.y};
+    Point at = node.parent() ? node.parent()->globalToLocal(pointer_) : pointer_;
+    node.setPosition(at.x + dragOffset_.x, at.y + dragOffset_.y);
+}
+
+void InputRouter::openPopup(Popup* popup) {
+    if (popup_ == popup) return;
+    if (popup_) {
+        Popup* old = popup_;
+        popup_ = nullptr;
+        old->popupClosed();
+    }
+    popup_ = popup;
+    pressInPopup_ = false;
+    stage_.markChanged();
+}
+
+void InputRouter::closePopup(Popup* popup) {
+    if (popup_ != popup) return;
+    popup_ = nullptr;
+    pressInPopup_ = false;
+    stage_.markChanged();
+}
+
+// ---- Keys ------------------------------------------------------------------
+
+void InputRouter::onKeyDown(std::string key, std::function<void(Event&)> handler) {
+    for (auto& l : keyListeners_) {
+        if (l.key == key) {
+            l.handler = std::move(handler);
+            return;
+        }
+    }
+    keyListeners_.push_back({std::move(key), std::move(handler)});
+}
+
+bool InputRouter::keyDown(Key key, std::uint32_t charCode) {
+    Event e;
+    e.type = EventType::KeyDown;
+    e.key = key;
+    e.charCode = charCode ? charCode : key == Key::Enter ? 13u : key == Key::Tab ? 9u : key == Key::Backspace ? 8u : 0u;
+    e.stagePoint = pointer_;
+    auto focused = focus_;
+    if (focused && !focused->onStage()) {
+        setFocus(nullptr);
+        focused.reset();
+    }
+    if (focused) bubble(focused.get(), e);
+    e.propagationStopped = false;
+    e.currentTarget = nullptr;
+    if (!focused) e.target = nullptr;
+    auto listeners = keyListeners_;
+    for (auto& l : listeners) l.handler(e);
+    if (e.defaultPrevented) return true;
+    if (key == Key::Tab) moveFocus(false);
+    else if (focused) focused->keyDefault(key);
+    return false;
+}
+
+void InputRouter::textInput(const std::string& utf8) {
+    auto focused = focus_;
+    if (!focused || !focused->onStage()) return;
+    focused->textInputDefault(utf8);
+}
+
+void InputRouter::setFocus(Node* node) {
+    if (focus_.get() == node) return;
+    auto old = focus_;
+    focus_ = node ? node->shared_from_this() : nullptr;
+    stage_.markChanged();
+    if (old) {
+        Event e;
+        e.type = EventType::FocusOut;
+        e.target = e.currentTarget = old.get();
+        old->dispatch(e);
+    }
+    if (focus_) {
+        auto now = focus_;
+        Event e;
+        e.type = EventType::FocusIn;
+        e.target = e.currentTarget = now.get();
+        now->dispatch(e);
+    }
+}
+
+void InputRouter::moveFocus(bool backwards) {
+    Clip* root = stage_.root();
+    if (!root) return;
+    // The nodes that take the focus in tree order, depth first, bottom child first.
+    std::vector<Node*> stops;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        if (!n.visible()) return;
+        if (n.takesFocus() && n.mouseEnabled()) stops.push_back(&n);
+        if (auto* c = dynamic_cast<Clip*>(&n))
+            for (auto& k : c->children()) walk(*k);
+    };
+    walk(*root);
+    if (stops.empty()) return;
+    std::stable_sort(stops.begin(), stops.end(), [](Node* a, Node* b) {
+        int ia = a->tabIndex() < 0 ? INT32_MAX : a->tabIndex();
+        int ib = b->tabIndex() < 0 ? INT32_MAX : b->tabIndex();
+        return ia < ib;
+    });
+    auto it = std::find(stops.begin(), stops.end(), focus_.get());
+    std::size_t i;
+    if (it == stops.end()) i = backwards ? stops.size() - 1 : 0;
+    else {
+        std::size_t at = std::size_t(it - stops.begin());
+        i = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+    }
+    setFocus(stops[i]);
+}
+
+void InputRouter::nodeLeft(Node& node) {
+    if (pressed_ && isWithin(pressed_.get(), node)) pressed_.reset();
+    if (dragged_ && isWithin(dragged_.get(), node)) dragged_.reset();
+    if (focus_ && isWithin(focus_.get(), node)) setFocus(nullptr);
+    std::erase_if(hovered_, [&](const auto& n) { return isWithin(n.get(), node); });
+    if (popup_ && isWithin(popupNode(popup_), node)) {
+        Popup* p = popup_;
+        popup_ = nullptr;
+        p->popupClosed();
+    }
+}
+
+}  // namespace stage

@@ -1,0 +1,90 @@
+// The routing of pointer and key input through the clip tree: hit testing,
+// hover, press, release and click, dragging, the open popup, the keyboard
+// focus and the app's key listeners.
+//
+// The router knows nodes, not controls: what a control shows or does when
+// the pointer or a key reaches it, each node answers itself (Node's
+// showPointerState, pressDefault, pointerCursor, takesFocus, keyDefault...).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/events.h"
+#include "stage/geometry.h"
+#include "stage/node.h"
+#include "stage/popup.h"
+
+namespace stage {
+
+class Stage;
+
+class InputRouter {
+public:
+    explicit InputRouter(Stage& stage) : stage_(stage) {}
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
+    // ---- Pointer ---------------------------------------------------------
+
+    void pointerDown(double x, double y);
+    void pointerMove(double x, double y);
+    void pointerUp(double x, double y);
+    /// Wheel or two-finger scroll; positive rows scroll down.
+    void wheel(double rows);
+    Point pointer() const { return pointer_; }
+    bool pointerIsDown() const { return pressed_ != nullptr; }
+    /// The deepest visible node that takes the pointer at a stage point.
+    Node* hitTest(Point stagePoint) const;
+    Cursor cursor() const;
+
+    void startDrag(Node& node);
+    void stopDrag() { dragged_.reset(); }
+    Node* dragging() const { return dragged_.get(); }
+
+    void openPopup(Popup* popup);
+    void closePopup(Popup* popup);
+    Popup* popup() const { return popup_; }
+
+    // ---- Keys ------------------------------------------------------------
+
+    void onKeyDown(std::string key, std::function<void(Event&)> handler);
+    bool keyDown(Key key, std::uint32_t charCode);
+    void textInput(const std::string& utf8);
+
+    /// The node keys and typing go to first, or null.
+    Node* focus() const { return focus_.get(); }
+    void setFocus(Node* node);
+    /// The next (or previous) node that takes the focus, in tab order.
+    void moveFocus(bool backwards);
+
+    /// A node left the tree: drop the press, drag, focus, hover and popup
+    /// held within it.
+    void nodeLeft(Node& node);
+
+private:
+    void bubble(Node* target, Event& event);
+    void updateHover(Node* hit);
+    void pressFocus(Node* hit);
+
+    Stage& stage_;
+    Point pointer_;
+    std::shared_ptr<Node> pressed_;
+    std::vector<std::shared_ptr<Node>> hovered_;  // root first
+    std::shared_ptr<Node> dragged_;
+    Point dragOffset_;
+    Popup* popup_ = nullptr;
+    bool pressInPopup_ = false;
+
+    struct KeyListener {
+        std::string key;
+        std::function<void(Event&)> handler;
+    };
+    std::vector<KeyListener> keyListeners_;
+    std::shared_ptr<Node> focus_;
+};
+
+}  // namespace stage
