@@ -8,7 +8,24 @@
 namespace stage {
 
 Clip::~Clip() {
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_) {
+        c->parent_ = nullptr;
+        // A child held elsewhere (by a tween) outlives its place in the tree, not its visit.
+        if (auto* clip = dynamic_cast<Clip*>(c.get())) clip->endVisits();
+    }
+}
+
+Visit Clip::visit() const {
+    if (visitOver_) return {};
+    if (!visitToken_) visitToken_ = std::make_shared<const bool>(true);
+    return Visit(visitToken_);
+}
+
+void Clip::endVisits() {
+    visitOver_ = true;
+    visitToken_.reset();
+    for (auto& c : children_)
+        if (auto* clip = dynamic_cast<Clip*>(c.get())) clip->endVisits();
 }
 
 const std::string& Clip::className() const {
@@ -60,13 +77,19 @@ void Clip::addChild(std::shared_ptr<Node> child) { addChildAt(std::move(child), 
 
 void Clip::addChildAt(std::shared_ptr<Node> child, std::size_t index) {
     if (!child || child.get() == this) return;
-    if (child->parent_) child->parent_->removeChild(*child);
+    if (child->parent_) child->parent_->takeOut(*child);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + std::ptrdiff_t(index), child);
     attach(*child);
 }
 
 void Clip::removeChild(Node& child) {
+    if (indexOf(child) == children_.size()) return;
+    if (auto* clip = dynamic_cast<Clip*>(&child)) clip->endVisits();
+    takeOut(child);
+}
+
+void Clip::takeOut(Node& child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return;
     auto keep = *it;  // stays alive for whoever else holds it

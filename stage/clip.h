@@ -15,9 +15,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "stage/node.h"
+#include "stage/visit.h"
 
 namespace stage {
 
@@ -56,8 +59,10 @@ public:
     Node* descendant(std::string_view dottedPath) const;
 
     /// Adds a child on top (a child added by code stays on every frame).
+    /// A child that has a parent moves here and keeps its visits.
     void addChild(std::shared_ptr<Node> child);
     void addChildAt(std::shared_ptr<Node> child, std::size_t index);
+    /// Takes a child out of the tree: its visit and those of the clips under it end.
     void removeChild(Node& child);
     std::size_t indexOf(const Node& child) const;
 
@@ -92,11 +97,21 @@ public:
     bool hasAnchor(std::string_view name) const;
 
     /// Per-class behaviour attached when the clip was made; lives with it.
-    void setBehaviour(std::shared_ptr<void> behaviour) { behaviour_ = std::move(behaviour); }
+    template <class T>
+    void setBehaviour(std::shared_ptr<T> behaviour) {
+        behaviourType_ = typeid(T);
+        behaviour_ = std::move(behaviour);
+    }
+    /// The behaviour, when it was set as exactly a T; null otherwise (no
+    /// behaviour, or one of another type, a base class included).
     template <class T>
     T* behaviour() const {
+        if (!behaviour_ || behaviourType_ != std::type_index(typeid(T))) return nullptr;
         return static_cast<T*>(behaviour_.get());
     }
+
+    /// This clip's time in the tree; over once it has left or is destroyed.
+    Visit visit() const;
 
     Rect localBounds() const override;
     bool hitsContent(Point local) const override;
@@ -111,6 +126,8 @@ public:
     /// One timeline tick: a playing clip goes one frame on, wrapping after
     /// the last.
     void tick();
+    /// Ends the visit of this clip and of every clip under it.
+    void endVisits();
 
 private:
     void enterFrame(int frame);
@@ -118,6 +135,7 @@ private:
     std::string describeMissing(std::string_view name) const;
     void attach(Node& child);
     void detach(Node& child);
+    void takeOut(Node& child);
 
     const ClassDef* def_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;
@@ -125,6 +143,10 @@ private:
     std::vector<std::shared_ptr<Node>> spawned_;
     std::map<int, std::function<void()>> scripts_;
     std::shared_ptr<void> behaviour_;
+    std::type_index behaviourType_ = typeid(void);
+    // Made on the first call of visit(); the visit is over once it is gone.
+    mutable std::shared_ptr<const bool> visitToken_;
+    bool visitOver_ = false;
     int frame_ = 0;  // 0 until started
     bool playing_ = false;
     bool mouseChildren_ = true;

@@ -24,6 +24,7 @@ Clip& Stage::setRoot(const std::string& className) {
 }
 
 Clip& Stage::setRoot(std::shared_ptr<Clip> root) {
+    if (root_ && root_ != root) root_->endVisits();
     root_ = std::move(root);
     root_->adoptStage(this);
     markChanged();
@@ -93,10 +94,20 @@ Tween Stage::tween(Node& target, double seconds) {
     return Tween(tweens_.add(target.shared_from_this(), now_, toTicks(seconds)));
 }
 
-TweenHandle Stage::wait(double seconds, std::function<void()> done) {
+std::shared_ptr<TweenState> Stage::addWait(double seconds, std::function<void()> done) {
     auto t = tweens_.add(nullptr, now_, 0);
     t->delay = toTicks(seconds);
     t->onComplete = std::move(done);
+    return t;
+}
+
+TweenHandle Stage::wait(double seconds, std::function<void()> done) {
+    return TweenHandle(addWait(seconds, std::move(done)));
+}
+
+TweenHandle Stage::wait(double seconds, std::function<void()> done, const Visit& owner) {
+    auto t = addWait(seconds, std::move(done));
+    t->owner = owner;
     return TweenHandle(t);
 }
 

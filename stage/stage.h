@@ -37,7 +37,8 @@ public:
 
     /// Makes the root clip of the class and starts it (its frame 1 set-up runs).
     Clip& setRoot(const std::string& className);
-    /// Uses a clip made elsewhere (tests) as the root, and starts it.
+    /// Uses a clip made elsewhere (tests) as the root, and starts it. A
+    /// root it replaces leaves the tree: its visits end.
     Clip& setRoot(std::shared_ptr<Clip> root);
     Clip* root() const { return root_.get(); }
     /// Resolves a dotted path of instance names from the root ("" is the root).
@@ -59,6 +60,9 @@ public:
     Tween tween(Node& target, double seconds);
     /// A one-shot wait: `done` runs after `seconds`, unless cancelled.
     TweenHandle wait(double seconds, std::function<void()> done);
+    /// A one-shot wait that belongs to a visit: when the visit ends first,
+    /// the wait is dropped (it never runs and no longer counts as animating).
+    TweenHandle wait(double seconds, std::function<void()> done, const Visit& owner);
     void cancelTweensOf(const Node& target) { tweens_.cancelAllOf(target); }
     std::size_t tweenCount() const { return tweens_.size(); }
 
@@ -125,6 +129,7 @@ public:
     void nodeLeft(Node& node) { input_.nodeLeft(node); }
 
 private:
+    std::shared_ptr<TweenState> addWait(double seconds, std::function<void()> done);
     void tickTimelines();
 
     Library library_;

@@ -12,7 +12,7 @@ Ticks toTicks(double seconds) {
 
 bool TweenHandle::active() const {
     auto s = state_.lock();
-    return s && !s->finished;
+    return s && !s->over();
 }
 
 void TweenHandle::cancel() {
@@ -74,10 +74,27 @@ std::shared_ptr<TweenState> TweenEngine::add(std::shared_ptr<Node> target, Ticks
     return t;
 }
 
+std::size_t TweenEngine::size() const {
+    return std::size_t(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->over(); }));
+}
+
+bool TweenEngine::empty() const {
+    return std::all_of(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->over(); });
+}
+
+void TweenEngine::dropOrphans() {
+    for (auto& t : tweens_) {
+        if (!t->finished && t->orphaned()) {
+            t->finished = true;
+            t->cancelled = true;
+        }
+    }
+}
+
 Ticks TweenEngine::nextEvent(Ticks now) const {
     Ticks best = -1;
     for (const auto& t : tweens_) {
-        if (t->finished) continue;
+        if (t->over()) continue;
         Ticks at = t->started ? t->endTime() : t->startTime();
         if (at < now) at = now;
         if (best < 0 || at < best) best = at;
@@ -168,6 +185,7 @@ void TweenEngine::update(Ticks now) {
     std::vector<std::shared_ptr<TweenState>> completed;
     for (int pass = 0; pass < 1000; ++pass) {
         added_ = false;
+        dropOrphans();
         bool startedAny = false;
         for (std::size_t i = 0; i < tweens_.size(); ++i) {
             TweenState& t = *tweens_[i];
@@ -193,8 +211,9 @@ void TweenEngine::update(Ticks now) {
         }
         std::erase_if(tweens_, [](const auto& t) { return t->finished; });  // cancelled ones too
         if (completed.empty() && !startedAny) return;
+        // An earlier completion may have cancelled a later one or ended its visit.
         for (auto& t : completed)
-            if (!t->cancelled && t->onComplete) t->onComplete();
+            if (!t->cancelled && !t->orphaned() && t->onComplete) t->onComplete();
         if (completed.empty() && !added_) return;
     }
 }

@@ -11,6 +11,10 @@
 // left with nothing to animate is dropped without its completion; one that
 // keeps some properties goes on and completes. Tweens finish exactly on
 // their targets.
+//
+// A wait may belong to a visit: once the visit is over the wait is dropped,
+// never runs and no longer counts as running. Tweens with properties never
+// belong to one: a tween of a node that leaves the tree goes on and completes.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,7 @@
 
 #include "stage/ease.h"
 #include "stage/node.h"
+#include "stage/visit.h"
 
 namespace stage {
 
@@ -89,6 +94,7 @@ struct TweenState {
     int plays = 1;
     Ease easing = Ease::QuadOut;
     std::function<void()> onComplete;
+    std::optional<Visit> owner;  // a wait dropped when this visit ends
     std::uint64_t order = 0;
 
     bool animates[propertyCount] = {};
@@ -105,6 +111,10 @@ struct TweenState {
     Ticks startTime() const { return created + delay; }
     Ticks endTime() const { return startTime() + duration * plays; }
     bool animatesAnything() const;
+    /// The visit it belongs to has ended: it must not run any more.
+    bool orphaned() const { return owner && !owner->lasts(); }
+    /// Finished, or about to be dropped for its visit.
+    bool over() const { return finished || orphaned(); }
 };
 
 /// The running tweens and waits of one stage.
@@ -121,10 +131,12 @@ public:
     void cancelAllOf(const Node& target);
     /// True when tweens were made since the last update.
     bool hasNew() const { return added_; }
-    std::size_t size() const { return tweens_.size(); }
-    bool empty() const { return tweens_.empty(); }
+    /// The tweens and waits still to run: not finished, cancelled or dropped.
+    std::size_t size() const;
+    bool empty() const;
 
 private:
+    void dropOrphans();
     void start(TweenState& t);
     static void apply(TweenState& t, double progress);
 
