@@ -25,7 +25,7 @@ std::vector<KeypadKey> Keypad::digitsAnd(const std::vector<KeypadKey>& extra) {
     return keys;
 }
 
-Keypad::Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router)
+Keypad::Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router, const stage::Visit& owner)
     : keypad_(keypad), router_(std::move(router)) {
     keypad_.hide();
     for (const auto& key : keys) {
@@ -37,13 +37,13 @@ Keypad::Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router)
         }
         clip.setHandCursor(true);
         std::string text = key.text;
-        clip.on(stage::EventType::Press, [this, text](stage::Event&) { buttonAction(text); }, "buttonAction");
+        clip.on(stage::EventType::Press, owner.bind([this, text](stage::Event&) { buttonAction(text); }), "buttonAction");
     }
     auto& back = keypad_.get<stage::Node>("btback");
     back.setHandCursor(true);
-    back.on(stage::EventType::Press, [this](stage::Event&) { buttonAction("del"); }, "buttonAction");
-    keypad_.get<stage::Node>("bt_close_tv").on(stage::EventType::Click, [this](stage::Event&) { bt_close_tv_F(); },
-                                                "bt_close_tv_F");
+    back.on(stage::EventType::Press, owner.bind([this](stage::Event&) { buttonAction("del"); }), "buttonAction");
+    keypad_.get<stage::Node>("bt_close_tv")
+        .on(stage::EventType::Click, owner.bind([this](stage::Event&) { bt_close_tv_F(); }), "bt_close_tv_F");
 }
 
 void Keypad::buttonAction(const std::string& key) {

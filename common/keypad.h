@@ -1,11 +1,14 @@
 // An on-screen keypad: value keys that append their text to an answer box,
-// a delete key and a close button. The shell, level 3 and the lessons each
-// own one, with their own keys and their own routing to the boxes.
+// a delete key and a close button. Level 1 (on the shell's keypad clip),
+// level 3 and the lessons each own one, with their own keys and their own
+// routing to the boxes.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "stage/visit.h"
 
 namespace stage {
 class Clip;
@@ -30,8 +33,10 @@ public:
 
     /// Sets the keypad up: hidden; each value key shows its text in its
     /// label `nameE` (deaf to the pointer) and types it on a pointer press;
-    /// `btback` deletes; `bt_close_tv` hides the keypad.
-    Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router);
+    /// `btback` deletes; `bt_close_tv` hides the keypad. The keys act only
+    /// during `owner`, the visit of the behaviour that keeps this keypad
+    /// (the keypad clip may belong to another clip and outlive it).
+    Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router, const stage::Visit& owner);
 
     /// Applies a key's text, or "del", to the box the router finds.
     void buttonAction(const std::string& key);

@@ -15,7 +15,7 @@ void AnswerChecks::wire() {
     // The keypad types only into the box, and only while the selector names it.
     keypad_ = std::make_unique<common::Keypad>(
         keypadClip(), common::Keypad::digitsAnd({{"btn41", ";"}, {"btn91", ","}}),
-        [this]() -> stage::TextField* { return globalBoxText_ == answerBox ? &numtxt() : nullptr; });
+        [this]() -> stage::TextField* { return globalBoxText_ == answerBox ? &numtxt() : nullptr; }, lesson_.visit());
     // Closing also takes the marker off the box: replaces the keypad's own close.
     keypadClip().get<stage::Node>("bt_close_tv").on(EventType::Click, [this](stage::Event&) { bt_close_tv_F(); },
                                                     "bt_close_tv_F");

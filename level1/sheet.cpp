@@ -72,7 +72,7 @@ void Sheet::leave() { shell_.keypad().hide(); }
 common::Keypad& Sheet::keypad() {
     if (!keypad_)
         keypad_ = std::make_unique<common::Keypad>(shell_.keypad(), common::Keypad::digitsAnd({{"btnv", ","}}),
-                                                   [this] { return selectedBox(); });
+                                                   [this] { return selectedBox(); }, clip_.visit());
     return *keypad_;
 }
 

@@ -77,7 +77,8 @@ void Shell::wireMenu() {
 
 void Shell::wireDeviceKeys() {
     auto& menu = child<stage::Clip>("menuAndroid");
-    stage().onKeyDown("checkKeypress", [&menu](stage::Event& e) {
+    // The listener is the stage's: it acts only while this root is shown.
+    stage().onKeyDown("checkKeypress", root_->visit().bind([&menu](stage::Event& e) {
         switch (e.key) {
             case stage::Key::Back:  // never leaves the app or the activity
             case stage::Key::Escape:  // a desktop's back key
@@ -88,7 +89,7 @@ void Shell::wireDeviceKeys() {
             case stage::Key::Search: menu.hide(); break;
             default: break;
         }
-    });
+    }));
     auto& exitButton = menu.get<stage::Clip>("androidBT4");
     exitButton.setHandCursor(true);
     auto& label = exitButton.get<stage::TextField>("androidBT4Text");
