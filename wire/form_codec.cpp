@@ -1,8 +1,8 @@
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 
 #include "utf8/utf8.h"
 
-namespace platform {
+namespace wire {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::optional<FormFields> decodeForm(std::string_view body) {
     return fields;
 }
 
-}  // namespace platform
+}  // namespace wire
