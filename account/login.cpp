@@ -3,6 +3,7 @@
 #include "account/reply_values.h"
 #include "account/tab_order.h"
 #include "stage/stage.h"
+#include "wire/protocol.h"
 
 namespace account {
 
@@ -129,26 +130,28 @@ void Login::mensagensClose_F() {
 void Login::loginEntrar_F() {
     shell_.playClickSound();
     std::string user = panelText("userVelkar").text();
-    FormFields fields = {{"usern", user}, {"passw", panelText("passwordVelkar").text()}, {"action", "dpassword"}};
+    FormFields fields = {{wire::login::userName, user},
+                         {wire::login::password, panelText("passwordVelkar").text()},
+                         {wire::action, wire::login::checkPassword}};
     // A transport error leaves everything as it is.
-    client_.post(scripts::login, fields, [this, user](const FormFields& reply) { loginReply(user, reply); });
+    client_.post(wire::login::script, fields, [this, user](const FormFields& reply) { loginReply(user, reply); });
 }
 
 void Login::loginReply(const std::string& user, const FormFields& reply) {
-    const std::string* fullName = variable(reply, "onome");
+    const std::string* fullName = variable(reply, wire::loginReply::fullName);
     if (!fullName) return;  // not an answer to a login
     auto& details = session_;
     details.globalName = *fullName;
-    details.nomeDaEscola = textOf(reply, "aescola");
+    details.nomeDaEscola = textOf(reply, wire::loginReply::schoolName);
     bool success = !fullName->empty();
     if (success) {
         showActivityButtons();
         // The code that was sent, which the token belongs to, even if the
         // field has been edited since.
         details.globalCodUser = user;
-        details.globalCodEscola = textOf(reply, "codEscola");
-        details.globalCodTurma = textOf(reply, "cturma");
-        details.token = textOf(reply, "token");
+        details.globalCodEscola = textOf(reply, wire::loginReply::schoolCode);
+        details.globalCodTurma = textOf(reply, wire::loginReply::classLabel);
+        details.token = textOf(reply, wire::loginReply::token);
         panel().hide();
         showLoggedIn(*fullName);
         shell_.liveIndic(0);
@@ -196,7 +199,10 @@ void Login::imLogged() {
     } else if (store_.remembered()) {
         std::string user = store_.user(), token = store_.token();
         // A transport error leaves the app logged out; the next start tries again.
-        client_.post(scripts::relogin, {{"usern", user}, {"action", "devolvePass"}, {"token", token}},
+        FormFields fields = {{wire::relogin::userName, user},
+                             {wire::action, wire::relogin::withToken},
+                             {wire::relogin::token, token}};
+        client_.post(wire::relogin::script, fields,
                      [this, user, token](const FormFields& reply) { reloginReply(user, token, reply); });
     } else {
         clearCounters();
@@ -204,14 +210,14 @@ void Login::imLogged() {
 }
 
 void Login::reloginReply(const std::string& user, const std::string& token, const FormFields& reply) {
-    const std::string* fullName = variable(reply, "onome");
+    const std::string* fullName = variable(reply, wire::loginReply::fullName);
     if (!fullName || fullName->empty()) return;  // unknown user or token: stay logged out
     auto& details = session_;
-    details.nomeDaEscola = textOf(reply, "aescola");
+    details.nomeDaEscola = textOf(reply, wire::loginReply::schoolName);
     details.globalName = *fullName;
     details.globalCodUser = user;
-    details.globalCodEscola = textOf(reply, "codEscola");
-    details.globalCodTurma = textOf(reply, "cturma");
+    details.globalCodEscola = textOf(reply, wire::loginReply::schoolCode);
+    details.globalCodTurma = textOf(reply, wire::loginReply::classLabel);
     details.token = token;
     // A pupil who opened the login panel meanwhile finds the menu again.
     auto& login = panel();
@@ -232,36 +238,41 @@ void Login::saveDados(int first, int right, int count, const std::string& flags)
     const std::string& user = session_.globalCodUser;
     if (user.empty()) return;
     FormFields fields = {
-        {"user", user},
-        {"gr", appNumber},
-        {"app", appNumber},
-        {"freq", std::to_string(first)},
-        {"nc", std::to_string(right)},
-        {"nt", std::to_string(count)},
-        {"probl", flags},
-        {"action", "insere"},
-        {"token", session_.token},
+        {wire::progress::user, user},
+        {wire::progress::group, appNumber},
+        {wire::progress::app, appNumber},
+        {wire::progress::first, std::to_string(first)},
+        {wire::progress::right, std::to_string(right)},
+        {wire::progress::answers, std::to_string(count)},
+        {wire::progress::flags, flags},
+        {wire::action, wire::progress::report},
+        {wire::progress::token, session_.token},
     };
     // The reply is not read: a refused report changes nothing here.
-    client_.post(scripts::progress, fields, [](const FormFields&) {}, [this] { showTransportError(); });
+    client_.post(wire::progress::script, fields, [](const FormFields&) {}, [this] { showTransportError(); });
 }
 
 void Login::devolveDados() {
     const std::string user = session_.globalCodUser;
     if (user.empty()) return;
     FormFields fields = {
-        {"user", user}, {"gr", appNumber}, {"app", appNumber}, {"action", "devolveD"}, {"token", session_.token},
+        {wire::progress::user, user},
+        {wire::progress::group, appNumber},
+        {wire::progress::app, appNumber},
+        {wire::action, wire::progress::fetch},
+        {wire::progress::token, session_.token},
     };
-    client_.post(scripts::progress, fields, [this, user](const FormFields& reply) { fetchReply(user, reply); },
+    client_.post(wire::progress::script, fields, [this, user](const FormFields& reply) { fetchReply(user, reply); },
                  [this] { showTransportError(); });
 }
 
 void Login::fetchReply(const std::string& user, const FormFields& reply) {
     // Another pupil's counters must never become this one's.
     if (session_.globalCodUser != user) return;
-    if (readsAs(variable(reply, "erro"), 0)) {
-        shell_.setFlagsText(textOf(reply, "dbp"));
-        shell_.setCounters(wholeNumber(variable(reply, "dbc")), wholeNumber(variable(reply, "dbt")));
+    if (readsAs(variable(reply, wire::progress::error), 0)) {
+        shell_.setFlagsText(textOf(reply, wire::progress::flagsText));
+        shell_.setCounters(wholeNumber(variable(reply, wire::progress::rightCount)),
+                           wholeNumber(variable(reply, wire::progress::answerCount)));
     } else {
         shell_.setCounters(0, 0);
     }

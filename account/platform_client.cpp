@@ -1,5 +1,7 @@
 #include "account/platform_client.h"
 
+#include "wire/protocol.h"
+
 namespace account {
 
 namespace {
@@ -11,8 +13,8 @@ std::string root(const std::string& base) { return base.empty() || base.back() =
 
 void PlatformClient::post(const std::string& script, const Fields& fields, ReplyHandler onReply,
                           ErrorHandler onError) {
-    std::string url =
-        root(services_.settings.platformUrl) + script + "?noCache=" + std::to_string(noCache(services_.random));
+    std::string url = root(services_.settings.platformUrl) + script + "?" + wire::noCache + "=" +
+                      std::to_string(noCache(services_.random));
     send(url, fields, std::move(onReply), std::move(onError));
 }
 

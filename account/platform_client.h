@@ -1,6 +1,6 @@
-// Sends the app's requests to the learning platform's web scripts: one
-// form-encoded POST each, its reply or transport error handled later on the
-// app's thread.
+// Sends the app's requests to the learning platform's web scripts (named in
+// wire/protocol.h): one form-encoded POST each, its reply or transport error
+// handled later on the app's thread.
 #pragma once
 
 #include <string>
@@ -9,13 +9,6 @@
 #include "platform/services.h"
 
 namespace account {
-
-namespace scripts {
-inline constexpr const char* login = "newSamdVelkar.php";
-inline constexpr const char* relogin = "gera_exames.php";
-inline constexpr const char* progress = "appsinfophp.php";
-inline constexpr const char* registration = "registerLog.php";
-}  // namespace scripts
 
 /// The group and app numbers that name this app to the service.
 inline constexpr const char* appNumber = "28";

@@ -5,10 +5,13 @@
 #include "account/reply_values.h"
 #include "account/tab_order.h"
 #include "stage/stage.h"
+#include "wire/protocol.h"
 
 namespace account {
 
 namespace {
+
+namespace form = wire::registration;
 
 constexpr const char* registeredAlready = "Este utilizador já está registado.";
 constexpr const char* emailTaken = "Este email já existe!";
@@ -101,9 +104,9 @@ void Registration::sendInfo_F() {
 // ---- The request chain --------------------------------------------------------
 
 void Registration::check_user() {
-    client_.postPlain(scripts::registration, {{"action", "checkuser"}, {"musername", text("campo1").text()}},
+    client_.postPlain(form::script, {{wire::action, form::checkUser}, {form::name, text("campo1").text()}},
                       [this](const platform::FormFields& reply) {
-                          if (isOne(reply, "uOK")) {
+                          if (isOne(reply, form::yes)) {
                               info(1).setText(registeredAlready);
                               return;
                           }
@@ -113,9 +116,9 @@ void Registration::check_user() {
 }
 
 void Registration::check_email() {
-    client_.postPlain(scripts::registration, {{"action", "uniqueemail"}, {"memail", text("campo6").text()}},
+    client_.postPlain(form::script, {{wire::action, form::uniqueEmail}, {form::email, text("campo6").text()}},
                       [this](const platform::FormFields& reply) {
-                          if (!isOne(reply, "uOK")) {
+                          if (!isOne(reply, form::yes)) {
                               info(5).setText(emailTaken);
                               return;
                           }
@@ -125,18 +128,18 @@ void Registration::check_email() {
 }
 
 void Registration::check_prof() {
-    client_.postPlain(scripts::registration, {{"action", "checkprof"}, {"musername", text("campo7").text()}},
+    client_.postPlain(form::script, {{wire::action, form::checkTeacher}, {form::name, text("campo7").text()}},
                       [this](const platform::FormFields& reply) {
                           blur();
                           da_turmas();
-                          if (!isOne(reply, "uOK")) {
+                          if (!isOne(reply, form::yes)) {
                               cover().show();
                               info(6).setText(badTeacherCode);
                               text("cLang12").setText(noSchool);
                               return;
                           }
-                          text("cLang12").setText(textOf(reply, "esc"));
-                          codEscolaRegisto_ = textOf(reply, "codEscolaB");
+                          text("cLang12").setText(textOf(reply, form::school));
+                          codEscolaRegisto_ = textOf(reply, form::teacherSchool);
                           if (!messagesEmpty()) return;
                           // A hidden cover means that the class has been chosen: register.
                           if (!cover().visible()) registo_na_bd();
@@ -145,9 +148,9 @@ void Registration::check_prof() {
 }
 
 void Registration::da_turmas() {
-    client_.postPlain(scripts::registration, {{"action", "daTurmas"}, {"musername", text("campo7").text()}},
+    client_.postPlain(form::script, {{wire::action, form::teacherClasses}, {form::name, text("campo7").text()}},
                       [this](const platform::FormFields& reply) {
-                          const std::string* joined = variable(reply, "tr");
+                          const std::string* joined = variable(reply, form::classes);
                           if (!joined) return;
                           auto& classes = combo("anoturmasCB");
                           classes.removeAll();
@@ -160,20 +163,20 @@ void Registration::registo_na_bd() {
     // Every accepted teacher code gets the ten fields: the service decides
     // whether the code, school and class belong together.
     platform::FormFields fields = {
-        {"action", "registoBD"},
-        {"c1", text("campo1").text()},
-        {"c2", combo("numberCB").selectedLabel()},
-        {"c3", text("campo2").text()},
-        {"c4", text("campo5").text()},
-        {"c5", codEscolaRegisto_},
-        {"c6", combo("anoturmasCB").selectedLabel()},
-        {"c7", text("campo6").text()},
-        {"c8", text("campo3").text()},
-        {"c9", text("campo7").text()},
-        {"c10", combo("paisesCB").selectedLabel()},
+        {wire::action, form::registerPupil},
+        {form::userName, text("campo1").text()},
+        {form::classNumber, combo("numberCB").selectedLabel()},
+        {form::fullName, text("campo2").text()},
+        {form::birthDate, text("campo5").text()},
+        {form::schoolCode, codEscolaRegisto_},
+        {form::classLabel, combo("anoturmasCB").selectedLabel()},
+        {form::newEmail, text("campo6").text()},
+        {form::password, text("campo3").text()},
+        {form::teacherCode, text("campo7").text()},
+        {form::country, combo("paisesCB").selectedLabel()},
     };
-    client_.postPlain(scripts::registration, fields, [this](const platform::FormFields& reply) {
-        if (!isOne(reply, "uOK")) return;
+    client_.postPlain(form::script, fields, [this](const platform::FormFields& reply) {
+        if (!isOne(reply, form::yes)) return;
         successPanel().show();
         blur();
         successPanel().get<stage::TextField>("txt").setText(successText);

@@ -14,6 +14,7 @@
 #include "stage/color_picker.h"
 #include "stage/combo_box.h"
 #include "stage/text_field.h"
+#include "utf8/utf8.h"
 
 namespace app {
 
@@ -54,16 +55,10 @@ std::optional<stage::Key> keyNamed(const std::string& name, std::uint32_t& charC
     };
     for (auto& [n, k] : names)
         if (name == n) return k;
-    // A single character (one UTF-8 code point).
-    if (!name.empty() && stage::utf8Length(name) == 1) {
-        unsigned char c = static_cast<unsigned char>(name[0]);
-        std::uint32_t cp = c;
-        if (c >= 0xC0) {
-            int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-            cp = c & (0x3F >> extra);
-            for (int i = 1; i <= extra && i < int(name.size()); ++i) cp = (cp << 6) | (name[std::size_t(i)] & 0x3F);
-        }
-        charCode = cp;
+    // A single character (one UTF-8 code point). The name comes out of the
+    // JSON parser, which lets nothing but well-formed UTF-8 through.
+    if (auto character = utf8::decode(name); character && character->length == name.size()) {
+        charCode = character->value;
         return stage::Key::Character;
     }
     return std::nullopt;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 #include "server/demo_seed.h"
 #include "server/http_server.h"
 #include "server/passwords.h"
@@ -101,7 +101,7 @@ void BM_ReportsOverLoopback(benchmark::State& state) {
     std::string url = "http://127.0.0.1:" + std::to_string(localPlatform->http->port()) + "/appsinfophp.php?noCache=900";
     std::string flags = "1";
     for (int i = 1; i < 30; ++i) flags += ",0";
-    std::string body = platform::encodeForm({{"user", localPlatform->users[index]},
+    std::string body = wire::encodeForm({{"user", localPlatform->users[index]},
                                              {"gr", "28"},
                                              {"app", "28"},
                                              {"freq", "0"},

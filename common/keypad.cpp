@@ -2,18 +2,13 @@
 
 #include "stage/clip.h"
 #include "stage/text_field.h"
+#include "utf8/utf8.h"
 
 namespace common {
 
 std::string applyKey(const std::string& text, const std::string& key) {
     if (key != "del") return text + key;
-    std::string t = text;
-    if (!t.empty()) {
-        // Remove one whole UTF-8 character.
-        std::size_t i = t.size() - 1;
-        while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
-        t.erase(i);
-    }
+    std::string t(utf8::dropLast(text));
     if (!t.empty() && t.back() == 'e') t.pop_back();
     return t;
 }

@@ -4,7 +4,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "loader/utf8.h"
+#include "loader/text_lines.h"
+#include "utf8/utf8.h"
 
 namespace loader {
 
@@ -70,7 +71,7 @@ std::optional<std::string> ContentFiles::text(ElementReader& element, const char
         return std::nullopt;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto bad = firstBadUtf8(bytes)) {
+    if (auto bad = utf8::firstInvalid(bytes)) {
         element.errorAt(attribute, "text file '" + *relative + "' is not valid UTF-8 (line " +
                                        std::to_string(lineOfOffset(bytes, *bad)) + ")");
         return std::nullopt;

@@ -3,7 +3,7 @@
 #include <set>
 #include <sstream>
 
-#include "loader/utf8.h"
+#include "loader/text_lines.h"
 
 namespace loader {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "loader/utf8.h"
+#include "utf8/utf8.h"
 
 namespace loader {
 
@@ -23,7 +23,7 @@ XmlFile::XmlFile(const std::filesystem::path& path, std::string shownName)
         if (buffer_[i] == '\n') lineStarts_.push_back(i + 1);
 
     std::string_view bytes(buffer_.data(), buffer_.size());
-    if (auto bad = firstBadUtf8(bytes)) badUtf8Line_ = lineAt(static_cast<std::ptrdiff_t>(*bad));
+    if (auto bad = utf8::firstInvalid(bytes)) badUtf8Line_ = lineAt(static_cast<std::ptrdiff_t>(*bad));
 
     // In-place parsing keeps names and values inside buffer_, which is what
     // lets lineOf() find an attribute's own line.

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 
 namespace platform {
 
@@ -88,7 +88,7 @@ std::uint64_t CurlHttp::post(const std::string& url, const FormFields& fields,
     bool ready = multi_ && request->easy && request->headers;
     if (ready) {
         CURL* easy = request->easy;
-        std::string body = encodeForm(fields);
+        std::string body = wire::encodeForm(fields);
         bool ok = true;
         auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
         set(curl_easy_setopt(easy, CURLOPT_URL, url.c_str()));
@@ -162,7 +162,7 @@ void CurlHttp::poll() {
     for (Finished& done : collectFinished()) {
         if (done.transportError) {
             if (done.onError) done.onError();
-        } else if (auto variables = decodeForm(done.body)) {
+        } else if (auto variables = wire::decodeForm(done.body)) {
             if (done.onReply) done.onReply(*variables);
         }
     }

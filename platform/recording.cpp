@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 
 namespace platform {
 
@@ -26,7 +26,7 @@ void RecordingHttp::poll() {
         waiting_.erase(found);
         if (!answer.body) {
             if (waiting.onError) waiting.onError();
-        } else if (auto variables = decodeForm(*answer.body)) {
+        } else if (auto variables = wire::decodeForm(*answer.body)) {
             if (waiting.onReply) waiting.onReply(*variables);
         }
     }

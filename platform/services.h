@@ -11,6 +11,8 @@
 #include <string>
 #include <variant>
 
+#include "wire/form_fields.h"
+
 namespace platform {
 
 /// Plays the app's three sounds: "selectionsound", "certo" and "wrong".
@@ -21,8 +23,8 @@ public:
     virtual void play(const std::string& name) = 0;
 };
 
-/// Form fields and reply variables: names and values as UTF-8 text.
-using FormFields = std::map<std::string, std::string>;
+/// Form fields and reply variables (the wire module's field bag).
+using FormFields = wire::FormFields;
 
 /// A form-encoded POST client. Replies and errors are delivered later, from
 /// poll(), on the caller's thread, in the order in which they arrive.

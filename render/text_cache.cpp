@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "render/cairo_util.h"
+#include "utf8/utf8.h"
 
 namespace render {
 
@@ -52,9 +53,7 @@ stage::Rect toRect(const PangoRectangle& r) {
 
 std::string excerpt(std::string_view text) {
     if (text.size() <= 40) return std::string(text);
-    std::size_t end = 40;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return std::string(text.substr(0, end)) + "...";
+    return std::string(text.substr(0, utf8::characterStart(text, 40))) + "...";
 }
 
 }  // namespace

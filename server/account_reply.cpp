@@ -3,13 +3,13 @@
 namespace server {
 
 FormFields accountReply(const PupilAccount& account, const std::string& token) {
-    return {{"onome", account.fullName},
-            {"aescola", account.schoolName},
-            {"codEscola", account.schoolCode},
-            {"cturma", account.classLabel},
-            {"token", token}};
+    return {{wire::loginReply::fullName, account.fullName},
+            {wire::loginReply::schoolName, account.schoolName},
+            {wire::loginReply::schoolCode, account.schoolCode},
+            {wire::loginReply::classLabel, account.classLabel},
+            {wire::loginReply::token, token}};
 }
 
-FormFields refusedLogin() { return {{"onome", ""}}; }
+FormFields refusedLogin() { return {{wire::loginReply::fullName, ""}}; }
 
 }  // namespace server

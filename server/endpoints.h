@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/services.h"
 #include "server/passwords.h"
 #include "server/storage.h"
+#include "wire/form_fields.h"
+#include "wire/protocol.h"
 
 namespace server {
 
-using FormFields = platform::FormFields;
+using FormFields = wire::FormFields;
 
 struct ServiceContext {
     Storage& storage;
@@ -24,20 +25,19 @@ struct ServiceContext {
 /// The value of `name`, or nullptr when the request does not have it.
 const std::string* field(const FormFields& fields, const char* name);
 
-/// "newSamdVelkar.php": login with user name and password.
+/// wire::login: login with user name and password.
 FormFields answerLogin(const ServiceContext& context, const FormFields& fields);
 
-/// "gera_exames.php": re-login of a remembered user with their token.
+/// wire::relogin: re-login of a remembered user with their token.
 FormFields answerRelogin(const ServiceContext& context, const FormFields& fields);
 
-/// "appsinfophp.php": answer reports ("insere") and the fetch of the
-/// counters ("devolveD").
+/// wire::progress: answer reports and the fetch of the counters.
 FormFields answerProgress(const ServiceContext& context, const FormFields& fields);
 
-/// "registerLog.php": the registration form's five requests.
+/// wire::registration: the registration form's five requests.
 FormFields answerRegistration(const ServiceContext& context, const FormFields& fields);
 
-/// "menuprincipal.php": the HTML page shown in a browser.
+/// wire::menuPage: the HTML page shown in a browser.
 const std::string& menuPage();
 
 }  // namespace server

@@ -2,56 +2,24 @@
 
 #include <cstdint>
 
+#include "utf8/utf8.h"
+
 namespace server::rules {
 
 namespace {
 
-/// Calls `accept` with each code point of `text`; false as soon as it
-/// returns false or the text is not well-formed UTF-8.
-template <typename Accept>
-bool eachCodePoint(std::string_view text, Accept&& accept, std::size_t& count) {
-    count = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-        unsigned char lead = byte(i);
-        std::uint32_t point;
-        std::size_t length;
-        if (lead < 0x80) {
-            point = lead;
-            length = 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            point = lead & 0x1F;
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            point = lead & 0x0F;
-            length = 3;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            point = lead & 0x07;
-            length = 4;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80) return false;
-            point = (point << 6) | (byte(i + k) & 0x3F);
-        }
-        bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
-        if (overlong || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-        if (!accept(point)) return false;
-        ++count;
-        i += length;
-    }
-    return true;
-}
-
+/// True for well-formed UTF-8 of `minCount` to `maxCount` code points, each
+/// of which `accept` takes.
 template <typename Accept>
 bool allOf(std::string_view text, std::size_t minCount, std::size_t maxCount, Accept&& accept) {
     // Four bytes at most per character: a longer text fails before it is read.
     if (text.size() > maxCount * 4) return false;
     std::size_t count = 0;
-    return eachCodePoint(text, accept, count) && count >= minCount && count <= maxCount;
+    bool accepted = utf8::forEach(text, [&](char32_t c) {
+        ++count;
+        return accept(c);
+    });
+    return accepted && count >= minCount && count <= maxCount;
 }
 
 bool isAsciiLetter(std::uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -5,10 +5,10 @@
 namespace server {
 
 FormFields answerLogin(const ServiceContext& context, const FormFields& fields) {
-    const std::string* action = field(fields, "action");
-    const std::string* userName = field(fields, "usern");
-    const std::string* password = field(fields, "passw");
-    if (!action || *action != "dpassword" || !userName || !password) return refusedLogin();
+    const std::string* action = field(fields, wire::action);
+    const std::string* userName = field(fields, wire::login::userName);
+    const std::string* password = field(fields, wire::login::password);
+    if (!action || *action != wire::login::checkPassword || !userName || !password) return refusedLogin();
     if (!rules::isUserName(*userName) || !rules::isLoginPassword(*password)) return refusedLogin();
 
     auto account = context.storage.findPupil(*userName);

@@ -16,7 +16,7 @@ enum Erro {
     unknownAction = 4,
 };
 
-FormFields erro(Erro value) { return {{"erro", std::to_string(value)}}; }
+FormFields erro(Erro value) { return {{wire::progress::error, std::to_string(value)}}; }
 
 /// Largest app and group numbers, and most answers in one report.
 constexpr int maxAppNumber = 999999;
@@ -28,8 +28,8 @@ struct AppOf {
 };
 
 std::optional<AppOf> appOf(const FormFields& fields) {
-    const std::string* group = field(fields, "gr");
-    const std::string* app = field(fields, "app");
+    const std::string* group = field(fields, wire::progress::group);
+    const std::string* app = field(fields, wire::progress::app);
     if (!group || !app) return std::nullopt;
     auto groupNumber = rules::wholeNumber(*group, maxAppNumber);
     auto appNumber = rules::wholeNumber(*app, maxAppNumber);
@@ -39,18 +39,18 @@ std::optional<AppOf> appOf(const FormFields& fields) {
 
 /// The pupil whose user name and token the request carries, if they match.
 std::optional<PupilAccount> authorise(const ServiceContext& context, const FormFields& fields) {
-    const std::string* user = field(fields, "user");
-    const std::string* token = field(fields, "token");
+    const std::string* user = field(fields, wire::progress::user);
+    const std::string* token = field(fields, wire::progress::token);
     if (!user || !token || !rules::isUserName(*user) || !rules::isToken(*token)) return std::nullopt;
     return context.storage.findSession(*user, hashToken(*token), context.now());
 }
 
 FormFields insert(const ServiceContext& context, const FormFields& fields) {
     auto app = appOf(fields);
-    const std::string* freq = field(fields, "freq");
-    const std::string* right = field(fields, "nc");
-    const std::string* answers = field(fields, "nt");
-    const std::string* flags = field(fields, "probl");
+    const std::string* freq = field(fields, wire::progress::first);
+    const std::string* right = field(fields, wire::progress::right);
+    const std::string* answers = field(fields, wire::progress::answers);
+    const std::string* flags = field(fields, wire::progress::flags);
     if (!app || !freq || !right || !answers || !flags) return erro(badFields);
     auto first = rules::wholeNumber(*freq, 1);
     auto rightCount = rules::wholeNumber(*right, maxAnswersPerReport);
@@ -73,18 +73,18 @@ FormFields fetch(const ServiceContext& context, const FormFields& fields) {
     if (!pupil) return erro(notAuthorised);
     auto counters = context.storage.counters(pupil->id, app->group, app->app);
     if (!counters) return erro(noCounters);
-    return {{"erro", "0"},
-            {"dbc", std::to_string(counters->right)},
-            {"dbp", counters->flags},
-            {"dbt", std::to_string(counters->answers)}};
+    return {{wire::progress::error, "0"},
+            {wire::progress::rightCount, std::to_string(counters->right)},
+            {wire::progress::flagsText, counters->flags},
+            {wire::progress::answerCount, std::to_string(counters->answers)}};
 }
 
 }  // namespace
 
 FormFields answerProgress(const ServiceContext& context, const FormFields& fields) {
-    const std::string* action = field(fields, "action");
-    if (action && *action == "insere") return insert(context, fields);
-    if (action && *action == "devolveD") return fetch(context, fields);
+    const std::string* action = field(fields, wire::action);
+    if (action && *action == wire::progress::report) return insert(context, fields);
+    if (action && *action == wire::progress::fetch) return fetch(context, fields);
     return erro(unknownAction);
 }
 

@@ -11,13 +11,15 @@ namespace server {
 
 namespace {
 
-FormFields uOK(bool yes) { return {{"uOK", yes ? "1" : "0"}}; }
+namespace form = wire::registration;
+
+FormFields uOK(bool yes) { return {{form::yes, yes ? "1" : "0"}}; }
 
 /// 1 when the name is taken, and also when it could never be registered,
 /// so that the form stops with its "already registered" message instead of
 /// failing later without one.
 FormFields checkUser(const ServiceContext& context, const FormFields& fields) {
-    const std::string* name = field(fields, "musername");
+    const std::string* name = field(fields, form::name);
     if (!name || !rules::isUserName(*name)) return uOK(true);
     return uOK(context.storage.userNameTaken(*name));
 }
@@ -25,23 +27,23 @@ FormFields checkUser(const ServiceContext& context, const FormFields& fields) {
 /// 1 when the address is not in use; an address the service would not take
 /// counts as in use.
 FormFields uniqueEmail(const ServiceContext& context, const FormFields& fields) {
-    const std::string* text = field(fields, "memail");
+    const std::string* text = field(fields, form::email);
     auto email = text ? rules::normalisedEmail(*text) : std::nullopt;
     if (!email) return uOK(false);
     return uOK(!context.storage.emailTaken(*email));
 }
 
 FormFields checkTeacher(const ServiceContext& context, const FormFields& fields) {
-    const std::string* code = field(fields, "musername");
+    const std::string* code = field(fields, form::name);
     if (!code || !rules::isCode(*code)) return uOK(false);
     auto teacher = context.storage.findTeacher(*code);
     if (!teacher) return uOK(false);
-    return {{"uOK", "1"}, {"esc", teacher->school.name}, {"codEscolaB", teacher->school.code}};
+    return {{form::yes, "1"}, {form::school, teacher->school.name}, {form::teacherSchool, teacher->school.code}};
 }
 
 /// The teacher's classes joined by ","; none for an unknown teacher.
 FormFields teacherClasses(const ServiceContext& context, const FormFields& fields) {
-    const std::string* code = field(fields, "musername");
+    const std::string* code = field(fields, form::name);
     std::string joined;
     if (code && rules::isCode(*code)) {
         for (const std::string& label : context.storage.teacherClasses(*code)) {
@@ -49,11 +51,12 @@ FormFields teacherClasses(const ServiceContext& context, const FormFields& field
             joined += label;
         }
     }
-    return {{"tr", joined}};
+    return {{form::classes, joined}};
 }
 
 FormFields registerPupil(const ServiceContext& context, const FormFields& fields) {
-    const char* names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10"};
+    const char* names[] = {form::userName,   form::classNumber, form::fullName, form::birthDate,   form::schoolCode,
+                           form::classLabel, form::newEmail,    form::password, form::teacherCode, form::country};
     const std::string* c[11] = {};
     for (int i = 0; i < 10; ++i) {
         c[i + 1] = field(fields, names[i]);
@@ -86,13 +89,13 @@ FormFields registerPupil(const ServiceContext& context, const FormFields& fields
 }  // namespace
 
 FormFields answerRegistration(const ServiceContext& context, const FormFields& fields) {
-    const std::string* action = field(fields, "action");
+    const std::string* action = field(fields, wire::action);
     if (!action) return uOK(false);
-    if (*action == "checkuser") return checkUser(context, fields);
-    if (*action == "uniqueemail") return uniqueEmail(context, fields);
-    if (*action == "checkprof") return checkTeacher(context, fields);
-    if (*action == "daTurmas") return teacherClasses(context, fields);
-    if (*action == "registoBD") return registerPupil(context, fields);
+    if (*action == form::checkUser) return checkUser(context, fields);
+    if (*action == form::uniqueEmail) return uniqueEmail(context, fields);
+    if (*action == form::checkTeacher) return checkTeacher(context, fields);
+    if (*action == form::teacherClasses) return teacherClasses(context, fields);
+    if (*action == form::registerPupil) return registerPupil(context, fields);
     return uOK(false);
 }
 

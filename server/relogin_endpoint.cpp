@@ -6,10 +6,10 @@
 namespace server {
 
 FormFields answerRelogin(const ServiceContext& context, const FormFields& fields) {
-    const std::string* action = field(fields, "action");
-    const std::string* userName = field(fields, "usern");
-    const std::string* token = field(fields, "token");
-    if (!action || *action != "devolvePass" || !userName || !token) return refusedLogin();
+    const std::string* action = field(fields, wire::action);
+    const std::string* userName = field(fields, wire::relogin::userName);
+    const std::string* token = field(fields, wire::relogin::token);
+    if (!action || *action != wire::relogin::withToken || !userName || !token) return refusedLogin();
     if (!rules::isUserName(*userName) || !rules::isToken(*token)) return refusedLogin();
 
     auto account = context.storage.findSession(*userName, hashToken(*token), context.now());

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <exception>
 
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 
 namespace server {
 
@@ -18,16 +18,21 @@ namespace {
 using Answer = FormFields (*)(const ServiceContext&, const FormFields&);
 
 struct Script {
-    std::string_view path;
+    std::string_view name;
     Answer answer;
 };
 
 constexpr Script scripts[] = {
-    {"/newSamdVelkar.php", &answerLogin},
-    {"/gera_exames.php", &answerRelogin},
-    {"/appsinfophp.php", &answerProgress},
-    {"/registerLog.php", &answerRegistration},
+    {wire::login::script, &answerLogin},
+    {wire::relogin::script, &answerRelogin},
+    {wire::progress::script, &answerProgress},
+    {wire::registration::script, &answerRegistration},
 };
+
+/// True when `path` is "/" and `name`: the scripts and pages sit at the root.
+bool pathNames(std::string_view path, std::string_view name) {
+    return path.size() == name.size() + 1 && path.front() == '/' && path.substr(1) == name;
+}
 
 HttpResponse plain(int status, std::string text) {
     HttpResponse response;
@@ -82,21 +87,21 @@ HttpResponse page(const HttpRequest& request) {
 Service::Service(ServiceContext context, Log log) : context_(std::move(context)), log_(std::move(log)) {}
 
 HttpResponse Service::handle(const HttpRequest& request) const {
-    if (request.path == "/" || request.path == "/menuprincipal.php") return page(request);
+    if (request.path == "/" || pathNames(request.path, wire::menuPage)) return page(request);
 
     auto script = std::find_if(std::begin(scripts), std::end(scripts),
-                               [&](const Script& s) { return s.path == request.path; });
+                               [&](const Script& s) { return pathNames(request.path, s.name); });
     if (script == std::end(scripts)) return plain(404, "not found\n");
     if (request.method != "POST") return methodNotAllowed("POST");
     if (!isFormContent(request.contentType)) {
         return plain(415, "the body must be application/x-www-form-urlencoded in UTF-8\n");
     }
-    auto fields = platform::decodeForm(request.body);
+    auto fields = wire::decodeForm(request.body);
     if (!fields) return plain(400, "the body is not a valid form\n");
 
     try {
         HttpResponse response;
-        response.body = platform::encodeForm(script->answer(context_, *fields));
+        response.body = wire::encodeForm(script->answer(context_, *fields));
         return response;
     } catch (const std::exception& error) {
         // The request had no effect (storage operations are atomic); the app

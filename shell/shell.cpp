@@ -2,6 +2,7 @@
 
 #include "stage/stage.h"
 #include "stage/text_field.h"
+#include "wire/protocol.h"
 
 namespace shell {
 
@@ -144,7 +145,7 @@ void Shell::wireOutsideLinks() {
     std::string host = services_.settings.platformUrl;
     if (!host.empty() && host.back() != '/') host += '/';
     onClick(child<stage::Clip>("login2").get<stage::Node>("hiperlink"), "hiperlink",
-            [open, page = host + "menuprincipal.php"] { open(page, platform::Window::Self); });
+            [open, page = host + wire::menuPage] { open(page, platform::Window::Self); });
 }
 
 void Shell::playClickSound() {

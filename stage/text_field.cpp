@@ -3,18 +3,21 @@
 #include <vector>
 
 #include "stage/stage.h"
+#include "utf8/utf8.h"
 
 namespace stage {
 
 namespace {
 
-// Splits UTF-8 into code points; a broken byte stands for itself.
+// Splits UTF-8 into code points, leniently where utf8::decode is strict: a
+// sequence takes the bytes its lead byte announces, unchecked, and a stray
+// byte or a sequence cut short stands for itself, so that whatever is typed
+// or set is kept and counted, never refused.
 std::vector<std::string> codePoints(const std::string& s) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        if (i + n > s.size()) n = 1;
+        std::size_t n = utf8::announcedLength(static_cast<unsigned char>(s[i]));
+        if (n == 0 || i + n > s.size()) n = 1;
         out.push_back(s.substr(i, n));
         i += n;
     }
@@ -95,6 +98,8 @@ bool TextField::typeText(const std::string& utf8) {
 
 bool TextField::backspace() {
     if (text_.empty()) return false;
+    // The last piece of codePoints(), not utf8::dropLast(): on broken text the
+    // two differ, and typing, counting and deleting must agree on a character.
     auto cps = codePoints(text_);
     cps.pop_back();
     std::string next;

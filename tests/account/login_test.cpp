@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account_app.h"
-#include "platform/form_codec.h"
+#include "platform/services.h"
 
 using accounttest::AccountApp;
 using accounttest::loginReplyBody;

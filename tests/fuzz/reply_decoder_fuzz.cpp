@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view body(reinterpret_cast<const char*>(data), size);
-    auto decoded = platform::decodeForm(body);
+    auto decoded = wire::decodeForm(body);
     if (!decoded) return 0;
 
-    std::string encoded = platform::encodeForm(*decoded);
-    auto again = platform::decodeForm(encoded);
+    std::string encoded = wire::encodeForm(*decoded);
+    auto again = wire::decodeForm(encoded);
     if (!again || *again != *decoded) std::abort();
     for (char c : encoded) {
         bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||

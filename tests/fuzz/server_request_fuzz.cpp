@@ -13,12 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/form_codec.h"
 #include "server/demo_seed.h"
 #include "server/passwords.h"
 #include "server/service.h"
 #include "server/sqlite_storage.h"
 #include "server/tokens.h"
+#include "wire/form_codec.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (response.status != 200 || response.contentType != "text/plain; charset=utf-8") return 0;
 
-    auto variables = platform::decodeForm(response.body);
+    auto variables = wire::decodeForm(response.body);
     if (!variables) std::abort();
     if (const char* name = expectedVariable(request.path); name && !variables->count(name)) std::abort();
     if (request.path == "/registerLog.php" && !variables->count("uOK") && !variables->count("tr")) std::abort();

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 
 namespace platform {
 namespace {
@@ -212,7 +212,7 @@ TEST_F(CurlHttpTest, A200ReplyIsDecodedIntoVariables) {
     ASSERT_TRUE(runUntilDone(http));
     EXPECT_EQ(outcome.replies, 1);
     EXPECT_EQ(outcome.errors, 0);
-    EXPECT_EQ(outcome.variables, decodeForm(serviceReply).value());
+    EXPECT_EQ(outcome.variables, wire::decodeForm(serviceReply).value());
 }
 
 TEST_F(CurlHttpTest, AnEmpty200BodyIsAReplyWithoutVariables) {
@@ -231,7 +231,7 @@ TEST_F(CurlHttpTest, TheServerReceivesTheFieldsFormEncoded) {
     http.post(server_.url("/echo"), fields, outcome.onReply(), outcome.onError());
     ASSERT_TRUE(runUntilDone(http));
     EXPECT_EQ(outcome.replies, 1);
-    EXPECT_EQ(server_.lastBody(), encodeForm(fields));
+    EXPECT_EQ(server_.lastBody(), wire::encodeForm(fields));
     EXPECT_EQ(server_.lastContentType(), "application/x-www-form-urlencoded; charset=UTF-8");
 }
 

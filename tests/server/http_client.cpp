@@ -5,7 +5,7 @@
 #include <cctype>
 #include <mutex>
 
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 
 namespace server::testing {
 
@@ -48,8 +48,8 @@ HttpClient::HttpClient() {
 
 HttpClient::~HttpClient() { curl_easy_cleanup(static_cast<CURL*>(easy_)); }
 
-Reply HttpClient::post(const std::string& url, const platform::FormFields& fields) {
-    return send("POST", url, platform::encodeForm(fields),
+Reply HttpClient::post(const std::string& url, const wire::FormFields& fields) {
+    return send("POST", url, wire::encodeForm(fields),
                 {"Content-Type: application/x-www-form-urlencoded; charset=UTF-8"});
 }
 
@@ -85,7 +85,7 @@ Reply HttpClient::send(const std::string& method, const std::string& url, const 
     char* type = nullptr;
     curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
     if (type) reply.contentType = type;
-    if (reply.contentType.rfind("text/plain", 0) == 0) reply.variables = platform::decodeForm(reply.body);
+    if (reply.contentType.rfind("text/plain", 0) == 0) reply.variables = wire::decodeForm(reply.body);
     return reply;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
+#include "wire/form_fields.h"
 
 namespace server::testing {
 
@@ -16,7 +16,7 @@ struct Reply {
     std::string body;
     std::string contentType;
     std::string allow;    ///< the Allow header
-    std::optional<platform::FormFields> variables;  ///< the body decoded as a form, when it is one
+    std::optional<wire::FormFields> variables;  ///< the body decoded as a form, when it is one
 
     /// The variable `name`, or "<missing>".
     std::string operator[](const std::string& name) const;
@@ -30,7 +30,7 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     /// A form-encoded POST of `fields`, as the app sends it.
-    Reply post(const std::string& url, const platform::FormFields& fields);
+    Reply post(const std::string& url, const wire::FormFields& fields);
     /// Any method with any body and headers ("Name: value").
     Reply send(const std::string& method, const std::string& url, const std::string& body,
                const std::vector<std::string>& headers);

@@ -19,7 +19,7 @@
 
 namespace server::testing {
 
-using platform::FormFields;
+using wire::FormFields;
 
 /// A folder under the system's temporary folder, removed with its contents.
 class TempFolder {

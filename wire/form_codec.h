@@ -1,14 +1,14 @@
 // application/x-www-form-urlencoded bodies: the requests the app sends and
-// the variables the learning platform answers with.
+// the service reads, and the variables the service answers with.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/services.h"
+#include "wire/form_fields.h"
 
-namespace platform {
+namespace wire {
 
 /// Encodes `fields` as `name=value` pairs joined by "&", in name order.
 /// Bytes other than A-Z a-z 0-9 - . _ ~ are written as %XX (upper-case
@@ -25,4 +25,4 @@ std::string encodeForm(const FormFields& fields);
 /// always escapes those, so they mark an error page served as a reply).
 std::optional<FormFields> decodeForm(std::string_view body);
 
-}  // namespace platform
+}  // namespace wire

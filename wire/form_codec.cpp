@@ -1,6 +1,8 @@
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 
-namespace platform {
+#include "utf8/utf8.h"
+
+namespace wire {
 
 namespace {
 
@@ -55,40 +57,6 @@ std::optional<std::string> percentDecode(std::string_view text) {
     return out;
 }
 
-/// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-        unsigned char lead = byte(i);
-        std::size_t length;
-        unsigned char minSecond = 0x80, maxSecond = 0xBF;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) minSecond = 0xA0;
-            if (lead == 0xED) maxSecond = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) minSecond = 0x90;
-            if (lead == 0xF4) maxSecond = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        if (byte(i + 1) < minSecond || byte(i + 1) > maxSecond) return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 bool hasControl(std::string_view text, bool allowLineBreaks) {
     for (unsigned char c : text) {
         bool control = c < 0x20 || c == 0x7F;
@@ -126,11 +94,11 @@ std::optional<FormFields> decodeForm(std::string_view body) {
         auto name = percentDecode(pair.substr(0, equals));
         auto value = percentDecode(pair.substr(equals + 1));
         if (!name || !value) return std::nullopt;
-        if (name->empty() || !isValidUtf8(*name) || hasControl(*name, false)) return std::nullopt;
-        if (!isValidUtf8(*value) || hasControl(*value, true)) return std::nullopt;
+        if (name->empty() || !utf8::isValid(*name) || hasControl(*name, false)) return std::nullopt;
+        if (!utf8::isValid(*value) || hasControl(*value, true)) return std::nullopt;
         fields[std::move(*name)] = std::move(*value);
     }
     return fields;
 }
 
-}  // namespace platform
+}  // namespace wire

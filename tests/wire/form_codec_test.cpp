@@ -1,8 +1,8 @@
-#include "platform/form_codec.h"
+#include "wire/form_codec.h"
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace wire {
 namespace {
 
 TEST(FormCodec, EncodesUnreservedAsIsSpaceAsPlusAndTheRestAsUpperHex) {
@@ -71,4 +71,4 @@ TEST(FormCodec, RejectsBodiesThatAreNotFormReplies) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace wire
