@@ -10,6 +10,7 @@
 
 #include "level1/sheet.h"
 #include "stage/geometry.h"
+#include "stage/pending_step.h"
 
 namespace level1 {
 
@@ -83,6 +84,7 @@ private:
     int a_ = 0, b_ = 0;  // varDV81 / varDV82
     stage::Point origin_{};
     std::array<stage::Point, pieces> stored_{};  // strX / strY of each piece
+    stage::PendingStep relayout_;  // the next of the correction's re-layouts
 };
 
 }  // namespace level1
