@@ -11,6 +11,7 @@
 #include "app/sdl_input.h"
 #include "platform/curl_http.h"
 #include "platform/flag_exit.h"
+#include "render/cairo_handles.h"
 
 namespace app {
 
@@ -119,19 +120,20 @@ private:
         }
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         const Letterbox fit = Letterbox::of(surface->w, surface->h);
-        cairo_surface_t* target = cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
-        cairo_t* cr = cairo_create(target);
-        cairo_set_source_rgb(cr, 0.12, 0.16, 0.27);  // the letterbox bars
-        cairo_paint(cr);
-        cairo_translate(cr, fit.left, fit.top);
-        cairo_rectangle(cr, 0, 0, stageWidth * fit.scale, stageHeight * fit.scale);
-        cairo_clip(cr);
-        cairo_scale(cr, fit.scale, fit.scale);
-        core_.renderer().draw(cr, core_.stage(), fit.scale);
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
-        cairo_surface_destroy(target);
+        render::SurfacePtr target(cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch));
+        {
+            render::ContextPtr owned = render::contextOn(target.get());
+            cairo_t* cr = owned.get();
+            cairo_set_source_rgb(cr, 0.12, 0.16, 0.27);  // the letterbox bars
+            cairo_paint(cr);
+            cairo_translate(cr, fit.left, fit.top);
+            cairo_rectangle(cr, 0, 0, stageWidth * fit.scale, stageHeight * fit.scale);
+            cairo_clip(cr);
+            cairo_scale(cr, fit.scale, fit.scale);
+            core_.renderer().draw(cr, core_.stage(), fit.scale);
+        }
+        cairo_surface_flush(target.get());
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (surface != windowSurface) SDL_BlitSurface(surface, nullptr, windowSurface, nullptr);
         SDL_UpdateWindowSurface(window_);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "render/cairo_handles.h"
 #include "render/renderer.h"
 
 namespace {
@@ -37,21 +38,17 @@ struct Board {
     stage::Stage stage;
     std::shared_ptr<stage::Shape> pen = std::make_shared<stage::Shape>();
     render::Renderer renderer;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600);
-    cairo_t* cr = cairo_create(surface);
+    render::SurfacePtr surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600)};
+    render::ContextPtr cr = render::contextOn(surface.get());
     Scribble scribble;
 
     Board() {
         stage.setRoot(std::make_shared<stage::Clip>()).addChild(pen);
         stage.root()->stop();
     }
-    ~Board() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
     void draw() {
-        renderer.draw(cr, stage, 1);
-        cairo_surface_flush(surface);
+        renderer.draw(cr.get(), stage, 1);
+        cairo_surface_flush(surface.get());
     }
     /// Back to `segments` drawn, shown, and kept rasterised.
     void reset(int segments) {

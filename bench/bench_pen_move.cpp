@@ -12,6 +12,7 @@
 
 #include "app/core.h"
 #include "platform/recording.h"
+#include "render/cairo_handles.h"
 #include "render/renderer.h"
 
 namespace {
@@ -44,8 +45,8 @@ struct App {
                               "https://apps.example.org/", ""};
     common::Services services{sound, http, store, browser, exit, calendar, random, settings};
     app::Core core{services};
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1024, 600);
-    cairo_t* cr = cairo_create(surface);
+    render::SurfacePtr surface{cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1024, 600)};
+    render::ContextPtr cr = render::contextOn(surface.get());
     Scribble scribble;
     int movesInStroke = 0;
 
@@ -61,10 +62,6 @@ struct App {
         tap(s.find("ativaLapis")->stageBounds().centre());
         draw();
     }
-    ~App() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
     void tap(stage::Point p) {
         auto& s = core.stage();
         s.pointerMove(p.x, p.y);
@@ -73,8 +70,8 @@ struct App {
     }
     /// What the window does when the stage has changed.
     void draw() {
-        core.renderer().draw(cr, core.stage(), 1);
-        cairo_surface_flush(surface);
+        core.renderer().draw(cr.get(), core.stage(), 1);
+        cairo_surface_flush(surface.get());
     }
     /// One pointer move with the button held, and the redraw after it. A
     /// new stroke begins every 50 moves, as a pupil lifts the pen.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "render/cairo_handles.h"
 #include "render/renderer.h"
 
 namespace {
@@ -58,17 +59,15 @@ void redraw(benchmark::State& state) {
     BusyScreen screen;
     render::Renderer renderer;
     renderer.warmUp();
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, int(stage::Stage::width * scale), int(stage::Stage::height * scale));
-    cairo_t* cr = cairo_create(surface);
-    renderer.draw(cr, screen.stage, scale);  // fills the caches
+    render::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(stage::Stage::width * scale),
+                                                          int(stage::Stage::height * scale)));
+    render::ContextPtr cr = render::contextOn(surface.get());
+    renderer.draw(cr.get(), screen.stage, scale);  // fills the caches
     for (auto _ : state) {
         renderer.invalidate();
-        renderer.draw(cr, screen.stage, scale);
-        cairo_surface_flush(surface);
+        renderer.draw(cr.get(), screen.stage, scale);
+        cairo_surface_flush(surface.get());
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 }
 
 /// One label changes between frames, as a score or a timer does.
@@ -76,37 +75,33 @@ void oneLabelChanged(benchmark::State& state) {
     BusyScreen screen;
     render::Renderer renderer;
     renderer.warmUp();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600);
-    cairo_t* cr = cairo_create(surface);
+    render::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600));
+    render::ContextPtr cr = render::contextOn(surface.get());
     auto* label = dynamic_cast<stage::TextField*>(
         dynamic_cast<stage::Clip&>(*screen.stage.root()->children()[57]).children()[1].get());
-    renderer.draw(cr, screen.stage, 1);
+    renderer.draw(cr.get(), screen.stage, 1);
     int n = 0;
     for (auto _ : state) {
         label->setText(std::to_string(n++ % 100));
-        renderer.draw(cr, screen.stage, 1);
-        cairo_surface_flush(surface);
+        renderer.draw(cr.get(), screen.stage, 1);
+        cairo_surface_flush(surface.get());
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 }
 
 /// The first frame of the screen: every picture and label made from nothing.
 void firstFrame(benchmark::State& state) {
     BusyScreen screen;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600);
-    cairo_t* cr = cairo_create(surface);
+    render::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600));
+    render::ContextPtr cr = render::contextOn(surface.get());
     {
         render::Renderer warm;
         warm.warmUp();
     }
     for (auto _ : state) {
         render::Renderer renderer;
-        renderer.draw(cr, screen.stage, 1);
-        cairo_surface_flush(surface);
+        renderer.draw(cr.get(), screen.stage, 1);
+        cairo_surface_flush(surface.get());
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 }
 
 }  // namespace

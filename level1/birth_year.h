@@ -24,7 +24,7 @@ public:
         : sheet_(sheet), cycle_(sheet, "btver3", "btcor3"), boxes_(answerBoxesOf(3)) {}
 
     void wire() override;
-    void generate() override;  // initTarefa03
+    void generate() override;  // one of the riddles drawn; the answer box emptied
     void btver3_F();
     void btcor3_F();
 

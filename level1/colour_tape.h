@@ -46,8 +46,8 @@ public:
     explicit Exercise10(Sheet& sheet) : sheet_(sheet) {}
 
     void wire() override;
-    void generate() override;  // initTarefa10
-    void pick(int option);     // bt1_10_F … bt3_10_F
+    void generate() override;  // a new tape and question; the options switched on
+    void pick(int option);     // option 1 … 3 picked: judged at once
 
     const Tape& tape() const { return tape_; }
     const std::string& solution() const { return solucao10_; }

@@ -236,13 +236,15 @@ void DiagramExercise::btcor_F() {
 }
 
 void DiagramExercise::settle(int steps) {
-    // DR1 … DR4: each re-layout 0.2 s after the one before.
-    sheet_.stage().wait(0.2, [this, steps] {
-        if (sheet_.clip().currentFrame() != k_) return;  // the pupil has moved on
+    // Each re-layout 0.2 s after the one before. They belong to this showing
+    // of the exercise: bound to the visit of its first piece, which the sheet
+    // makes afresh whenever it enters the frame, they stop once the pupil
+    // moves on to another exercise or leaves the sheet.
+    relayout_ = sheet_.stage().wait(0.2, [this, steps] {
         acertaPP();
         sheet_.setText(name("msgT"), "");
         if (steps > 1) settle(steps - 1);
-    });
+    }, piece(1).visit());
 }
 
 }  // namespace level1

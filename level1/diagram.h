@@ -10,6 +10,7 @@
 
 #include "level1/sheet.h"
 #include "stage/geometry.h"
+#include "stage/pending_step.h"
 
 namespace level1 {
 
@@ -49,10 +50,10 @@ public:
     DiagramExercise(Sheet& sheet, DiagramKind kind);
 
     void wire() override;
-    void generate() override;  // initTarefa08 / initTarefa09
+    void generate() override;  // a new pair; the pieces back on their row with new numbers
     void pickUp(int piece, bool dragging);
     void dropIt(int piece, bool dragging);
-    void acertaPP();  // re-layout
+    void acertaPP();  // every piece dropped again where it lies: placed and stacked
     void btver_F();
     void btcor_F();
 
@@ -80,9 +81,10 @@ private:
     DiagramKind kind_;
     int k_;  // 8 or 9
     CheckCycle cycle_;
-    int a_ = 0, b_ = 0;  // varDV81 / varDV82
+    int a_ = 0, b_ = 0;  // the pair drawn, in the order drawn
     stage::Point origin_{};
-    std::array<stage::Point, pieces> stored_{};  // strX / strY of each piece
+    std::array<stage::Point, pieces> stored_{};  // where each piece was last put, to go back to
+    stage::PendingStep relayout_;  // the next of the correction's re-layouts
 };
 
 }  // namespace level1

@@ -25,8 +25,8 @@ public:
     explicit Exercise07(Sheet& sheet) : sheet_(sheet), cycle_(sheet, "btver7", "btcor7") {}
 
     void wire() override;
-    void generate() override;  // initTarefa07
-    void label_F(int label);   // bt71_F … bt78_F
+    void generate() override;  // a new number and eight labels; no label marked
+    void label_F(int label);   // a click on label 1 … 8 marks it, or takes its mark off
     void btver7_F();
     void btcor7_F();
 

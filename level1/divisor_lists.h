@@ -33,7 +33,7 @@ public:
         : sheet_(sheet), cycle_(sheet, "btver4", "btcor4"), boxes_(answerBoxesOf(4)) {}
 
     void wire() override;
-    void generate() override;  // initTarefa04
+    void generate() override;  // a new number; the answer box emptied
     void btver4_F();
     void btcor4_F();
 
@@ -53,7 +53,7 @@ public:
         : sheet_(sheet), cycle_(sheet, "btver5", "btcor5"), boxes_(answerBoxesOf(5)) {}
 
     void wire() override;
-    void generate() override;  // initTarefa05
+    void generate() override;  // a new pair and its walk story; the four boxes emptied
     void btver5_F();
     void btcor5_F();
 

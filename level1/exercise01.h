@@ -30,7 +30,7 @@ public:
     explicit Exercise01(Sheet& sheet) : sheet_(sheet), cycle_(sheet, "btver", "btcor") {}
 
     void wire() override;
-    void generate() override;  // initTarefa01
+    void generate() override;  // six new pairs with their worked lines; the choices cleared
     void btver_F();
     void btcor_F();
     int attempts() const { return cycle_.attempts(); }

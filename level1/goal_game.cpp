@@ -115,10 +115,12 @@ std::function<void()> Exercise06::shaker(const std::string& name) {
     auto n = node(name);
     auto found = homes_.find(name);
     stage::Point home = found != homes_.end() ? found->second : stage::Point{n->x(), n->y()};
-    return [this, n, home] {
-        double dx = 1 + 4 * sheet_.randomFraction();
-        double dy = 1 + 4 * sheet_.randomFraction();
-        shakeTween(sheet_.stage(), *n, home, dx, dy);
+    // Runs as a flight's completion, which goes on after the sheet leaves
+    // the tree: it keeps to the stage and the random source, not this exercise.
+    return [&stage = sheet_.stage(), &random = sheet_.services().random, n, home] {
+        double dx = 1 + 4 * random.fraction();
+        double dy = 1 + 4 * random.fraction();
+        shakeTween(stage, *n, home, dx, dy);
     };
 }
 

@@ -33,8 +33,8 @@ public:
     explicit Exercise06(Sheet& sheet) : sheet_(sheet) {}
 
     void wire() override;
-    void generate() override;  // initTarefa06
-    void pick(int option);     // bt1_6_F … bt4_6_F
+    void generate() override;  // a new target, number and options; the ball on its spot
+    void pick(int option);     // option 1 … 4 picked: a goal for the multiple, else a miss
 
     int number() const { return varDV6_; }
     const std::array<int, 4>& options() const { return opTions_; }

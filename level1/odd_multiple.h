@@ -30,7 +30,7 @@ public:
         : sheet_(sheet), cycle_(sheet, "btver11", "btcor11"), boxes_(answerBoxesOf(11)) {}
 
     void wire() override;
-    void generate() override;  // initTarefa11
+    void generate() override;  // a new N; the box emptied and the panel closed
     void btver11_F();
     void btcor11_F();
 

@@ -52,7 +52,7 @@ public:
     explicit Exercise02(Sheet& sheet) : sheet_(sheet), cycle_(sheet, "btver2", "btcor2") {}
 
     void wire() override;
-    void generate() override;  // initTarefa02
+    void generate() override;  // a new task and number; the worms back on their places
     void pickUp(int worm);
     void dropIt(int worm);
     void btver2_F();
@@ -70,9 +70,9 @@ private:
     CheckCycle cycle_;
     int variant_ = 1;
     WormTask task_{true, 5};
-    Digits number_{};  // nm1 … nm4
+    Digits number_{};  // the number drawn, thousands digit first
     WormExtremes extremes_;
-    std::array<stage::Point, 4> stored_{};  // strX / strY of each worm
+    std::array<stage::Point, 4> stored_{};  // where each worm was last put, to go back to
 };
 
 }  // namespace level1

@@ -4,11 +4,8 @@
 
 namespace level3 {
 
-void AgainStep::start(stage::Stage& stage, std::function<void()> step) {
-    drop();
-    wait_ = stage.wait(delaySeconds, std::move(step));
+void AgainStep::start(stage::Stage& stage, const stage::Visit& visit, std::function<void()> step) {
+    wait_ = stage.wait(delaySeconds, std::move(step), visit);
 }
-
-void AgainStep::drop() { wait_.cancel(); }
 
 }  // namespace level3

@@ -26,7 +26,8 @@ void QuestionSet::enter() {
 void QuestionSet::leave() { clip_.gotoAndStop(1); }
 
 void QuestionSet::entry() {
-    // Leaving the set ends the visit: a pending again step has nothing left to act on.
+    // A return to the menu sends the set back here: a pending again step has
+    // nothing left to act on.
     again_.drop();
     clip_.stop();
     clip_.gotoAndStop(2);
@@ -101,7 +102,7 @@ void QuestionSet::validar_F(int n) {
         get("eyeSol").show();
         answer.showVerdict(false);
         reportFirstAnswer(q, false);
-        if (auto* stage = clip_.stage()) again_.start(*stage, [this, n] { answerOf(n).again(); });
+        if (auto* stage = clip_.stage()) again_.start(*stage, clip_.visit(), [this, n] { answerOf(n).again(); });
     }
 }
 

@@ -10,18 +10,13 @@ namespace render {
 
 ArtCache::ArtCache(std::shared_ptr<SvgDocuments> documents) : documents_(std::move(documents)) {}
 
-ArtCache::~ArtCache() { clear(); }
+ArtCache::~ArtCache() = default;
 
-void ArtCache::clear() {
-    for (auto& [key, raster] : rasters_)
-        if (raster.surface) cairo_surface_destroy(raster.surface);
-    rasters_.clear();
-}
+void ArtCache::clear() { rasters_.clear(); }
 
 void ArtCache::endFrame() {
     for (auto it = rasters_.begin(); it != rasters_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {
-            if (it->second.surface) cairo_surface_destroy(it->second.surface);
             it = rasters_.erase(it);
         } else {
             ++it;
@@ -35,26 +30,24 @@ cairo_surface_t* ArtCache::raster(const std::string& file, int width, int height
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.surface;
+        return it->second.surface.get();
     }
     Raster raster{nullptr, frame_};
     if (long(width) * height > maxPixels) {
         documents_->problems().report("the picture " + file + " is too large to draw at " +
                                       std::to_string(width) + "x" + std::to_string(height));
     } else if (documents_->find(file)) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* cr = cairo_create(surface);
-        bool drawn = documents_->render(file, cr, 0, 0, width, height);
-        cairo_destroy(cr);
-        if (drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-            cairo_surface_flush(surface);
-            raster.surface = surface;
-        } else {
-            cairo_surface_destroy(surface);
+        SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        // The context is finished at the end of the statement, before the flush.
+        bool drawn = documents_->render(file, contextOn(surface.get()).get(), 0, 0, width, height);
+        if (drawn && cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(surface.get());
+            raster.surface = std::move(surface);
         }
     }
-    rasters_.emplace(std::move(key), raster);
-    return raster.surface;
+    cairo_surface_t* drawn = raster.surface.get();
+    rasters_.emplace(std::move(key), std::move(raster));
+    return drawn;
 }
 
 bool ArtCache::boxOf(const stage::ArtRef& art, stage::Rect& box) {

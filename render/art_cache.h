@@ -7,10 +7,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "render/cairo_handles.h"
 #include "render/svg_documents.h"
 #include "stage/definitions.h"
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace render {
 
@@ -39,7 +38,7 @@ public:
 
 private:
     struct Raster {
-        cairo_surface_t* surface = nullptr;  ///< null: the picture could not be drawn
+        SurfacePtr surface;  ///< null: the picture could not be drawn
         std::uint64_t lastUsed = 0;
     };
     /// The picture at width × height pixels, or null.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/cairo_handles.h"
+
 namespace render {
 
 ArtHitTest::ArtHitTest(std::shared_ptr<SvgDocuments> documents)
@@ -22,20 +24,18 @@ const ArtHitTest::Coverage& ArtHitTest::coverage(const std::string& file, int wi
     if (it != coverage_.end()) return it->second;
     Coverage c{width, height, {}};
     if (long(width) * height <= 4096L * 4096L && documents_->find(file)) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-        cairo_t* cr = cairo_create(surface);
-        bool drawn = documents_->render(file, cr, 0, 0, width, height);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        if (drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-            const unsigned char* data = cairo_image_surface_get_data(surface);
-            int stride = cairo_image_surface_get_stride(surface);
+        SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+        // The context is finished at the end of the statement, before the flush.
+        bool drawn = documents_->render(file, contextOn(surface.get()).get(), 0, 0, width, height);
+        cairo_surface_flush(surface.get());
+        if (drawn && cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS) {
+            const unsigned char* data = cairo_image_surface_get_data(surface.get());
+            int stride = cairo_image_surface_get_stride(surface.get());
             c.alpha.resize(std::size_t(width) * height);
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
                     c.alpha[std::size_t(y) * width + x] = data[std::size_t(y) * stride + x];
         }
-        cairo_surface_destroy(surface);
     }
     return coverage_.emplace(std::move(key), std::move(c)).first->second;
 }

@@ -91,9 +91,7 @@ Renderer::Renderer(std::shared_ptr<SvgDocuments> documents)
       art_(documents_),
       texts_(documents_->problems()) {}
 
-Renderer::~Renderer() {
-    if (frame_) cairo_surface_destroy(frame_);
-}
+Renderer::~Renderer() = default;
 
 void Renderer::setProblemReporter(Problems::Reporter reporter) {
     documents_->problems().setReporter(std::move(reporter));
@@ -145,16 +143,13 @@ void Renderer::endFrame() {
 }
 
 cairo_surface_t* Renderer::frameFor(const PixelRect& output) {
-    if (frame_ && cairo_image_surface_get_width(frame_) == output.width &&
-        cairo_image_surface_get_height(frame_) == output.height) {
-        cairo_surface_set_device_offset(frame_, -output.x, -output.y);
-        return frame_;
+    if (!frame_ || cairo_image_surface_get_width(frame_.get()) != output.width ||
+        cairo_image_surface_get_height(frame_.get()) != output.height) {
+        last_.reset();
+        frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, output.width, output.height));
     }
-    if (frame_) cairo_surface_destroy(frame_);
-    last_.reset();
-    frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, output.width, output.height);
-    cairo_surface_set_device_offset(frame_, -output.x, -output.y);
-    return frame_;
+    cairo_surface_set_device_offset(frame_.get(), -output.x, -output.y);
+    return frame_.get();
 }
 
 void Renderer::play(cairo_t* cr, const DisplayList& list, const std::vector<PixelRect>* onlyWhere) {
@@ -209,14 +204,15 @@ void Renderer::draw(cairo_t* cr, const stage::Stage& stage, double scale) {
         if (area > partialRedrawLimit * double(output.area())) changed.reset();
         else redrawnPixels_ = area;
     }
-    cairo_t* onFrame = cairo_create(frame);
-    if (!changed) {
-        redrawnPixels_ = output.area();
-        play(onFrame, *list, nullptr);
-    } else if (!changed->empty()) {
-        play(onFrame, *list, &*changed);
+    {
+        ContextPtr onFrame = contextOn(frame);
+        if (!changed) {
+            redrawnPixels_ = output.area();
+            play(onFrame.get(), *list, nullptr);
+        } else if (!changed->empty()) {
+            play(onFrame.get(), *list, &*changed);
+        }
     }
-    cairo_destroy(onFrame);
     cairo_surface_flush(frame);
 
     cairo_save(cr);

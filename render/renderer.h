@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/art_cache.h"
+#include "render/cairo_handles.h"
 #include "render/display_list.h"
 #include "render/problems.h"
 #include "render/svg_documents.h"
@@ -73,7 +74,7 @@ private:
     VectorCache vectors_;
     // The last frame: its list and its pixels (the stage's area of the target).
     std::unique_ptr<DisplayList> last_;
-    cairo_surface_t* frame_ = nullptr;
+    SurfacePtr frame_;
     long redrawnPixels_ = 0;
 };
 

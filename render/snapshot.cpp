@@ -4,15 +4,15 @@
 
 #include <cmath>
 
+#include "render/cairo_handles.h"
+
 namespace render {
 
 namespace {
 
 bool save(cairo_surface_t* surface, const std::string& path) {
-    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-              cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+           cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 int pixels(double length, double scale) { return int(std::ceil(length * scale - 1e-9)); }
@@ -24,12 +24,10 @@ bool usableScale(double scale) { return std::isfinite(scale) && scale > 0 && sca
 bool writePng(Renderer& renderer, const stage::Stage& stage, const std::string& path,
               double scale) {
     if (!usableScale(scale)) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, pixels(stage::Stage::width, scale), pixels(stage::Stage::height, scale));
-    cairo_t* cr = cairo_create(surface);
-    renderer.draw(cr, stage, scale);
-    cairo_destroy(cr);
-    return save(surface, path);
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(stage::Stage::width, scale),
+                                                  pixels(stage::Stage::height, scale)));
+    renderer.draw(contextOn(surface.get()).get(), stage, scale);
+    return save(surface.get(), path);
 }
 
 bool writePng(const stage::Stage& stage, const std::string& path, double scale) {
@@ -45,13 +43,14 @@ bool writePng(const stage::Node& node, const std::string& path, double scale) {
     int width = int(std::ceil(bounds.right() * scale)) - left;
     int height = int(std::ceil(bounds.bottom() * scale)) - top;
     if (long(width) * height > 16384L * 16384L) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, -left, -top);
-    Renderer renderer;
-    renderer.drawNode(cr, node, scale);
-    cairo_destroy(cr);
-    return save(surface, path);
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    {
+        ContextPtr cr = contextOn(surface.get());
+        cairo_translate(cr.get(), -left, -top);
+        Renderer renderer;
+        renderer.drawNode(cr.get(), node, scale);
+    }
+    return save(surface.get(), path);
 }
 
 }  // namespace render

@@ -74,7 +74,6 @@ bool TextCache::KeyEqual::operator()(const StoredKey& a, const StoredKey& b) con
 
 TextBlock::~TextBlock() {
     if (layout_) g_object_unref(layout_);
-    if (raster_) cairo_surface_destroy(raster_);
 }
 
 stage::Rect TextBlock::endCaret() const {
@@ -181,8 +180,7 @@ std::unique_ptr<TextBlock> TextCache::layOut(const TextKey& key) {
 }
 
 void TextCache::rasterise(const TextBlock& block, double scaleX, double scaleY) {
-    if (block.raster_) cairo_surface_destroy(block.raster_);
-    block.raster_ = nullptr;
+    block.raster_.reset();
     block.rasterScaleX_ = scaleX;
     block.rasterScaleY_ = scaleY;
     stage::Rect area = block.ink_.united(block.logical_);
@@ -191,20 +189,17 @@ void TextCache::rasterise(const TextBlock& block, double scaleX, double scaleY) 
     int bottom = int(std::ceil(area.bottom() * scaleY)) + 1;
     if (right - left <= 2 || bottom - top <= 2 || long(right - left) * (bottom - top) > 8192L * 8192L)
         return;
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, -left, -top);
-    cairo_scale(cr, scaleX, scaleY);
-    setSourceColor(cr, block.color_);
-    pango_cairo_show_layout(cr, block.layout_);
-    cairo_destroy(cr);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top));
+    {
+        ContextPtr cr = contextOn(surface.get());
+        cairo_translate(cr.get(), -left, -top);
+        cairo_scale(cr.get(), scaleX, scaleY);
+        setSourceColor(cr.get(), block.color_);
+        pango_cairo_show_layout(cr.get(), block.layout_);
     }
-    cairo_surface_flush(surface);
-    block.raster_ = surface;
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
+    cairo_surface_flush(surface.get());
+    block.raster_ = std::move(surface);
     block.originX_ = -left;
     block.originY_ = -top;
 }
@@ -226,9 +221,9 @@ void TextCache::paint(cairo_t* cr, const TextBlock& block, stage::Point origin) 
     int x = int(std::lround(at.x)) - block.originX_, y = int(std::lround(at.y)) - block.originY_;
     cairo_save(cr);
     enterPixelSpace(cr);
-    cairo_set_source_surface(cr, block.raster_, x, y);
-    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(block.raster_),
-                    cairo_image_surface_get_height(block.raster_));
+    cairo_set_source_surface(cr, block.raster_.get(), x, y);
+    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(block.raster_.get()),
+                    cairo_image_surface_get_height(block.raster_.get()));
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -236,18 +231,16 @@ void TextCache::paint(cairo_t* cr, const TextBlock& block, stage::Point origin) 
 void TextCache::warmUp() {
     // Loads the font files, the fontconfig set and the glyphs of the usual
     // letters, in the styles the screens use most.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
-    cairo_t* cr = cairo_create(surface);
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64));
+    ContextPtr cr = contextOn(surface.get());
     const char* sample = "Múltiplos e Divisores: ÁÀÂÃÉÊÍÓÔÕÚÇ áàâãéêíóôõúç 0123456789 ×÷=?!";
     for (int variant = 0; variant < 4; ++variant) {
         stage::TextStyle style;
         style.bold = variant & 1;
         style.italic = variant & 2;
         auto block = layOut({sample, &style, 200, false});
-        pango_cairo_show_layout(cr, block->layout());
+        pango_cairo_show_layout(cr.get(), block->layout());
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 }
 
 }  // namespace render

@@ -9,14 +9,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "render/cairo_handles.h"
 #include "render/problems.h"
 #include "stage/definitions.h"
 #include "stage/geometry.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace render {
 
@@ -104,7 +103,7 @@ private:
     stage::Rect logical_, ink_;
     std::uint32_t color_ = 0;
     // Raster at one pixel scale; the layout origin sits at pixel (-originX, -originY).
-    mutable cairo_surface_t* raster_ = nullptr;
+    mutable SurfacePtr raster_;
     mutable double rasterScaleX_ = 0, rasterScaleY_ = 0;
     mutable int originX_ = 0, originY_ = 0;
     mutable std::uint64_t lastUsed_ = 0;

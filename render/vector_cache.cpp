@@ -15,17 +15,11 @@ bool sameArea(const PixelRect& p, const PixelRect& q) {
 }
 }  // namespace
 
-VectorCache::~VectorCache() { clear(); }
+VectorCache::~VectorCache() = default;
 
-void VectorCache::release(Entry& entry) {
-    if (entry.surface) cairo_surface_destroy(entry.surface);
-    entry.surface = nullptr;
-}
+void VectorCache::release(Entry& entry) { entry.surface.reset(); }
 
-void VectorCache::clear() {
-    for (auto& [node, entry] : entries_) release(entry);
-    entries_.clear();
-}
+void VectorCache::clear() { entries_.clear(); }
 
 std::size_t VectorCache::rasterCount() const {
     std::size_t n = 0;
@@ -49,7 +43,6 @@ bool VectorCache::penAfter(const stage::Node& node, std::size_t count, PenState&
 void VectorCache::endFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {
-            release(it->second);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -63,7 +56,6 @@ VectorCache::Entry& VectorCache::entryFor(const stage::Node& node) {
     Entry& entry = it->second;
     // A node at the address of one that died is a different drawing.
     if (!added && entry.owned && entry.owner.lock().get() != &node) {
-        release(entry);
         entry = Entry{};
         added = true;
     }
@@ -80,13 +72,13 @@ void VectorCache::restart(Entry& entry, const stage::Graphics& graphics,
                           const stage::Matrix& matrix, const PixelRect& output) {
     if (entry.surface && sameArea(entry.area, output)) {
         // Same size: wipe and reuse rather than reallocate.
-        cairo_surface_flush(entry.surface);
-        std::memset(cairo_image_surface_get_data(entry.surface), 0,
-                    std::size_t(cairo_image_surface_get_stride(entry.surface)) * output.height);
-        cairo_surface_mark_dirty(entry.surface);
+        cairo_surface_t* surface = entry.surface.get();
+        cairo_surface_flush(surface);
+        std::memset(cairo_image_surface_get_data(surface), 0,
+                    std::size_t(cairo_image_surface_get_stride(surface)) * output.height);
+        cairo_surface_mark_dirty(surface);
     } else {
-        release(entry);
-        entry.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, output.width, output.height);
+        entry.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, output.width, output.height));
     }
     entry.area = output;
     entry.matrix = matrix;
@@ -120,23 +112,24 @@ void VectorCache::draw(cairo_t* cr, const stage::Node& node, const stage::Graphi
     if (!entry.surface || !sameDrawing || !sameMatrix(matrix, entry.matrix) ||
         !sameArea(output, entry.area))
         restart(entry, graphics, matrix, output);
-    if (cairo_surface_status(entry.surface) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(entry.surface.get()) != CAIRO_STATUS_SUCCESS) {
         release(entry);
         return;
     }
     if (entry.drawn < commands.size()) {
-        cairo_t* raster = cairo_create(entry.surface);
-        cairo_translate(raster, -output.x, -output.y);
-        cairo_matrix_t m = toCairo(matrix);
-        cairo_transform(raster, &m);
-        replay(raster, commands, entry.drawn, commands.size(), entry.state);
-        cairo_destroy(raster);
-        cairo_surface_flush(entry.surface);
+        {
+            ContextPtr raster = contextOn(entry.surface.get());
+            cairo_translate(raster.get(), -output.x, -output.y);
+            cairo_matrix_t m = toCairo(matrix);
+            cairo_transform(raster.get(), &m);
+            replay(raster.get(), commands, entry.drawn, commands.size(), entry.state);
+        }
+        cairo_surface_flush(entry.surface.get());
         entry.drawn = commands.size();
     }
     cairo_save(cr);
     enterPixelSpace(cr);
-    cairo_set_source_surface(cr, entry.surface, output.x, output.y);
+    cairo_set_source_surface(cr, entry.surface.get(), output.x, output.y);
     cairo_paint(cr);
     cairo_restore(cr);
 }

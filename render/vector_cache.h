@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "render/cairo_handles.h"
 #include "render/cairo_util.h"
 #include "render/vector_replay.h"
 #include "stage/node.h"
@@ -49,7 +50,7 @@ private:
         std::size_t drawn = 0;  // commands played (onto the raster, or seen when played directly)
         stage::Matrix matrix;   // user space to pixels when the raster was started
         PixelRect area;         // what the raster covers, in pixels
-        cairo_surface_t* surface = nullptr;
+        SurfacePtr surface;
         PenState state;
         std::uint64_t lastUsed = 0;
     };

@@ -17,6 +17,7 @@ Spinner::Spinner(stage::Clip& clip, common::Random& random, std::function<void()
 void Spinner::arriveAtTurnStart() {
     if (++counter_ <= turns_) return;
     // Restarted at every later turn from the opacity reached; it ends once.
+    // The tween holds the clip, and with it this behaviour, until it completes.
     clip_.stage()->tween(clip_, 1.5).alpha(0).onComplete([this] { FX_(); });
 }
 

@@ -27,7 +27,7 @@ public:
     /// visit lasts, and does nothing once it is over.
     template <class F>
     auto bind(F f) const {
-        return [token = token_, f = std::move(f)](auto&&... args) {
+        return [token = token_, f = std::move(f)](auto&&... args) mutable {
             if (!token.expired()) f(std::forward<decltype(args)>(args)...);
         };
     }

@@ -6,6 +6,7 @@
 
 #include "lessons/lesson_pages.h"
 #include "loader/layout_loader.h"
+#include "render/cairo_handles.h"
 #include "render/renderer.h"
 #include "render/text_field_painter.h"
 #include "stage/text_field.h"
@@ -89,9 +90,8 @@ TEST(LessonLayout, EveryPageHasItsTextWhichFitsAndItsPicturesAreFound) {
     render::Renderer renderer;
     std::vector<std::string> problems;
     renderer.setProblemReporter([&problems](const std::string& p) { problems.push_back(p); });
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600), cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    render::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600));
+    render::ContextPtr cr = render::contextOn(surface.get());
     render::Problems layoutProblems;
     render::TextCache texts(layoutProblems);
 

@@ -169,6 +169,19 @@ TEST_F(Cycle, AnAgainStepPendingWhenThePupilLeavesTheQuestionIsDropped) {
     EXPECT_EQ(frame(), 3);
 }
 
+TEST_F(Cycle, AnAgainStepPendingWhenTheSetLeavesTheTreeNeverRuns) {
+    type("7");
+    app.click("qN3.validar");
+    auto& set = app.at<stage::Clip>("qN3");
+    auto& answer = field();
+    auto held = set.shared_from_this();
+    set.parent()->removeChild(set);
+    app.advance(3);
+    EXPECT_EQ(answer.text(), "7") << "the step would have cleared the answer of a set no longer in the tree";
+    held.reset();  // destroyed now: nothing is left to call it back
+    EXPECT_NO_THROW(app.advance(3));
+}
+
 TEST_F(Cycle, ASecondWrongValidationWithinTheWaitRestartsIt) {
     type("7");
     app.click("qN3.validar");

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "pen/write_pen.h"
+#include "render/cairo_handles.h"
 #include "render/renderer.h"
 #include "support/harness.h"
 
@@ -78,16 +79,17 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 class Screen {
 public:
     explicit Screen(int width = 1024, int height = 600)
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy) {}
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {}
 
     void draw(const stage::Stage& stage, double scale = 1, double left = 0, double top = 0) {
-        cairo_t* cr = cairo_create(surface_.get());
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_translate(cr, left, top);
-        cairo_scale(cr, scale, scale);
-        renderer_.draw(cr, stage, scale);
-        cairo_destroy(cr);
+        {
+            render::ContextPtr cr = render::contextOn(surface_.get());
+            cairo_set_source_rgb(cr.get(), 0, 0, 0);
+            cairo_paint(cr.get());
+            cairo_translate(cr.get(), left, top);
+            cairo_scale(cr.get(), scale, scale);
+            renderer_.draw(cr.get(), stage, scale);
+        }
         cairo_surface_flush(surface_.get());
     }
 
@@ -100,7 +102,7 @@ public:
     Rgb at(stage::Point p) const { return pixel(int(p.x), int(p.y)); }
 
 private:
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+    render::SurfacePtr surface_;
     render::Renderer renderer_;
 };
 

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "render/cairo_handles.h"
 #include "render/palette.h"
 #include "render/renderer.h"
 #include "stage/button.h"
@@ -48,16 +49,16 @@ public:
     explicit Canvas(double scale = 1)
         : scale_(scale),
           surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(stage::Stage::width * scale),
-                                              int(stage::Stage::height * scale)),
-                   cairo_surface_destroy) {}
+                                              int(stage::Stage::height * scale))) {}
 
     void draw(Renderer& renderer, const stage::Stage& stage) {
-        cairo_t* cr = cairo_create(surface_.get());
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        renderer.draw(cr, stage, scale_);
-        cairo_destroy(cr);
+        {
+            ContextPtr cr = contextOn(surface_.get());
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr.get());
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+            renderer.draw(cr.get(), stage, scale_);
+        }
         cairo_surface_flush(surface_.get());
     }
 
@@ -88,7 +89,7 @@ public:
 
 private:
     double scale_;
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+    SurfacePtr surface_;
 };
 
 /// A stage with an empty root clip to add hand-made nodes to.

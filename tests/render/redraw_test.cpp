@@ -118,10 +118,11 @@ TEST(Redraw, InvalidateAndAMovedTargetRedrawEverything) {
 
     // A window letterboxed elsewhere: the stage lands in its new place in full.
     Canvas wide(1.25);
-    cairo_t* cr = cairo_create(wide.surface());
-    cairo_translate(cr, 100, 0);
-    renderer.draw(cr, t.stage, 1);
-    cairo_destroy(cr);
+    {
+        ContextPtr cr = contextOn(wide.surface());
+        cairo_translate(cr.get(), 100, 0);
+        renderer.draw(cr.get(), t.stage, 1);
+    }
     cairo_surface_flush(wide.surface());
     EXPECT_EQ(wide.pixel(120, 20), opaque(0xFF0000));
     EXPECT_EQ(wide.pixel(100, 5), opaque(palette::light));

@@ -134,9 +134,8 @@ TEST(Screen, ComposedScreenLooksAsReviewed) {
     }
     std::string actual = "composed_screen.actual.png";
     ASSERT_TRUE(writePng(t.stage, actual));
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> want(
-        cairo_image_surface_create_from_png(reference.c_str()), cairo_surface_destroy),
-        got(cairo_image_surface_create_from_png(actual.c_str()), cairo_surface_destroy);
+    SurfacePtr want(cairo_image_surface_create_from_png(reference.c_str()));
+    SurfacePtr got(cairo_image_surface_create_from_png(actual.c_str()));
     ASSERT_EQ(cairo_surface_status(want.get()), CAIRO_STATUS_SUCCESS);
     ASSERT_EQ(cairo_image_surface_get_width(want.get()), cairo_image_surface_get_width(got.get()));
     ASSERT_EQ(cairo_image_surface_get_height(want.get()), cairo_image_surface_get_height(got.get()));

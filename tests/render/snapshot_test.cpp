@@ -7,11 +7,7 @@
 namespace render::testing {
 namespace {
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
-SurfacePtr readPng(const std::string& path) {
-    return {cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy};
-}
+SurfacePtr readPng(const std::string& path) { return SurfacePtr(cairo_image_surface_create_from_png(path.c_str())); }
 
 Rgba pixelOf(cairo_surface_t* s, int x, int y) {
     const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);

@@ -141,11 +141,12 @@ TEST(TreeWalk, ContextThatIsAlreadyScaledIsNotScaledTwice) {
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way);
         Canvas canvas(2);
-        cairo_t* cr = cairo_create(canvas.surface());
-        if (way == 0) cairo_scale(cr, 2, 2);
-        else cairo_surface_set_device_scale(canvas.surface(), 2, 2);
-        renderer.draw(cr, t.stage, 2);
-        cairo_destroy(cr);
+        {
+            ContextPtr cr = contextOn(canvas.surface());
+            if (way == 0) cairo_scale(cr.get(), 2, 2);
+            else cairo_surface_set_device_scale(canvas.surface(), 2, 2);
+            renderer.draw(cr.get(), t.stage, 2);
+        }
         cairo_surface_set_device_scale(canvas.surface(), 1, 1);
         cairo_surface_flush(canvas.surface());
         EXPECT_EQ(canvas.pixel(201, 201), opaque(red));
