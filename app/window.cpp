@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/letterbox.h"
@@ -58,12 +59,18 @@ public:
         std::uint64_t drawn = 0;
         bool dirty = true;
         while (!quit_ && !services_.exit.exited()) {
-            bool busy = core_.stage().animating() || services_.http.inFlight();
+            // While only waits run (the outbox's backoff) the loop sleeps
+            // until the next is due, and the whole time slept counts, so that
+            // they end in wall time; otherwise a stalled machine skips rather
+            // than races what moves on screen. The clock moves before the
+            // events are handled, so that what they start begins afresh.
+            bool sleepsOnWaits = core_.stage().onlyWaitingFor().has_value();
             SDL_Event e;
-            // Idle: sleep until input comes. Animating: about 60 steps a second.
-            int waitMs = busy ? 16 : (dirty ? 0 : -1);
-            if (services_.http.inFlight() && !core_.stage().animating()) waitMs = 50;
-            bool got = waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
+            bool got = waitForEvent(e, dirty);
+            auto now = clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            core_.stage().advance(std::min(dt, sleepsOnWaits ? longestSleep : 0.25));
             while (got) {
                 // After a pointer move the screen is drawn at once, so a pen
                 // line follows the pointer whatever else is going on.
@@ -71,10 +78,6 @@ public:
                 got = SDL_PollEvent(&e);
             }
             services_.http.poll();
-            auto now = clock::now();
-            double dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            core_.stage().advance(std::min(dt, 0.25));  // a stalled machine skips, not races
             if (core_.stage().version() != drawn || dirty) {
                 present(drawn);
                 dirty = false;
@@ -90,6 +93,22 @@ public:
     }
 
 private:
+    /// The longest the loop sleeps while waits run, in seconds.
+    static constexpr double longestSleep = 600;
+
+    /// Sleeps until an event comes, or until the stage or a request needs the
+    /// loop: about 60 steps a second while something moves, 50 ms while a
+    /// request is in flight, until the next wait is due while only waits
+    /// run, and as long as it takes while nothing will change by itself.
+    bool waitForEvent(SDL_Event& e, bool dirty) {
+        auto& stage = core_.stage();
+        int waitMs = dirty ? 0 : -1;
+        if (auto due = stage.onlyWaitingFor()) waitMs = int(std::ceil(std::min(*due, longestSleep) * 1000));
+        else if (stage.animating()) waitMs = 16;
+        if (services_.http.inFlight()) waitMs = waitMs < 0 ? 50 : std::min(waitMs, 50);
+        return waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
+    }
+
     /// Hands an event to the stage and does the window's own part of it;
     /// true when the pointer moved.
     bool deliverEvent(const SDL_Event& e) {
