@@ -94,8 +94,12 @@ TEST_F(Outbox, AReportIsKeptBeforeItIsSentAndLeavesOnceAcknowledged) {
     EXPECT_EQ(pending[0]["fields"]["nc"], "1");
     EXPECT_TRUE(pending[0]["made"].is_number_integer());
     app->reply(sent, "erro=0");
-    EXPECT_TRUE(documentPending().empty());
     EXPECT_EQ(kept().pending(), 0u);
+    // The acknowledgement is written a moment later, with any that follow
+    // it: lost, it would only send the report once more.
+    EXPECT_EQ(documentPending().size(), 1u);
+    app->advance(1);
+    EXPECT_TRUE(documentPending().empty());
 }
 
 TEST_F(Outbox, AFailedReportShowsTheQuietSignAndIsSentAgainWithItsOwnId) {
@@ -369,5 +373,6 @@ TEST_F(Outbox, AWriteThatFailsKeepsTheReportsInMemoryAndTriesAgain) {
     app->shell().reportAnswer(false);
     EXPECT_EQ(documentPending().size(), 2u);
     app->reply(sent, "erro=0");
+    app->advance(1);
     EXPECT_EQ(documentPending().size(), 1u);
 }
