@@ -37,7 +37,11 @@ Options:
                         answered through the protocol instead of being sent
   --layout DIR          folder of the layout (clip library, art, texts)
   --http-timeout S      seconds before an unanswered web request fails
-  --frames N            leave the window after N presented frames (smoke tests)
+  --frames N            leave the window after N presented frames (smoke tests);
+                        it then prints the time from exec to the first present
+                        and the peak memory by then (a benchmark aid: the exec
+                        moment is MULTIPLOS_EXEC_TIME, in seconds as bash's
+                        EPOCHREALTIME, when set, else the kernel's start time)
   --help                this text
 )";
 }

@@ -11,6 +11,7 @@
 #include "app/sdl_input.h"
 #include "platform/curl_http.h"
 #include "platform/flag_exit.h"
+#include "platform/process_clock.h"
 #include "render/cairo_handles.h"
 
 namespace app {
@@ -78,10 +79,7 @@ public:
             if (core_.stage().version() != drawn || dirty) {
                 present(drawn);
                 dirty = false;
-                if (frameLimit > 0 && ++frames_ >= frameLimit) {
-                    std::printf("presented %d frames\n", frames_);
-                    break;
-                }
+                if (frameLimit > 0 && ++frames_ >= frameLimit) break;
             }
             updateCursor();
             updateTextInput();
@@ -138,6 +136,11 @@ private:
         if (surface != windowSurface) SDL_BlitSurface(surface, nullptr, windowSurface, nullptr);
         SDL_UpdateWindowSurface(window_);
         drawn = core_.stage().version();
+        if (!firstPresent_) {
+            firstPresent_ = true;
+            firstPresentMs_ = platform::millisecondsSinceExec();
+            firstPresentKiB_ = platform::peakMemoryKiB();
+        }
     }
 
     void updateCursor() {
@@ -172,6 +175,16 @@ private:
     bool fullscreen_ = false;
     bool typing_ = false;
     int frames_ = 0;
+    bool firstPresent_ = false;
+    double firstPresentMs_ = 0;
+    long firstPresentKiB_ = 0;
+
+public:
+    /// What a run with a frame limit prints as it ends (a benchmark aid).
+    void report() const {
+        std::printf("presented %d frames; first present %.1f ms after exec, peak memory %ld KiB\n", frames_,
+                    firstPresentMs_, firstPresentKiB_);
+    }
 };
 
 }  // namespace
@@ -179,7 +192,9 @@ private:
 int runWindow(Core& core, WindowServices services, int frameLimit) {
     Window window(core, services);
     if (!window.open()) return 1;
-    return window.run(frameLimit);
+    int code = window.run(frameLimit);
+    if (frameLimit > 0) window.report();
+    return code;
 }
 
 }  // namespace app
