@@ -155,7 +155,7 @@ private:
         });
         idle_.push_back([this] { services_.sound.warmUp(); });
         idle_.push_back([this] { makeCursors(); });
-        idle_.push_back([this] { warmNext(); });
+        if (!getenv("NOWARM")) idle_.push_back([this] { warmNext(); });
         return true;
     }
 
