@@ -10,20 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scale=${1:-1}
-app=${BUILD_DIR:-build}/app/multiplos
-[ -x "$app" ] || { echo "missing $app: build first" >&2; exit 1; }
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is needed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-display=:$((200 + RANDOM % 500))
 width=$((1024 * scale)) height=$((600 * scale))
-Xvfb "$display" -screen 0 ${width}x${height}x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $app_pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-sleep 1
+. bench/window_bench.sh
+start_window_bench $width $height xdotool
 
 mark() { echo "$1 $EPOCHREALTIME" >>"$work/moments"; }
 # Stage coordinates; the window fills the screen.
