@@ -67,10 +67,23 @@ void Login::wire(stage::Clip& root) {
 // ---- The login panel and the second prompt ------------------------------------
 
 void Login::showActivityButtons() {
+    // Only over the menu: shown anywhere else, the faded-out cards would lie
+    // invisible over an activity and still take presses.
+    if (!shell_.menuShown()) return;
     for (const char* name : {"nivel0", "nivel1", "nivel3"}) child(name).show();
 }
 
+void Login::closePanels() {
+    if (!root_) return;
+    auto& form = root_->get<stage::Node>("registroVelkaria");
+    if (form.visible()) root_->stage()->setFocus(nullptr);
+    form.hide();
+    panel().hide();
+    prompt().hide();
+}
+
 void Login::loginButton_F() {
+    if (!shell_.menuShown()) return;  // the panel opens only over the menu
     shell_.playClickSound();
     panelText("userVelkar").setText("");
     panelText("passwordVelkar").setText("");
