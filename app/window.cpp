@@ -86,6 +86,7 @@ public:
             const bool started = shown_ == &core_.stage();
             const bool animating = started && core_.stage().animating();
             // Idle: sleep until input comes. Animating: about 60 steps a second.
+            // Idle steps run only while nothing moves, so that none delays a frame.
             int waitMs = animating ? 16 : (dirty || !idle_.empty() || loaded() ? 0 : -1);
             if (services_.http.inFlight() && !animating) waitMs = 50;
             if (auto untilClose = services_.sound.closeWhenSilent()) {
@@ -105,7 +106,7 @@ public:
             services_.http.poll();
             if (loaded()) {
                 if (!startCore()) return 2;
-            } else if (!hadEvents && !idle_.empty()) {
+            } else if (!hadEvents && !idle_.empty() && !animating) {
                 // One step at a time, so that input is never kept waiting long.
                 auto step = std::move(idle_.front());
                 idle_.pop_front();
@@ -215,13 +216,20 @@ private:
         core_.renderer().draw(cr, stage, fit.scale);
     }
 
-    /// Draws `stage` as the window would, into pixels that are thrown away:
-    /// what the next present needs is then in the renderer's caches.
+    /// Draws `stage` as the window would without presenting it: what the
+    /// next present needs is then in the renderer's caches.
     void drawAhead(const stage::Stage& stage) {
         SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
-        if (!windowSurface) return;
-        render::SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_RGB24, windowSurface->w, windowSurface->h));
-        drawInto(scratch.get(), windowSurface->w, windowSurface->h, stage);
+        SDL_Surface* surface = windowSurface ? drawingSurface(windowSurface) : nullptr;
+        if (!surface) return;
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        {
+            render::SurfacePtr target(cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                                          CAIRO_FORMAT_RGB24, surface->w, surface->h,
+                                                                          surface->pitch));
+            drawInto(target.get(), surface->w, surface->h, stage);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
 
     void present(std::uint64_t& drawn, Clock::time_point stepStart) {
