@@ -109,6 +109,7 @@ json Automation::run(const json& r) {
     if (cmd == "requests") return requests(r);
     if (cmd == "respond") return respond(r);
     if (cmd == "store") return store(r);
+    if (cmd == "outbox") return outbox(r);
     if (cmd == "screenshot") return screenshot(r);
     if (cmd == "quit") {
         quit_ = true;
@@ -379,6 +380,12 @@ json Automation::store(const json&) {
         else if (auto* s = std::get_if<std::string>(&v)) values[k] = *s;
     }
     return {{"ok", true}, {"store", values}};
+}
+
+json Automation::outbox(const json&) {
+    if (!core_.hooks().account) throw Refused("the account does not exist yet");
+    const account::Outbox& kept = core_.hooks().account->outbox().outbox();
+    return {{"ok", true}, {"pending", kept.pending()}, {"dead", kept.dead()}};
 }
 
 json Automation::screenshot(const json& r) {

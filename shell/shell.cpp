@@ -295,18 +295,31 @@ void Shell::retmenu_F() {
 }
 
 void Shell::liveIndic(int n) {
-    auto& bar = child("liveIndicator");
+    auto& bar = child<stage::Clip>("liveIndicator");
+    // The offline sign goes with the bar, at full size wherever it stands:
+    // under the bar on the menu, beside the house button in an activity.
+    auto& sign = bar.get<stage::Node>("semLigacao");
     if (n == 0 && loggedIn()) {
         bar.show();
         bar.setScale(0.75);
         bar.setPosition(860.95, 54);
+        sign.setScale(1 / 0.75);
+        sign.setPosition((1014 - 860.95) / 0.75, (94 - 54) / 0.75);
     } else if (n == 1) {
         bar.show();
         bar.setScale(1);
         bar.setPosition(923.95, 79);
+        sign.setScale(1);
+        sign.setPosition(944 - 923.95, 31 - 79);
     } else {
         bar.hide();
     }
+}
+
+void Shell::showOfflineSign(bool waiting) {
+    auto& sign = child<stage::Clip>("liveIndicator").get<stage::Clip>("semLigacao");
+    sign.get<stage::TextField>("msg").setText(offlineText);
+    sign.setVisible(waiting);
 }
 
 // ---- The score --------------------------------------------------------------
