@@ -62,6 +62,9 @@ void Login::wire(stage::Clip& root) {
 
     registration_ = std::make_shared<Registration>(form, services_, client_);
     form.setBehaviour(registration_);
+    // A failed attempt's message has no place beside a pupil who has since
+    // registered or logged in.
+    registration_->whenRegistered([this] { panelText("txtError").setText(""); });
 }
 
 // ---- The login panel and the second prompt ------------------------------------
@@ -166,6 +169,7 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
         details.globalCodTurma = textOf(reply, wire::loginReply::classLabel);
         details.token = textOf(reply, wire::loginReply::token);
         panel().hide();
+        panelText("txtError").setText("");
         showLoggedIn(*fullName);
         shell_.liveIndic(0);
     } else {

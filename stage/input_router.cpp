@@ -286,8 +286,16 @@ bool InputRouter::keyDown(Key key, std::uint32_t charCode) {
     auto listeners = keyListeners_;
     for (auto& l : listeners) l.handler(e);
     if (e.defaultPrevented) return true;
-    if (key == Key::Tab) moveFocus(false);
-    else if (focused) focused->keyDefault(key);
+    if (key == Key::Tab) {
+        moveFocus(false);
+    } else if (focused && focused->clicksOnKey(e)) {
+        Event click;
+        click.type = EventType::Click;
+        click.stagePoint = pointer_;
+        bubble(focused.get(), click);
+    } else if (focused) {
+        focused->keyDefault(key);
+    }
     return false;
 }
 
@@ -303,6 +311,7 @@ void InputRouter::setFocus(Node* node) {
     focus_ = node ? node->shared_from_this() : nullptr;
     stage_.markChanged();
     if (old) {
+        old->showFocus(false);
         Event e;
         e.type = EventType::FocusOut;
         e.target = e.currentTarget = old.get();
@@ -310,6 +319,7 @@ void InputRouter::setFocus(Node* node) {
     }
     if (focus_) {
         auto now = focus_;
+        now->showFocus(true);
         Event e;
         e.type = EventType::FocusIn;
         e.target = e.currentTarget = now.get();
