@@ -153,9 +153,10 @@ private:
         }
     }
 
-    // Typing reaches a focused input field; a soft keyboard opens with it.
+    // Typing reaches a focused input field or a keypad that is shown; a
+    // soft keyboard opens with them.
     void updateTextInput() {
-        bool wanted = core_.stage().focus() && core_.stage().focus()->input();
+        bool wanted = core_.stage().input().wantsText();
         if (wanted == typing_) return;
         typing_ = wanted;
         if (wanted) SDL_StartTextInput();

@@ -5,6 +5,7 @@
 
 #include "stage/clip.h"
 #include "stage/stage.h"
+#include "stage/text_field.h"
 
 namespace stage {
 
@@ -299,10 +300,42 @@ bool InputRouter::keyDown(Key key, std::uint32_t charCode) {
     return false;
 }
 
+namespace {
+
+bool typesText(const Node* focused) {
+    auto* field = dynamic_cast<const TextField*>(focused);
+    return field && field->input() && field->onStage();
+}
+
+}  // namespace
+
 void InputRouter::textInput(const std::string& utf8) {
     auto focused = focus_;
-    if (!focused || !focused->onStage()) return;
-    focused->textInputDefault(utf8);
+    if (focused && !focused->onStage()) focused.reset();
+    if (focused) focused->textInputDefault(utf8);
+    if (typesText(focused.get())) return;  // an input field takes it alone
+    auto listeners = textListeners_;
+    for (auto& l : listeners)
+        if (l.active()) l.handler(utf8);
+}
+
+void InputRouter::onTextInput(std::string key, std::function<bool()> active,
+                              std::function<void(const std::string&)> handler) {
+    for (auto& l : textListeners_) {
+        if (l.key == key) {
+            l.active = std::move(active);
+            l.handler = std::move(handler);
+            return;
+        }
+    }
+    textListeners_.push_back({std::move(key), std::move(active), std::move(handler)});
+}
+
+bool InputRouter::wantsText() const {
+    if (typesText(focus_.get())) return true;
+    for (auto& l : textListeners_)
+        if (l.active()) return true;
+    return false;
 }
 
 void InputRouter::setFocus(Node* node) {
