@@ -75,6 +75,9 @@ void Login::wire(stage::Clip& root) {
             return stage::PendingStep(root.stage()->wait(seconds, std::move(done), root.visit()));
         },
         [this](bool waiting) { shell_.showOfflineSign(waiting); });
+    // A failed attempt's message has no place beside a pupil who has since
+    // registered or logged in.
+    registration_->whenRegistered([this] { panelText("txtError").setText(""); });
 }
 
 // ---- The login panel and the second prompt ------------------------------------
@@ -179,6 +182,7 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
         details.globalCodTurma = textOf(reply, wire::loginReply::classLabel);
         details.token = textOf(reply, wire::loginReply::token);
         panel().hide();
+        panelText("txtError").setText("");
         showLoggedIn(*fullName);
         shell_.liveIndic(0);
     } else {
