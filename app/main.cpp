@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/window.h"
 #include "platform/curl_http.h"
+#include "platform/file_documents.h"
 #include "platform/file_store.h"
 #include "platform/flag_exit.h"
 #include "platform/recording.h"
@@ -68,13 +69,20 @@ int runAutomationMode(const app::Options& o) {
     if (!o.platformUrl.empty())
         real = std::make_unique<platform::CurlHttp>(httpTimeout(o));
     platform::MemoryStore memory;
+    platform::MemoryDocuments memoryDocuments;
     std::unique_ptr<platform::FileStore> file;
-    if (!o.storeDir.empty()) file = std::make_unique<platform::FileStore>(o.storeDir);
+    std::unique_ptr<platform::FileDocuments> fileDocuments;
+    if (!o.storeDir.empty()) {
+        file = std::make_unique<platform::FileStore>(o.storeDir);
+        fileDocuments = std::make_unique<platform::FileDocuments>(o.storeDir);
+    }
     platform::Store& store = file ? static_cast<platform::Store&>(*file) : memory;
+    platform::Documents& documents =
+        fileDocuments ? static_cast<platform::Documents&>(*fileDocuments) : memoryDocuments;
     platform::Http& http = real ? static_cast<platform::Http&>(*real) : recorded;
 
     auto appSettings = settingsFor(o);
-    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings};
+    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, &documents};
     app::Core core(services);
     if (!startCore(core, o)) return 2;
     app::Automation automation(core, {sound, real ? nullptr : &recorded, real.get(), browser, exit, store},
@@ -96,10 +104,12 @@ int runWindowMode(const app::Options& o) {
     platform::FlagExit exit;
     DatedCalendar calendar(o.date);
     platform::CurlHttp http(httpTimeout(o));
-    platform::FileStore store(o.storeDir.empty() ? userDataFolder() : o.storeDir);
+    std::string storeDir = o.storeDir.empty() ? userDataFolder() : o.storeDir;
+    platform::FileStore store(storeDir);
+    platform::FileDocuments documents(storeDir);
 
     auto appSettings = settingsFor(o);
-    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings};
+    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, &documents};
     app::Core core(services);
     return app::runWindow(core, load, {http, exit, sound}, {layoutDir(o), o.exitAfterFrames, o.frameLog});
 }

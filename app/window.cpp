@@ -276,9 +276,10 @@ private:
         }
     }
 
-    // Typing reaches a focused input field; a soft keyboard opens with it.
+    // Typing reaches a focused input field or a keypad that is shown; a
+    // soft keyboard opens with them.
     void updateTextInput() {
-        bool wanted = shown_->focus() && shown_->focus()->input();
+        bool wanted = shown_->input().wantsText();
         if (wanted == typing_) return;
         typing_ = wanted;
         if (wanted) SDL_StartTextInput();

@@ -20,6 +20,7 @@ struct CurlHttp::Request {
     std::size_t maxReplyBytes = 0;
     ReplyHandler onReply;
     ErrorHandler onError;
+    ErrorHandler onUnreadable;
 
     ~Request() {
         if (easy) curlLibrary()->easyCleanup(easy);
@@ -40,6 +41,7 @@ struct CurlHttp::Request {
 struct CurlHttp::Finished {
     ReplyHandler onReply;
     ErrorHandler onError;
+    ErrorHandler onUnreadable;
     bool transportError = true;
     std::string body;
 };
@@ -73,13 +75,14 @@ bool CurlHttp::start() {
     return multi_ != nullptr;
 }
 
-std::uint64_t CurlHttp::post(const std::string& url, const FormFields& fields,
-                             ReplyHandler onReply, ErrorHandler onError) {
+std::uint64_t CurlHttp::post(const std::string& url, const FormFields& fields, ReplyHandler onReply,
+                             ErrorHandler onError, ErrorHandler onUnreadable) {
     auto request = std::make_unique<Request>();
     request->id = nextId_++;
     request->maxReplyBytes = maxReplyBytes_;
     request->onReply = std::move(onReply);
     request->onError = std::move(onError);
+    request->onUnreadable = std::move(onUnreadable);
     bool ready = start();
     const CurlLibrary* curl = ready ? curlLibrary() : nullptr;
     if (ready) {
@@ -133,7 +136,7 @@ std::vector<CurlHttp::Finished> CurlHttp::collectFinished() {
         auto found = requests_.find(id);
         if (found == requests_.end()) return;
         Request& request = *found->second;
-        finished.push_back({std::move(request.onReply), std::move(request.onError),
+        finished.push_back({std::move(request.onReply), std::move(request.onError), std::move(request.onUnreadable),
                             transportError, std::move(request.reply)});
         if (multi_ && request.easy) curlLibrary()->multiRemoveHandle(asMulti(multi_), request.easy);
         requests_.erase(found);
@@ -167,6 +170,8 @@ void CurlHttp::poll() {
             if (done.onError) done.onError();
         } else if (auto variables = wire::decodeForm(done.body)) {
             if (done.onReply) done.onReply(*variables);
+        } else if (done.onUnreadable) {
+            done.onUnreadable();
         }
     }
 }

@@ -23,7 +23,7 @@ public:
     CurlHttp& operator=(const CurlHttp&) = delete;
 
     std::uint64_t post(const std::string& url, const FormFields& fields, ReplyHandler onReply,
-                       ErrorHandler onError) override;
+                       ErrorHandler onError, ErrorHandler onUnreadable = {}) override;
     /// Runs the transfers as far as they go without blocking, then delivers
     /// the finished ones. Handlers may post again.
     void poll() override;

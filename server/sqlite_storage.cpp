@@ -186,8 +186,17 @@ std::optional<int> SqliteStorage::revokeSessions(std::string_view userName) {
     });
 }
 
-void SqliteStorage::addReport(const Report& report) {
-    write([&](Connection& db) {
+ReportResult SqliteStorage::addReport(const Report& report) {
+    return write([&](Connection& db) {
+        if (!report.requestId.empty()) {
+            db.query("INSERT INTO report_requests (pupil_id, rid, stored_at) VALUES (?1, ?2, ?3)"
+                     " ON CONFLICT (pupil_id, rid) DO NOTHING")
+                .bind(1, report.pupilId)
+                .bind(2, report.requestId)
+                .bind(3, report.at)
+                .run();
+            if (db.changes() == 0) return ReportResult::AlreadyCounted;
+        }
         db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at)"
                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
                  " ON CONFLICT (pupil_id, grp, app) DO UPDATE SET"
@@ -205,6 +214,14 @@ void SqliteStorage::addReport(const Report& report) {
             .bind(7, report.flags)
             .bind(8, report.at)
             .run();
+        return ReportResult::Counted;
+    });
+}
+
+std::int64_t SqliteStorage::purgeRequestIds(std::int64_t storedBefore) {
+    return write([&](Connection& db) {
+        db.query("DELETE FROM report_requests WHERE stored_at < ?1").bind(1, storedBefore).run();
+        return static_cast<std::int64_t>(db.changes());
     });
 }
 

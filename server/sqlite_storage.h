@@ -38,7 +38,8 @@ public:
                                             std::int64_t now) override;
     std::optional<int> revokeSessions(std::string_view userName) override;
 
-    void addReport(const Report& report) override;
+    ReportResult addReport(const Report& report) override;
+    std::int64_t purgeRequestIds(std::int64_t storedBefore) override;
     std::optional<Counters> counters(std::int64_t pupilId, int group, int app) override;
 
     bool userNameTaken(std::string_view userName) override;
