@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include "server/data_folder.h"
+#include "server/request_id_purge.h"
 #include "server/service.h"
 #include "server/sqlite_storage.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: velkaria-server [--listen ADDR:PORT] [--data DIR] [--threads N] [--max-connections N]\n"
-    "                       [--timeout SECONDS] [--max-hashes N] [--log-requests]\n"
+    "                       [--timeout SECONDS] [--max-hashes N] [--request-id-days N] [--log-requests]\n"
     "       velkaria-server admin --help\n"
     "Serves the local stand-in of the Velkaria learning platform.\n"
     "  --listen ADDR:PORT    where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
@@ -25,6 +26,7 @@ constexpr const char* usage =
     "  --max-connections N   connections open at once (default 128)\n"
     "  --timeout SECONDS     idle time before a connection is closed (default 15)\n"
     "  --max-hashes N        password hashes computed at once (default 2)\n"
+    "  --request-id-days N   days the request ids of reports are kept (default 400)\n"
     "  --log-requests        one line per request on standard error (never a field's value)\n";
 
 std::optional<unsigned> positive(const std::string& text, unsigned max) {
@@ -86,6 +88,8 @@ std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& ar
             options.http.idleTimeoutSeconds = *number;
         } else if (name == "--max-hashes" && (number = positive(value, 64))) {
             options.maxHashesAtOnce = static_cast<int>(*number);
+        } else if (name == "--request-id-days" && (number = positive(value, 36500))) {
+            options.requestIdDays = static_cast<int>(*number);
         } else {
             err << "velkaria-server: wrong option or value: " << name << " " << value << "\n" << usage;
             return std::nullopt;
@@ -107,8 +111,10 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     try {
         SqliteStorage storage(options.dataFolder, static_cast<int>(options.http.threads));
         PasswordHasher passwords(HashLimits::interactive(), options.maxHashesAtOnce);
-        Service service({storage, passwords, [] { return static_cast<std::int64_t>(std::time(nullptr)); }},
-                        &logLine);
+        auto now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+        Service service({storage, passwords, now}, &logLine);
+        RequestIdPurge purge(storage, now, std::int64_t{options.requestIdDays} * 24 * 3600, std::chrono::hours(1),
+                             &logLine);
         HttpServer::Handler handler = [&](const HttpRequest& request) { return service.handle(request); };
         if (options.logRequests) {
             handler = [&](const HttpRequest& request) {

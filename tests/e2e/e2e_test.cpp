@@ -359,7 +359,7 @@ TEST_F(EndToEnd, ReportsAndFetchesWithoutAValidTokenAreRefused) {
     EXPECT_TRUE(app.visible("subBT.loginButton"));
 }
 
-TEST(TimeOut, AReportWithoutAnAnswerEndsAsATransportError) {
+TEST(TimeOut, AReportWithoutAnAnswerIsKeptAndTheQuietSignShows) {
     ASSERT_TRUE(fs::exists(appProgram)) << appProgram;
     ::signal(SIGPIPE, SIG_IGN);
     // A platform that lets the pupil back in but never answers a report.
@@ -380,9 +380,13 @@ TEST(TimeOut, AReportWithoutAnAnswerEndsAsATransportError) {
     app.click("nivel1");
     app.advance(3);
     app.click("qN1.btver");
-    EXPECT_FALSE(app.visible("mensagens"));
+    EXPECT_FALSE(app.visible("liveIndicator.semLigacao"));
     app.advance(0);  // waits for the request to end, at most a few seconds
-    EXPECT_TRUE(app.visible("mensagens"));
-    EXPECT_EQ(app.text("mensagens.msg"), "Ocorreu um erro. Feche esta janela e tente de novo.");
+    EXPECT_TRUE(app.visible("liveIndicator.semLigacao"));
+    EXPECT_EQ(app.text("liveIndicator.semLigacao.msg"), "Sem ligação — as respostas ficam guardadas");
+    EXPECT_FALSE(app.visible("mensagens")) << "no panel to close";
     EXPECT_EQ(app.shell()["globalTotal"], 1) << "the local counters stay";
+    auto outbox = app.send({{"cmd", "outbox"}});
+    EXPECT_EQ(outbox["pending"], 1);
+    EXPECT_EQ(outbox["dead"], 0);
 }

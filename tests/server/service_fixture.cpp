@@ -62,15 +62,8 @@ std::string flagsWith(std::initializer_list<int> questions) {
 
 void ServiceTest::SetUp() {
     data_ = std::make_unique<TempFolder>();
-    storage_ = std::make_unique<SqliteStorage>(data_->path(), 4);
     passwords_ = std::make_unique<PasswordHasher>(HashLimits::minimal(), 2);
-    service_ = std::make_unique<Service>(ServiceContext{*storage_, *passwords_, [this] { return now_.load(); }});
-    HttpServerOptions options;
-    options.address = *ListenAddress::parse("127.0.0.1:0");
-    options.threads = 4;
-    http_ = std::make_unique<HttpServer>(options, [this](const HttpRequest& request) {
-        return service_->handle(request);
-    });
+    startService();
 
     seedDemo(*storage_, yearCode);
     storage_->addSchool({"EB23NORTE", "EB 2,3 do Norte"});
@@ -82,10 +75,38 @@ void ServiceTest::SetUp() {
     addPupil("bruno.reis", "outrasenha", "Bruno Reis", "5B-26");
 }
 
-void ServiceTest::TearDown() {
+void ServiceTest::startService() {
+    storage_ = std::make_unique<SqliteStorage>(data_->path(), 4);
+    service_ = std::make_unique<Service>(ServiceContext{*storage_, *passwords_, [this] { return now_.load(); }});
+    HttpServerOptions options;
+    options.address = *ListenAddress::parse("127.0.0.1:0");
+    options.threads = 4;
+    http_ = std::make_unique<HttpServer>(options, [this](const HttpRequest& request) {
+        return service_->handle(request);
+    });
+}
+
+void ServiceTest::stopService() {
     http_.reset();
     service_.reset();
     storage_.reset();
+}
+
+void ServiceTest::restartService() {
+    stopService();
+    startService();
+}
+
+void LoggedInTest::SetUp() {
+    ServiceTest::SetUp();
+    ana_ = login("ana.silva", "segredo1");
+    bruno_ = login("bruno.reis", "outrasenha");
+    ASSERT_FALSE(ana_.empty());
+    ASSERT_FALSE(bruno_.empty());
+}
+
+void ServiceTest::TearDown() {
+    stopService();
     data_.reset();
 }
 

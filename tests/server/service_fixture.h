@@ -62,8 +62,14 @@ protected:
     void addPupil(const std::string& user, const std::string& password, const std::string& name,
                   const std::string& classLabel, const std::string& email = "");
 
+    /// Stops the service and starts it again on the same data, on another port.
+    void restartService();
+
     std::string snapshot() const { return databaseSnapshot(data_->path()); }
     void advanceClock(std::int64_t seconds) { now_ += seconds; }
+
+    void startService();
+    void stopService();
 
     std::unique_ptr<TempFolder> data_;
     std::unique_ptr<SqliteStorage> storage_;
@@ -72,6 +78,15 @@ protected:
     std::unique_ptr<HttpServer> http_;
     std::atomic<std::int64_t> now_{startTime};
     HttpClient client_;
+};
+
+/// The service with its two pupils logged in, each with a token.
+class LoggedInTest : public ServiceTest {
+protected:
+    void SetUp() override;
+
+    std::string ana_;
+    std::string bruno_;
 };
 
 }  // namespace server::testing
