@@ -29,7 +29,7 @@ TEST(PracticePages, EveryPartHasOnePracticePageAndThenItsSummary) {
         for (int page = first; page <= last; ++page) {
             lesson.gotoAndStop(page);
             std::string t = title(pupil);
-            if (t.find(">Pratica<") != std::string::npos) {
+            if (t.find(">Prática<") != std::string::npos) {
                 practice.push_back(page);
                 EXPECT_TRUE(pupil.lesson().child("btRespostas") && pupil.lesson().child("txtRespostas")) << page;
             }
