@@ -75,15 +75,31 @@ void Login::wire(stage::Clip& root) {
             return stage::PendingStep(root.stage()->wait(seconds, std::move(done), root.visit()));
         },
         [this](bool waiting) { shell_.showOfflineSign(waiting); });
+    // A failed attempt's message has no place beside a pupil who has since
+    // registered or logged in.
+    registration_->whenRegistered([this] { panelText("txtError").setText(""); });
 }
 
 // ---- The login panel and the second prompt ------------------------------------
 
 void Login::showActivityButtons() {
+    // Only over the menu: shown anywhere else, the faded-out cards would lie
+    // invisible over an activity and still take presses.
+    if (!shell_.menuShown()) return;
     for (const char* name : {"nivel0", "nivel1", "nivel3"}) child(name).show();
 }
 
+void Login::closePanels() {
+    if (!root_) return;
+    auto& form = root_->get<stage::Node>("registroVelkaria");
+    if (form.visible()) root_->stage()->setFocus(nullptr);
+    form.hide();
+    panel().hide();
+    prompt().hide();
+}
+
 void Login::loginButton_F() {
+    if (!shell_.menuShown()) return;  // the panel opens only over the menu
     shell_.playClickSound();
     panelText("userVelkar").setText("");
     panelText("passwordVelkar").setText("");
@@ -166,6 +182,7 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
         details.globalCodTurma = textOf(reply, wire::loginReply::classLabel);
         details.token = textOf(reply, wire::loginReply::token);
         panel().hide();
+        panelText("txtError").setText("");
         showLoggedIn(*fullName);
         shell_.liveIndic(0);
     } else {

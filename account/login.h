@@ -32,6 +32,7 @@ public:
     void wire(stage::Clip& root) override;
     void imLogged() override;
     void saveDados(int first, int right, int count, const std::string& flags) override;
+    void closePanels() override;
 
     /// Fetches the logged-in pupil's counters and flags.
     void devolveDados();

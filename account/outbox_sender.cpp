@@ -13,6 +13,10 @@ OutboxSender::OutboxSender(PlatformClient& client, platform::Documents& document
     client_.onAnswered([this] { platformAnswered(); });
 }
 
+OutboxSender::~OutboxSender() {
+    if (pendingSave_.pending()) save();
+}
+
 void OutboxSender::start(Schedule schedule, ShowSign showSign) {
     schedule_ = std::move(schedule);
     showSign_ = std::move(showSign);

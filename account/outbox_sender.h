@@ -36,6 +36,10 @@ public:
 
     OutboxSender(PlatformClient& client, platform::Documents& documents, const platform::Calendar& clock,
                  const Session& session, Outbox::Limits limits = {});
+    /// Writes what is still to be written: the app is ending.
+    ~OutboxSender();
+    OutboxSender(const OutboxSender&) = delete;
+    OutboxSender& operator=(const OutboxSender&) = delete;
 
     /// At start: reads what earlier runs kept (a document it cannot read
     /// is set aside and a fresh outbox begun) and sends at once.

@@ -180,6 +180,7 @@ void Registration::registo_na_bd() {
         successPanel().show();
         blur();
         successPanel().get<stage::TextField>("txt").setText(successText);
+        if (registered_) registered_();
     });
 }
 

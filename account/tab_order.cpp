@@ -12,19 +12,21 @@ namespace account {
 
 namespace {
 
-std::vector<stage::TextField*> inputFields(stage::Clip& panel) {
-    std::vector<stage::TextField*> fields;
+/// The panel's visible controls that take the focus (input fields, buttons
+/// with a tab index), in tab order.
+std::vector<stage::Node*> focusStops(stage::Clip& panel) {
+    std::vector<stage::Node*> stops;
     std::function<void(stage::Node&)> walk = [&](stage::Node& n) {
         if (!n.visible()) return;
-        if (auto* t = dynamic_cast<stage::TextField*>(&n); t && t->input() && t->mouseEnabled()) fields.push_back(t);
+        if (n.takesFocus() && n.mouseEnabled()) stops.push_back(&n);
         if (auto* c = dynamic_cast<stage::Clip*>(&n))
             for (auto& child : c->children()) walk(*child);
     };
     walk(panel);
-    std::stable_sort(fields.begin(), fields.end(), [](stage::TextField* a, stage::TextField* b) {
+    std::stable_sort(stops.begin(), stops.end(), [](stage::Node* a, stage::Node* b) {
         return (a->tabIndex() < 0 ? INT_MAX : a->tabIndex()) < (b->tabIndex() < 0 ? INT_MAX : b->tabIndex());
     });
-    return fields;
+    return stops;
 }
 
 }  // namespace
@@ -38,12 +40,12 @@ bool isWithin(const stage::Node* node, const stage::Node& ancestor) {
 void keepTabOrderWithin(stage::Clip& panel, const char* key) {
     panel.on(stage::EventType::KeyDown, [&panel](stage::Event& e) {
         if (e.key != stage::Key::Tab || !panel.stage()) return;
-        auto fields = inputFields(panel);
-        auto current = std::find(fields.begin(), fields.end(), panel.stage()->focus());
-        if (current == fields.end()) return;
+        auto stops = focusStops(panel);
+        auto current = std::find(stops.begin(), stops.end(), panel.stage()->input().focus());
+        if (current == stops.end()) return;
         e.preventDefault();
-        auto next = std::next(current) == fields.end() ? fields.begin() : std::next(current);
-        panel.stage()->setFocus(*next);
+        auto next = std::next(current) == stops.end() ? stops.begin() : std::next(current);
+        panel.stage()->input().setFocus(*next);
     }, key);
 }
 

@@ -6,8 +6,9 @@
 
 namespace account {
 
-/// Tab in one of the panel's input fields goes to the next of its visible
-/// input fields by tab index, wrapping after the last.
+/// Tab on one of the panel's focus stops (its input fields, its buttons with
+/// a tab index) goes to the next visible one by tab index, wrapping after
+/// the last.
 void keepTabOrderWithin(stage::Clip& panel, const char* key);
 
 /// True when `node` is `ancestor` or lies inside it.

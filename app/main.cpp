@@ -47,11 +47,12 @@ common::Settings settingsFor(const app::Options& o) {
             settings::storeUrl, settings::teacherCode, settings::schoolName};
 }
 
+std::string layoutDir(const app::Options& o) { return o.layoutDir.empty() ? settings::layoutDir : o.layoutDir; }
+
 /// Loads the layout and starts the root clip; reports a broken layout.
 bool startCore(app::Core& core, const app::Options& o) {
-    if (core.start(o.layoutDir.empty() ? settings::layoutDir : o.layoutDir)) return true;
-    std::fprintf(stderr, "multiplos: the layout has errors:\n");
-    for (const auto& e : core.errors()) std::fprintf(stderr, "  %s\n", e.c_str());
+    if (core.start(layoutDir(o))) return true;
+    app::printLayoutErrors(core.errors());
     return false;
 }
 
@@ -90,6 +91,13 @@ int runAutomationMode(const app::Options& o) {
 }
 
 int runWindowMode(const app::Options& o) {
+    // The layout loads while the window opens and shows the start screen;
+    // a finished load wakes the window's loop.
+    app::LayoutLoad load(layoutDir(o), [] {
+        SDL_Event done{};
+        done.type = SDL_USEREVENT;
+        SDL_PushEvent(&done);
+    });
     common::Random random(o.seed ? *o.seed : std::random_device{}());
     platform::SdlSound sound;
     platform::SdlBrowser browser;
@@ -103,8 +111,7 @@ int runWindowMode(const app::Options& o) {
     auto appSettings = settingsFor(o);
     common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, &documents};
     app::Core core(services);
-    if (!startCore(core, o)) return 2;
-    return app::runWindow(core, {http, exit}, o.exitAfterFrames);
+    return app::runWindow(core, load, {http, exit, sound}, {layoutDir(o), o.exitAfterFrames, o.frameLog});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Options {
     double httpTimeout = 0;   ///< seconds; 0: the build's setting
     double settleSeconds = 5; ///< automation with a real transport: longest wall-time wait in advance
     int exitAfterFrames = 0;  ///< window: leave after so many presented frames (smoke tests)
+    std::string frameLog;     ///< window: one line per present into this file (frame benchmarks)
 };
 
 struct ParseResult {

@@ -48,6 +48,11 @@ public:
 
     /// Back to the main menu (the lessons' own return button).
     virtual void retmenu_F() = 0;
+
+    /// True while the main menu is on screen and takes the pointer: from its
+    /// fade-in until a hand-over into an activity begins. The account shows
+    /// the activity buttons again only then.
+    virtual bool menuShown() const = 0;
 };
 
 }  // namespace common

@@ -19,7 +19,9 @@ struct WormTask {
     int divisor;    ///< 2, 5 or 10
 };
 WormTask wormTask(int variant);
-std::string wormStatement(int variant);
+/// The statement of a variant for the digits on the worms: two lines, and a
+/// third for the smallest number when a 0 is among the digits.
+std::string wormStatement(int variant, const Digits& digits);
 
 /// The values of the 24 orderings of the four digit positions (thousands
 /// first); leading zeros make smaller values.
@@ -46,6 +48,11 @@ std::array<int, 4> correctionPlaces(const Digits& digits, const std::string& tar
 /// The correction's target: the greatest as it is, the smallest written
 /// with leading zeros to four digits.
 std::string correctionTarget(const WormTask& task, const WormExtremes& extremes);
+
+/// What the correction says under the row when the target starts with a 0
+/// ("A minhoca do 0 ficou à frente:", then "0125 é o número 125."); empty
+/// otherwise.
+std::string correctionNote(const WormTask& task, const WormExtremes& extremes);
 
 class Exercise02 : public Exercise {
 public:

@@ -1,4 +1,5 @@
 // The real Http: libcurl's multi interface, driven from the main loop.
+// libcurl is loaded with the first request (platform/curl_library.h).
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,8 @@ private:
     struct Finished;
 
     std::vector<Finished> collectFinished();
+    /// Loads libcurl and makes the multi handle, once; false when it cannot.
+    bool start();
 
     void* multi_ = nullptr;  // CURLM*, kept opaque so that users need no curl headers
     long timeoutMillis_;

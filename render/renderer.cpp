@@ -103,6 +103,19 @@ const std::vector<std::string>& Renderer::problems() const {
 
 void Renderer::warmUp() { texts_.warmUp(); }
 
+void Renderer::warm(const stage::Node& node, double scale) {
+    // Played onto one pixel: the caches fill, the pixel is thrown away.
+    SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    ContextPtr cr = contextOn(scratch.get());
+    DisplayList list = begin(cr.get(), scale);
+    Recorder recorder(art_, texts_, list);
+    stage::Matrix parent = node.parent() ? node.parent()->globalTransform() : stage::Matrix{};
+    recorder.tree(node, list.stagePixels * parent, true);
+    art_.keepUntilDrawn(true);
+    play(cr.get(), list, nullptr);
+    art_.keepUntilDrawn(false);
+}
+
 void Renderer::clearCaches() {
     // The last list points into the caches.
     invalidate();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "server/sqlite_schema.h"
@@ -77,7 +78,8 @@ std::pair<std::string_view, std::string_view> splitLabel(std::string_view label)
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connections) {
+SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connections,
+                             sqlite::WriteGrouping grouping) {
     auto file = dataFolder / fileName;
     prepareFiles(dataFolder, file);
     auto first = std::make_unique<Connection>(file);
@@ -89,8 +91,8 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connec
         }
     }
     sqlite::migrate(*first);
-    idle_.push_back(std::move(first));
-    for (int i = 1; i < std::max(1, connections); ++i) {
+    writer_ = std::make_unique<sqlite::GroupWriter>(std::move(first), grouping);
+    for (int i = 0; i < std::max(1, connections); ++i) {
         idle_.push_back(std::make_unique<Connection>(file));
     }
 }
@@ -98,13 +100,9 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connec
 SqliteStorage::~SqliteStorage() = default;
 
 template <typename Work>
-auto SqliteStorage::inTransaction(Transaction::Kind kind, Work&& work) {
+auto SqliteStorage::read(Work&& work) {
     Lease lease(*this);
-    // Writers take turns in the process as well as in SQLite, so that none
-    // waits out the busy time-out behind another.
-    std::unique_lock<std::mutex> writing(writeMutex_, std::defer_lock);
-    if (kind == Transaction::Write) writing.lock();
-    Transaction transaction(*lease, kind);
+    Transaction transaction(*lease, Transaction::Read);
     if constexpr (std::is_void_v<std::invoke_result_t<Work, Connection&>>) {
         work(*lease);
         transaction.commit();
@@ -116,13 +114,15 @@ auto SqliteStorage::inTransaction(Transaction::Kind kind, Work&& work) {
 }
 
 template <typename Work>
-auto SqliteStorage::read(Work&& work) {
-    return inTransaction(Transaction::Read, std::forward<Work>(work));
-}
-
-template <typename Work>
 auto SqliteStorage::write(Work&& work) {
-    return inTransaction(Transaction::Write, std::forward<Work>(work));
+    using Result = std::invoke_result_t<Work, Connection&>;
+    if constexpr (std::is_void_v<Result>) {
+        writer_->run([&](Connection& db) { work(db); });
+    } else {
+        std::optional<Result> result;
+        writer_->run([&](Connection& db) { result = work(db); });
+        return std::move(*result);
+    }
 }
 
 std::optional<PupilAccount> SqliteStorage::findPupil(std::string_view userName) {

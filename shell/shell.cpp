@@ -20,6 +20,7 @@ stage::Stage& Shell::stage() { return *root_->stage(); }
 
 void Shell::attach(stage::Clip& root) {
     root_ = &root;
+    gate_ = std::make_unique<MenuGate>(root);
     root.setFrameScript(1, [this] { startUp(); });
 }
 
@@ -68,6 +69,9 @@ void Shell::startUp() {
     child("qN1").hide();
     wireMenu();
     child("titsubst").hide();
+    // The cards are laid out under the spinner already; they take no press
+    // before the menu fades in.
+    gate_->close();
 }
 
 void Shell::wireMenu() {
@@ -158,19 +162,29 @@ void Shell::FX() {
     auto& spinner = child<stage::Clip>("spinner");
     spinner.hide();
     spinner.stop();
-    const double delays[] = {0, 0.15, 0.45};
-    const char* buttons[] = {"nivel0", "nivel1", "nivel3"};
-    for (int i = 0; i < 3; ++i) {
-        auto& b = child(buttons[i]);
+    for (const char* card : {"nivel0", "nivel1", "nivel3"}) {
+        auto& b = child(card);
         b.setY(385);
         b.setAlpha(0);
+    }
+    fadeInMenu();
+    child("liveIndicator").setAlpha(1);
+}
+
+void Shell::fadeInMenu() {
+    const double delays[] = {0, 0.15, 0.45};
+    const char* cards[] = {"nivel0", "nivel1", "nivel3"};
+    for (int i = 0; i < 3; ++i) {
+        auto& b = child(cards[i]);
+        b.show();
         stage().tween(b, 0.75).alpha(1).delay(delays[i]);
+        gate_->openAfter(cards[i], delays[i]);
     }
     auto& bar = child("subBT");
     bar.show();
     bar.setAlpha(0);
     stage().tween(bar, 2).alpha(1);
-    child("liveIndicator").setAlpha(1);
+    gate_->openAfter("subBT", 0);
 }
 
 bool Shell::beginHandOver() {
@@ -178,6 +192,10 @@ bool Shell::beginHandOver() {
     // a second hand-over and leave two activities shown.
     if (handingOver_) return false;
     handingOver_ = true;
+    // From here until the return, nothing of the menu takes the pointer,
+    // and the account's panels go with the menu.
+    gate_->close();
+    if (peers_.account) peers_.account->closePanels();
     return true;
 }
 
@@ -253,11 +271,11 @@ void Shell::inv03() {
 
 void Shell::retmenu_F() {
     // A return during a hand-over drops what the hand-over still had to do:
-    // the lessons' slide-in would otherwise end by hiding the menu again.
+    // the lessons' slide-in would otherwise end by hiding the menu again,
+    // and a fade-out not yet begun would take over the fade-in below.
     handingOver_ = false;
     auto& lessons = child("recorda");
-    stage().cancelTweensOf(lessons);
-    stage().cancelTweensOf(child("subBT"));
+    for (const char* part : {"recorda", "subBT", "nivel0", "nivel1", "nivel3"}) stage().cancelTweensOf(child(part));
 
     if (peers_.level3) peers_.level3->leave();
     child("qN1").hide();
@@ -268,17 +286,7 @@ void Shell::retmenu_F() {
     logo.show();
     stage().tween(logo, 1).x(512).y(101).alpha(1).scale(1).ease(stage::Ease::ElasticInOut);
     child("titsubst").hide();
-    const double delays[] = {0, 0.15, 0.45};
-    const char* buttons[] = {"nivel0", "nivel1", "nivel3"};
-    for (int i = 0; i < 3; ++i) {
-        auto& b = child(buttons[i]);
-        b.show();
-        stage().tween(b, 0.75).alpha(1).delay(delays[i]);
-    }
-    auto& bar = child("subBT");
-    bar.show();
-    bar.setAlpha(0);
-    stage().tween(bar, 2).alpha(1);
+    fadeInMenu();
     lessons.hide();
     lessons.setAlpha(0);
     lessons.setY(1120);

@@ -5,6 +5,7 @@
 
 #include "stage/clip.h"
 #include "stage/stage.h"
+#include "stage/text_field.h"
 
 namespace stage {
 
@@ -286,15 +287,55 @@ bool InputRouter::keyDown(Key key, std::uint32_t charCode) {
     auto listeners = keyListeners_;
     for (auto& l : listeners) l.handler(e);
     if (e.defaultPrevented) return true;
-    if (key == Key::Tab) moveFocus(false);
-    else if (focused) focused->keyDefault(key);
+    if (key == Key::Tab) {
+        moveFocus(false);
+    } else if (focused && focused->clicksOnKey(e)) {
+        Event click;
+        click.type = EventType::Click;
+        click.stagePoint = pointer_;
+        bubble(focused.get(), click);
+    } else if (focused) {
+        focused->keyDefault(key);
+    }
     return false;
 }
 
+namespace {
+
+bool typesText(const Node* focused) {
+    auto* field = dynamic_cast<const TextField*>(focused);
+    return field && field->input() && field->onStage();
+}
+
+}  // namespace
+
 void InputRouter::textInput(const std::string& utf8) {
     auto focused = focus_;
-    if (!focused || !focused->onStage()) return;
-    focused->textInputDefault(utf8);
+    if (focused && !focused->onStage()) focused.reset();
+    if (focused) focused->textInputDefault(utf8);
+    if (typesText(focused.get())) return;  // an input field takes it alone
+    auto listeners = textListeners_;
+    for (auto& l : listeners)
+        if (l.active()) l.handler(utf8);
+}
+
+void InputRouter::onTextInput(std::string key, std::function<bool()> active,
+                              std::function<void(const std::string&)> handler) {
+    for (auto& l : textListeners_) {
+        if (l.key == key) {
+            l.active = std::move(active);
+            l.handler = std::move(handler);
+            return;
+        }
+    }
+    textListeners_.push_back({std::move(key), std::move(active), std::move(handler)});
+}
+
+bool InputRouter::wantsText() const {
+    if (typesText(focus_.get())) return true;
+    for (auto& l : textListeners_)
+        if (l.active()) return true;
+    return false;
 }
 
 void InputRouter::setFocus(Node* node) {
@@ -303,6 +344,7 @@ void InputRouter::setFocus(Node* node) {
     focus_ = node ? node->shared_from_this() : nullptr;
     stage_.markChanged();
     if (old) {
+        old->showFocus(false);
         Event e;
         e.type = EventType::FocusOut;
         e.target = e.currentTarget = old.get();
@@ -310,6 +352,7 @@ void InputRouter::setFocus(Node* node) {
     }
     if (focus_) {
         auto now = focus_;
+        now->showFocus(true);
         Event e;
         e.type = EventType::FocusIn;
         e.target = e.currentTarget = now.get();

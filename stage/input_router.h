@@ -54,6 +54,13 @@ public:
     void onKeyDown(std::string key, std::function<void(Event&)> handler);
     bool keyDown(Key key, std::uint32_t charCode);
     void textInput(const std::string& utf8);
+    /// Typed text that no focused input field takes goes to the listeners
+    /// that are active then (an on-screen keypad that is shown). Adding
+    /// again under the same key replaces.
+    void onTextInput(std::string key, std::function<bool()> active, std::function<void(const std::string&)> handler);
+    /// True when typed text has somewhere to go: a focused input field or
+    /// an active text listener (the window turns text input on for it).
+    bool wantsText() const;
 
     /// The node keys and typing go to first, or null.
     Node* focus() const { return focus_.get(); }
@@ -84,6 +91,12 @@ private:
         std::function<void(Event&)> handler;
     };
     std::vector<KeyListener> keyListeners_;
+    struct TextListener {
+        std::string key;
+        std::function<bool()> active;
+        std::function<void(const std::string&)> handler;
+    };
+    std::vector<TextListener> textListeners_;
     std::shared_ptr<Node> focus_;
 };
 

@@ -101,6 +101,11 @@ public:
     virtual void keyDefault(Key) {}
     /// Typed text while it has the focus.
     virtual void textInputDefault(const std::string& /*utf8*/) {}
+    /// True when a key down while it has the focus counts as a click on it
+    /// (Enter or Space on a button).
+    virtual bool clicksOnKey(const Event&) const { return false; }
+    /// The node gained or lost the keyboard focus.
+    virtual void showFocus(bool /*focused*/) {}
 
     /// Listeners: adding again under the same key replaces.
     void on(EventType type, Handler handler, std::string key = {});

@@ -64,14 +64,33 @@ TEST_F(LoginPanel, SendsWhatWasTypedByButtonOrEnter) {
     EXPECT_TRUE(app.requests().empty());
 }
 
-TEST_F(LoginPanel, TabGoesBetweenTheUserFieldAndThePassword) {
+TEST_F(LoginPanel, TabGoesFromTheUserFieldToThePasswordToTheSubmitButtonAndRoundAgain) {
     app.click("subBT.loginButton");
     app.advance(1.5);
     app.click("autenticacao.userVelkar");
-    app.stage().keyDown(stage::Key::Tab);
-    EXPECT_EQ(app.stage().focus(), &app.at("autenticacao.passwordVelkar"));
-    app.stage().keyDown(stage::Key::Tab);
-    EXPECT_EQ(app.stage().focus(), &app.at("autenticacao.userVelkar"));
+    for (const char* next : {"autenticacao.passwordVelkar", "autenticacao.loginEntrar", "autenticacao.userVelkar"}) {
+        app.stage().keyDown(stage::Key::Tab);
+        EXPECT_EQ(app.stage().input().focus(), &app.at(next)) << next;
+    }
+}
+
+TEST_F(LoginPanel, EnterOrSpaceOnTheFocusedSubmitButtonSends) {
+    struct Key { stage::Key key; std::uint32_t charCode; };
+    for (Key k : {Key{stage::Key::Enter, 0}, Key{stage::Key::Character, ' '}}) {
+        app.click("subBT.loginButton");
+        app.advance(1.5);
+        app.type("autenticacao.userVelkar", "ana.silva");
+        app.stage().keyDown(stage::Key::Tab);
+        app.stage().keyDown(stage::Key::Tab);
+        ASSERT_EQ(app.stage().input().focus(), &app.at("autenticacao.loginEntrar"));
+        app.stage().keyDown(k.key, k.charCode);
+        EXPECT_EQ(app.request().fields.at("usern"), "ana.silva");
+        app.stage().keyDown(stage::Key::Character, 'x');
+        EXPECT_TRUE(app.requests().empty()) << "another key sends nothing";
+        app.click("autenticacao.btfechar");
+        app.advance(1);
+        app.click("login2.loginSim");
+    }
 }
 
 TEST_F(LoginPanel, ASuccessfulLoginShowsTheBadgeAndFetchesTheCounters) {
@@ -132,6 +151,25 @@ TEST_F(LoginPanel, AWrongPasswordKeepsThePanelOpenWithTheMessage) {
     EXPECT_TRUE(app.shown("subBT.loginButton"));
     EXPECT_FALSE(app.shown("subBT.nomeUserLG"));
     EXPECT_TRUE(app.requests().empty()) << "no fetch while logged out";
+}
+
+TEST_F(LoginPanel, TheErrorLineGoesAtTheNextSuccessfulLogin) {
+    app.reply(app.submitLogin("ana.silva", "errada", false), "onome=&aescola=Escola");
+    ASSERT_NE(app.text("autenticacao.txtError"), "");
+    app.click("autenticacao.loginEntrar");
+    app.reply(app.request(), accounttest::loginReplyBody());
+    app.requests();  // the fetch
+    EXPECT_EQ(app.text("autenticacao.txtError"), "");
+    app.click("subBT.logout");
+    app.click("subBT.loginButton");
+    EXPECT_EQ(app.text("autenticacao.txtError"), "") << "opened again after a logout";
+}
+
+TEST_F(LoginPanel, ThePanelNamesThePasswordAsItsErrorLineDoes) {
+    bool found = false;
+    for (auto& child : app.at<stage::Clip>("autenticacao").children())
+        if (auto* t = dynamic_cast<stage::TextField*>(child.get()); t && t->text() == "Palavra-chave:") found = true;
+    EXPECT_TRUE(found);
 }
 
 TEST_F(LoginPanel, AReplyWithoutANameOrNotAFormChangesNothing) {

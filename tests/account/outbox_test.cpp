@@ -100,6 +100,14 @@ TEST_F(Outbox, AReportIsKeptBeforeItIsSentAndLeavesOnceAcknowledged) {
     EXPECT_EQ(documentPending().size(), 1u);
     app->advance(1);
     EXPECT_TRUE(documentPending().empty());
+
+    // One acknowledged just before the app ends is written as it ends, so
+    // that the next run neither sends nor counts it again.
+    app->shell().reportAnswer(false);
+    app->reply(report(), "erro=0");
+    nextRun();
+    EXPECT_TRUE(documentPending().empty());
+    EXPECT_TRUE(app->requests().empty());
 }
 
 TEST_F(Outbox, AFailedReportShowsTheQuietSignAndIsSentAgainWithItsOwnId) {
