@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-sil-andika
   xvfb xauth clang libclang-rt-14-dev
   hunspell hunspell-pt-pt
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file
 )
 
 missing=()
