@@ -124,10 +124,14 @@ public:
             if (loaded()) {
                 if (!startCore()) return 2;
             } else if (!hadEvents && !idle_.empty() && !animating) {
-                // One step at a time, so that input is never kept waiting long.
+                // One step at a time, so that input is never kept waiting
+                // long; no frame was due meanwhile, and the next one is timed
+                // from its own step.
                 auto step = std::move(idle_.front());
                 idle_.pop_front();
                 step();
+                last = Clock::now();
+                continue;
             }
             auto now = Clock::now();
             if (shown_ == &core_.stage()) {

@@ -9,19 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 measure=${1:-10}
-app=${BUILD_DIR:-build}/app/multiplos
-[ -x "$app" ] || { echo "missing $app: build first" >&2; exit 1; }
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is needed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-display=:$((200 + RANDOM % 500))
-Xvfb "$display" -screen 0 1024x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $app_pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-sleep 1
+. bench/window_bench.sh
+start_window_bench 1024 600 xdotool
 "$app" --store-dir "$work/store" --seed 1 --frame-log "$work/frames" >/dev/null 2>&1 &
 app_pid=$!
 
