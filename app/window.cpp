@@ -14,6 +14,7 @@
 #include "app/frame_log.h"
 #include "app/letterbox.h"
 #include "app/sdl_input.h"
+#include "app/window_state.h"
 #include "app/warm_ahead.h"
 #include "loader/layout_loader.h"
 #include "platform/curl_http.h"
@@ -53,16 +54,32 @@ public:
             std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
+        // The size and state of the last run, no larger than the screen.
+        WindowState last = readWindowState(options_.configFolder);
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) last = fitToScreen(last, usable.w, usable.h);
+        else last = fitToScreen(last, 0, 0);
+        windowed_ = last;
+        windowed_.fullscreen = false;
         window_ = SDL_CreateWindow("Múltiplos e Divisores", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   int(stageWidth), int(stageHeight),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   last.width, last.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 320, 188);
+        if (last.fullscreen) setFullscreen(true);
         SDL_StopTextInput();
         return true;
+    }
+
+    /// Keeps the size and state for the next run.
+    void remember() {
+        if (!window_ || options_.configFolder.empty()) return;
+        WindowState state = windowed_;
+        if (!fullscreen_) SDL_GetWindowSize(window_, &state.width, &state.height);
+        state.fullscreen = fullscreen_;
+        writeWindowState(options_.configFolder, state);  // a folder that cannot be written only forgets
     }
 
     /// Loads the start screen, which stands in for the app until its layout
@@ -196,11 +213,15 @@ private:
     bool deliverEvent(const SDL_Event& e) {
         Delivered d = deliver(e, window_, *shown_);
         if (d.quit) quit_ = true;
-        if (d.toggleFullscreen) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
+        if (d.toggleFullscreen) setFullscreen(!fullscreen_);
         return d.pointerMoved;
+    }
+
+    void setFullscreen(bool on) {
+        // The windowed size is what the next run opens with when it leaves fullscreen.
+        if (on && !fullscreen_) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        fullscreen_ = on;
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
     /// The surface cairo draws into: the window's own when it is 32-bit,
@@ -317,6 +338,7 @@ private:
     int cursor_ = -1;
     bool quit_ = false;
     bool fullscreen_ = false;
+    WindowState windowed_;
     bool typing_ = false;
     int frames_ = 0;
     bool firstPresent_ = false;
@@ -331,6 +353,7 @@ int runWindow(Core& core, LayoutLoad& load, WindowServices services, const Windo
     if (!window.open()) return 1;
     if (!window.showStartScreen()) return 2;
     int code = window.run();
+    window.remember();
     if (options.frameLimit > 0) window.report();
     return code;
 }

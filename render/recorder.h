@@ -20,6 +20,8 @@ public:
     /// opaque (what it holds as it is): the look it will have once shown.
     void tree(const stage::Node& node, const stage::Matrix& parentPixels, bool asShown = false);
     void popup(const stage::Popup& popup);
+    /// The keyboard's focus ring around a node, above the tree.
+    void focusRing(const stage::Node& focused);
 
 private:
     void content(const stage::Node& node, const stage::Matrix& pixels);

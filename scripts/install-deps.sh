@@ -13,6 +13,7 @@ packages=(
   xvfb xauth clang libclang-rt-14-dev
   xdotool pulseaudio
   hunspell hunspell-pt-pt
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file
 )
 
 missing=()

@@ -108,7 +108,9 @@ public:
     /// A key press: to the focused field first (character code), then to
     /// the app's listeners (key code). Returns true when a listener
     /// prevented the key's default action.
-    bool keyDown(Key key, std::uint32_t charCode = 0) { return input_.keyDown(key, charCode); }
+    bool keyDown(Key key, std::uint32_t charCode = 0, bool shift = false, bool alt = false) {
+        return input_.keyDown(key, charCode, shift, alt);
+    }
     /// Keyboard text into the focused input field.
     void textInput(const std::string& utf8) { input_.textInput(utf8); }
 
@@ -116,7 +118,7 @@ public:
     /// of another kind).
     TextField* focus() const { return dynamic_cast<TextField*>(input_.focus()); }
     void setFocus(TextField* field) { input_.setFocus(field); }
-    /// The next (or previous) input field in tab order.
+    /// The next (or previous) control in tab order.
     void moveFocus(bool backwards = false) { input_.moveFocus(backwards); }
 
     // ---- Drawing ---------------------------------------------------------
