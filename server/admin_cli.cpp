@@ -4,18 +4,17 @@
 #include <iostream>
 #include <optional>
 
-#include "server/data_folder.h"
+#include "server/database_choice.h"
 #include "server/demo_seed.h"
 #include "server/field_rules.h"
 #include "server/school_year.h"
-#include "server/sqlite_storage.h"
 
 namespace server {
 
 namespace {
 
 constexpr const char* usage =
-    "usage: velkaria-server admin [--data DIR] COMMAND [ARGUMENTS]\n"
+    "usage: velkaria-server admin [--data DIR | --database CONNINFO] COMMAND [ARGUMENTS]\n"
     "commands:\n"
     "  add-school NAME CODE\n"
     "  add-teacher CODE NAME SCHOOLCODE\n"
@@ -161,11 +160,14 @@ std::pair<int, int> localYearAndMonth() {
 }
 
 int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& environment) {
-    std::filesystem::path data = defaultDataFolder();
+    DatabaseChoice database;
     std::size_t next = 0;
     while (next < args.size() && args[next].rfind("--", 0) == 0) {
-        if (args[next] == "--data" && next + 1 < args.size()) {
-            data = args[next + 1];
+        if (DatabaseChoice::isOption(args[next]) && next + 1 < args.size()) {
+            if (std::string wrong = database.take(args[next], args[next + 1]); !wrong.empty()) {
+                environment.err << "velkaria-server admin: " << wrong << "\n";
+                return 2;
+            }
             next += 2;
         } else if (args[next] == "--help") {
             environment.out << usage;
@@ -189,8 +191,8 @@ int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& envir
         return 2;
     }
     try {
-        SqliteStorage storage(data, 1);
-        return command->run(storage, arguments, environment);
+        std::unique_ptr<Storage> storage = openStorage(database, 1);
+        return command->run(*storage, arguments, environment);
     } catch (const std::exception& error) {
         return refuse(environment, error.what());
     }

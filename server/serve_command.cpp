@@ -6,23 +6,25 @@
 #include <mutex>
 #include <pthread.h>
 
-#include "server/data_folder.h"
 #include "server/request_id_purge.h"
 #include "server/service.h"
-#include "server/sqlite_storage.h"
 
 namespace server {
 
 namespace {
 
 constexpr const char* usage =
-    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR] [--threads N] [--max-connections N]\n"
-    "                       [--timeout SECONDS] [--max-hashes N] [--request-id-days N] [--log-requests]\n"
+    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR | --database CONNINFO] [--threads N]\n"
+    "                       [--database-connections N] [--max-connections N] [--timeout SECONDS]\n"
+    "                       [--max-hashes N] [--request-id-days N] [--log-requests]\n"
     "       velkaria-server admin --help\n"
     "Serves the local stand-in of the Velkaria learning platform.\n"
     "  --listen ADDR:PORT    where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
-    "  --data DIR            the folder of its database (default $XDG_DATA_HOME/multiplos/platform)\n"
+    "  --data DIR            the folder of its SQLite database (default $XDG_DATA_HOME/multiplos/platform)\n"
+    "  --database CONNINFO   a PostgreSQL database instead: a libpq connection string or postgresql:// URI,\n"
+    "                        without a password (give it in ~/.pgpass, PGPASSFILE or PGPASSWORD)\n"
     "  --threads N           threads answering requests (default 4)\n"
+    "  --database-connections N  connections to the database (default: one per thread)\n"
     "  --max-connections N   connections open at once (default 128)\n"
     "  --timeout SECONDS     idle time before a connection is closed (default 15)\n"
     "  --max-hashes N        password hashes computed at once (default 2)\n"
@@ -53,7 +55,6 @@ std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& ar
                                               std::ostream& err, bool& helpShown) {
     helpShown = false;
     ServeOptions options;
-    options.dataFolder = defaultDataFolder();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--help" || name == "-h") {
@@ -78,8 +79,13 @@ std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.http.address = *address;
-        } else if (name == "--data") {
-            options.dataFolder = value;
+        } else if (DatabaseChoice::isOption(name)) {
+            if (std::string wrong = options.database.take(name, value); !wrong.empty()) {
+                err << "velkaria-server: " << wrong << "\n";
+                return std::nullopt;
+            }
+        } else if (name == "--database-connections" && (number = positive(value, 1024))) {
+            options.databaseConnections = static_cast<int>(*number);
         } else if (name == "--threads" && (number = positive(value, 256))) {
             options.http.threads = *number;
         } else if (name == "--max-connections" && (number = positive(value, 65536))) {
@@ -109,7 +115,10 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
-        SqliteStorage storage(options.dataFolder, static_cast<int>(options.http.threads));
+        int connections = options.databaseConnections ? options.databaseConnections
+                                                      : static_cast<int>(options.http.threads);
+        std::unique_ptr<Storage> opened = openStorage(options.database, connections);
+        Storage& storage = *opened;
         PasswordHasher passwords(HashLimits::interactive(), options.maxHashesAtOnce);
         auto now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         Service service({storage, passwords, now}, &logLine);
@@ -127,8 +136,8 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
         if (!options.http.address.isLoopback()) {
             err << "velkaria-server: warning: listening beyond this machine, without TLS\n";
         }
-        out << "velkaria-server: listening on " << http.url() << " (data in " << options.dataFolder.string()
-            << ")" << std::endl;
+        out << "velkaria-server: listening on " << http.url() << " (" << options.database.describe() << ")"
+            << std::endl;
 
         int signal = 0;
         sigwait(&stopSignals, &signal);

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "server/database_choice.h"
 #include "server/http_server.h"
 
 namespace server {
 
 struct ServeOptions {
     HttpServerOptions http;
-    std::filesystem::path dataFolder;
+    DatabaseChoice database;
+    /// Connections to the database; 0 for one per request thread.
+    int databaseConnections = 0;
     int maxHashesAtOnce = 2;
     bool logRequests = false;
     /// How long the request ids of reports are kept: longer than any app

@@ -1,20 +1,14 @@
 #include "server/sqlite_schema.h"
 
-#include <iterator>
 #include <string>
+
+#include "server/schema_steps.h"
 
 namespace server::sqlite {
 
 namespace {
 
-/// Each step takes the schema from the version before it to its own. Steps
-/// are never edited once released; a change is a new step.
-struct Step {
-    int version;
-    const char* sql;
-};
-
-constexpr Step steps[] = {
+constexpr SchemaStep steps[] = {
     {1, R"sql(
 CREATE TABLE schools (
     id INTEGER PRIMARY KEY,
@@ -85,7 +79,7 @@ CREATE INDEX report_requests_by_time ON report_requests (stored_at);
 
 }  // namespace
 
-int latestSchemaVersion() { return std::prev(std::end(steps))->version; }
+int latestSchemaVersion() { return newestVersion(steps); }
 
 int schemaVersion(Connection& connection) {
     auto table = connection.query(
@@ -100,16 +94,7 @@ void migrate(Connection& connection) {
     connection.exec(
         "CREATE TABLE IF NOT EXISTS schema_version ("
         " id INTEGER PRIMARY KEY CHECK (id = 1), version INTEGER NOT NULL)");
-    int current = schemaVersion(connection);
-    if (current > latestSchemaVersion()) {
-        throw StorageError("the database has schema version " + std::to_string(current) +
-                           ", newer than this build's " + std::to_string(latestSchemaVersion()));
-    }
-    for (const Step& step : steps) {
-        if (step.version <= current) continue;
-        connection.exec(step.sql);
-        current = step.version;
-    }
+    int current = applySteps(steps, schemaVersion(connection), [&](const SchemaStep& step) { connection.exec(step.sql); });
     connection.query("INSERT INTO schema_version (id, version) VALUES (1, ?1)"
                      " ON CONFLICT (id) DO UPDATE SET version = excluded.version")
         .bind(1, static_cast<std::int64_t>(current))

@@ -10,6 +10,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "server/class_label.h"
 #include "server/sqlite_schema.h"
 
 namespace server {
@@ -67,13 +68,6 @@ constexpr const char* accountColumns =
 PupilAccount readAccount(const Query& query) {
     return {query.integer(0), query.text(1), query.text(2), query.text(3),
             query.text(4),    query.text(5), query.text(6)};
-}
-
-/// Splits "5A-26" into the class code and the year code.
-std::pair<std::string_view, std::string_view> splitLabel(std::string_view label) {
-    auto dash = label.find('-');
-    if (dash == std::string_view::npos) return {label, {}};
-    return {label.substr(0, dash), label.substr(dash + 1)};
 }
 
 }  // namespace
@@ -294,7 +288,7 @@ RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
             schoolId = school.integer(0);
         }
 
-        auto [classCode, yearCode] = splitLabel(pupil.classLabel);
+        auto [classCode, yearCode] = splitClassLabel(pupil.classLabel);
         auto schoolClass = db.query("SELECT id, teacher_id FROM classes"
                                     " WHERE school_id = ?1 AND code = ?2 AND year_code = ?3");
         if (!schoolClass.bind(1, schoolId).bind(2, classCode).bind(3, yearCode).step()) {

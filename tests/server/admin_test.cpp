@@ -1,4 +1,4 @@
-// The admin command line, run in-process on a temporary data folder.
+// The admin command line, run in-process on a fresh database of each kind.
 #include <sstream>
 
 #include "server/admin_cli.h"
@@ -9,7 +9,7 @@
 namespace server::testing {
 namespace {
 
-class AdminTest : public ::testing::Test {
+class AdminTest : public ::testing::TestWithParam<Backend> {
 protected:
     struct Result {
         int status;
@@ -18,7 +18,8 @@ protected:
     };
 
     Result run(std::vector<std::string> args, const std::string& input = "") {
-        args.insert(args.begin(), {"--data", folder_.path().string()});
+        std::vector<std::string> database = database_.arguments();
+        args.insert(args.begin(), database.begin(), database.end());
         std::ostringstream out, err;
         std::istringstream in(input);
         AdminEnvironment environment{out, err, in, HashLimits::minimal(), [this] { return today_; }};
@@ -26,41 +27,42 @@ protected:
         return {status, out.str(), err.str()};
     }
 
-    TempFolder folder_;
+    TestDatabase database_{GetParam()};
     std::pair<int, int> today_{2025, 11};
 };
+ON_BOTH_BACKENDS(AdminTest);
 
-TEST_F(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
+TEST_P(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
     Result first = run({"seed-demo"});
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out,
               "demo school VELKARIA (Escola do Velkaria), teacher code velkri, classes 5A-26 5B-26 6A-26 6B-26\n");
-    std::string before = databaseSnapshot(folder_.path());
+    std::string before = database_.snapshot();
     EXPECT_EQ(run({"seed-demo"}).status, 0);
-    EXPECT_EQ(databaseSnapshot(folder_.path()), before) << "a second run changes nothing";
+    EXPECT_EQ(database_.snapshot(), before) << "a second run changes nothing";
 
     today_ = {2026, 10};  // a new school year
     run({"seed-demo"});
-    SqliteStorage storage(folder_.path(), 1);
-    EXPECT_EQ(storage.teacherClasses("velkri"),
+    auto storage = database_.open(1);
+    EXPECT_EQ(storage->teacherClasses("velkri"),
               (std::vector<std::string>{"5A-26", "5B-26", "6A-26", "6B-26", "5A-27", "5B-27", "6A-27", "6B-27"}));
 }
 
-TEST_F(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
+TEST_P(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
     EXPECT_EQ(run({"add-school", "Escola Básica de Alvalade", "EBA"}).status, 0);
     EXPECT_EQ(run({"add-teacher", "prof_marta", "Marta Sousa", "EBA"}).status, 0);
     EXPECT_EQ(run({"add-class", "prof_marta", "5.º B", "2025/26"}).status, 0);
     EXPECT_EQ(run({"add-pupil", "tiago.f", "-", "Tiago Fonseca", "EBA", "5.º B-26"}, "senha-lida\n").status, 0);
     EXPECT_EQ(run({"add-pupil", "rita.g", "senha123", "Rita Gomes", "EBA", "5.º B-26"}).status, 0);
     {
-        SqliteStorage storage(folder_.path(), 1);
+        auto storage = database_.open(1);
         PasswordHasher passwords(HashLimits::minimal(), 1);
-        auto tiago = storage.findPupil("tiago.f");
+        auto tiago = storage->findPupil("tiago.f");
         ASSERT_TRUE(tiago);
         EXPECT_TRUE(passwords.verify(tiago->passwordHash, "senha-lida"));
         EXPECT_EQ(tiago->classLabel, "5.º B-26");
-        storage.addReport({tiago->id, 28, 28, true, 1, 1, flagsWith({4}), 0, ""});
-        storage.addReport({tiago->id, 28, 28, false, 0, 1, flagsWith({4, 5}), 0, ""});
+        storage->addReport({tiago->id, 28, 28, true, 1, 1, flagsWith({4}), 0, ""});
+        storage->addReport({tiago->id, 28, 28, false, 0, 1, flagsWith({4, 5}), 0, ""});
     }
     Result list = run({"list-pupils"});
     EXPECT_EQ(list.status, 0);
@@ -70,7 +72,7 @@ TEST_F(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
               "tiago.f\tTiago Fonseca\tEBA\t5.º B-26\t\t28/28\t1\t2\t1\t" + flagsWith({4, 5}) + "\n");
 }
 
-TEST_F(AdminTest, RefusesWhatItCannotDoWithAMessage) {
+TEST_P(AdminTest, RefusesWhatItCannotDoWithAMessage) {
     run({"seed-demo"});
     struct Case {
         std::vector<std::string> args;
@@ -104,20 +106,20 @@ TEST_F(AdminTest, RefusesWhatItCannotDoWithAMessage) {
               std::string::npos);
 }
 
-TEST_F(AdminTest, RevokeTokensEndsAPupilsSessions) {
+TEST_P(AdminTest, RevokeTokensEndsAPupilsSessions) {
     run({"seed-demo"});
     run({"add-pupil", "ana.silva", "segredo1", "Ana Silva", "VELKARIA", "5A-26"});
     {
-        SqliteStorage storage(folder_.path(), 1);
-        auto ana = storage.findPupil("ana.silva");
-        storage.addSession(ana->id, hashToken("t1"), 100, 100 + tokenLifetimeSeconds);
-        storage.addSession(ana->id, hashToken("t2"), 100, 100 + tokenLifetimeSeconds);
+        auto storage = database_.open(1);
+        auto ana = storage->findPupil("ana.silva");
+        storage->addSession(ana->id, hashToken("t1"), 100, 100 + tokenLifetimeSeconds);
+        storage->addSession(ana->id, hashToken("t2"), 100, 100 + tokenLifetimeSeconds);
     }
     Result result = run({"revoke-tokens", "ana.silva"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "ended 2 session(s) of ana.silva\n");
-    SqliteStorage storage(folder_.path(), 1);
-    EXPECT_FALSE(storage.findSession("ana.silva", hashToken("t1"), 200));
+    auto storage = database_.open(1);
+    EXPECT_FALSE(storage->findSession("ana.silva", hashToken("t1"), 200));
 }
 
 TEST(SchoolYearTest, NamesTheYearAsTheAppAsksForIt) {

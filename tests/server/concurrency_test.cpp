@@ -7,8 +7,9 @@ namespace server::testing {
 namespace {
 
 class ConcurrencyTest : public ServiceTest {};
+ON_BOTH_BACKENDS(ConcurrencyTest);
 
-TEST_F(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
+TEST_P(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
     constexpr int threads = 8;
     constexpr int reportsPerThread = 200;
     // Two clients per pupil, so that reports to the same counters collide.
@@ -62,7 +63,7 @@ TEST_F(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
     }
 }
 
-TEST_F(ConcurrencyTest, OneUserNameIsRegisteredOnceWhenManyTryAtOnce) {
+TEST_P(ConcurrencyTest, OneUserNameIsRegisteredOnceWhenManyTryAtOnce) {
     constexpr int threads = 8;
     std::vector<std::string> answers(threads);
     std::vector<std::thread> clients;

@@ -1,54 +1,8 @@
 #include "service_fixture.h"
 
-#include <sqlite3.h>
-#include <stdlib.h>
-
 #include "server/demo_seed.h"
 
 namespace server::testing {
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkaria-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string databaseSnapshot(const std::filesystem::path& folder) {
-    sqlite3* db = nullptr;
-    auto file = folder / SqliteStorage::fileName;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "<cannot open>";
-    }
-    std::string out;
-    auto dump = [&](const std::string& sql) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-        std::vector<std::string> rows;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                row += (text ? std::string(text, sqlite3_column_bytes(statement, i)) : "NULL") + "|";
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(statement);
-        return rows;
-    };
-    for (const std::string& table : dump("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name")) {
-        std::string name = table.substr(0, table.size() - 1);
-        out += "[" + name + "]\n";
-        for (const std::string& row : dump("SELECT * FROM \"" + name + "\" ORDER BY rowid")) out += row + "\n";
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 std::string flagsWith(std::initializer_list<int> questions) {
     std::string flags;
@@ -61,7 +15,7 @@ std::string flagsWith(std::initializer_list<int> questions) {
 }
 
 void ServiceTest::SetUp() {
-    data_ = std::make_unique<TempFolder>();
+    database_ = std::make_unique<TestDatabase>(GetParam());
     passwords_ = std::make_unique<PasswordHasher>(HashLimits::minimal(), 2);
     startService();
 
@@ -76,7 +30,7 @@ void ServiceTest::SetUp() {
 }
 
 void ServiceTest::startService() {
-    storage_ = std::make_unique<SqliteStorage>(data_->path(), 4);
+    storage_ = database_->open(4);
     service_ = std::make_unique<Service>(ServiceContext{*storage_, *passwords_, [this] { return now_.load(); }});
     HttpServerOptions options;
     options.address = *ListenAddress::parse("127.0.0.1:0");
@@ -107,7 +61,7 @@ void LoggedInTest::SetUp() {
 
 void ServiceTest::TearDown() {
     stopService();
-    data_.reset();
+    database_.reset();
 }
 
 std::string ServiceTest::url(const std::string& pathAndQuery) const {

@@ -1,7 +1,8 @@
 // The service running in-process on an ephemeral loopback port, on a fresh
-// data folder with the demo school, a second school and two pupils, under a
-// clock the test moves. Passwords are hashed with argon2id's smallest
-// limits so that logins cost microseconds.
+// database (SQLite or PostgreSQL: the tests run on both) with the demo
+// school, a second school and two pupils, under a clock the test moves.
+// Passwords are hashed with argon2id's smallest limits so that logins cost
+// microseconds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,31 +16,16 @@
 #include "server/http_server.h"
 #include "server/passwords.h"
 #include "server/service.h"
-#include "server/sqlite_storage.h"
+#include "test_database.h"
 
 namespace server::testing {
 
 using wire::FormFields;
 
-/// A folder under the system's temporary folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-/// Every row of every table of the database in `folder`, as text: equal
-/// snapshots mean that nothing was stored, changed or deleted.
-std::string databaseSnapshot(const std::filesystem::path& folder);
-
 /// Thirty flags, with 1 at the given question numbers (1 to 30).
 std::string flagsWith(std::initializer_list<int> questions = {});
 
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public ::testing::TestWithParam<Backend> {
 protected:
     static constexpr const char* yearCode = "26";
     static constexpr std::int64_t startTime = 1760000000;  // October 2025
@@ -62,17 +48,17 @@ protected:
     void addPupil(const std::string& user, const std::string& password, const std::string& name,
                   const std::string& classLabel, const std::string& email = "");
 
-    /// Stops the service and starts it again on the same data, on another port.
+    /// Stops the service and starts it again on the same database, on another port.
     void restartService();
 
-    std::string snapshot() const { return databaseSnapshot(data_->path()); }
+    std::string snapshot() const { return database_->snapshot(); }
     void advanceClock(std::int64_t seconds) { now_ += seconds; }
 
     void startService();
     void stopService();
 
-    std::unique_ptr<TempFolder> data_;
-    std::unique_ptr<SqliteStorage> storage_;
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<Storage> storage_;
     std::unique_ptr<PasswordHasher> passwords_;
     std::unique_ptr<Service> service_;
     std::unique_ptr<HttpServer> http_;

@@ -1,0 +1,119 @@
+#include "server/postgres_schema.h"
+
+#include <string>
+
+#include "server/schema_steps.h"
+
+namespace server::pg {
+
+namespace {
+
+/// A step does what the step of the same number does on SQLite.
+///
+/// User names and e-mail addresses are unique without regard to ASCII case,
+/// as SQLite's NOCASE has them: lower() under the "C" collation folds A-Z
+/// alone, whatever the database's locale.
+constexpr SchemaStep steps[] = {
+    {1, R"sql(
+CREATE TABLE schools (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    code text NOT NULL UNIQUE,
+    name text NOT NULL
+);
+CREATE TABLE teachers (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    code text NOT NULL UNIQUE,
+    name text NOT NULL,
+    school_id bigint NOT NULL REFERENCES schools (id)
+);
+CREATE TABLE classes (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    school_id bigint NOT NULL REFERENCES schools (id),
+    teacher_id bigint NOT NULL REFERENCES teachers (id),
+    code text NOT NULL,
+    year_code text NOT NULL,
+    UNIQUE (school_id, code, year_code)
+);
+CREATE INDEX classes_by_teacher ON classes (teacher_id);
+CREATE TABLE pupils (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    user_name text NOT NULL,
+    full_name text NOT NULL,
+    password_hash text NOT NULL,
+    school_id bigint NOT NULL REFERENCES schools (id),
+    class_id bigint REFERENCES classes (id),
+    teacher_id bigint REFERENCES teachers (id),
+    class_number integer,
+    birth_date text,
+    email text,
+    country text,
+    created_at bigint NOT NULL
+);
+CREATE UNIQUE INDEX pupils_by_user_name ON pupils (lower(user_name COLLATE "C"));
+CREATE UNIQUE INDEX pupils_by_email ON pupils (lower(email COLLATE "C"));
+CREATE INDEX pupils_by_school ON pupils (school_id);
+CREATE INDEX pupils_by_class ON pupils (class_id);
+CREATE TABLE sessions (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    token_hash bytea NOT NULL UNIQUE,
+    pupil_id bigint NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    created_at bigint NOT NULL,
+    expires_at bigint NOT NULL
+);
+CREATE INDEX sessions_by_pupil ON sessions (pupil_id);
+CREATE TABLE progress (
+    pupil_id bigint NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    grp integer NOT NULL,
+    app integer NOT NULL,
+    right_answers bigint NOT NULL,
+    answers bigint NOT NULL,
+    runs bigint NOT NULL,
+    flags text NOT NULL,
+    updated_at bigint NOT NULL,
+    PRIMARY KEY (pupil_id, grp, app)
+);
+)sql"},
+    // Reports that carry a request id count once per pupil and id; the ids
+    // are purged after a while, by the time they were stored.
+    {2, R"sql(
+CREATE TABLE report_requests (
+    pupil_id bigint NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    rid text NOT NULL,
+    stored_at bigint NOT NULL,
+    PRIMARY KEY (pupil_id, rid)
+);
+CREATE INDEX report_requests_by_time ON report_requests (stored_at);
+)sql"},
+};
+
+/// The advisory lock of the schema steps: a number of our own, and the
+/// schema the connection works in, so that services on different schemas of
+/// one database do not wait for each other.
+constexpr const char* lockSql =
+    "SELECT pg_advisory_xact_lock(1447382091, hashtext(coalesce(current_schema(), '')))";
+
+}  // namespace
+
+int latestSchemaVersion() { return newestVersion(steps); }
+
+int schemaVersion(Connection& connection) {
+    if (connection.exec("SELECT to_regclass('schema_version') IS NOT NULL").text(0, 0) != "t") return 0;
+    Result version = connection.exec("SELECT version FROM schema_version WHERE id = 1");
+    return version.empty() ? 0 : static_cast<int>(version.integer(0, 0));
+}
+
+void migrate(Connection& connection) {
+    Transaction transaction(connection);
+    connection.exec(lockSql);
+    connection.exec("CREATE TABLE IF NOT EXISTS schema_version ("
+                    " id integer PRIMARY KEY CHECK (id = 1), version integer NOT NULL)");
+    int before = schemaVersion(connection);
+    int current = applySteps(steps, before, [&](const SchemaStep& step) { connection.script(step.sql); });
+    if (current == before) return;  // rolled back: nothing was changed
+    connection.exec("INSERT INTO schema_version (id, version) VALUES (1, $1)"
+                    " ON CONFLICT (id) DO UPDATE SET version = excluded.version",
+                    {std::int64_t{current}});
+    transaction.commit();
+}
+
+}  // namespace server::pg
