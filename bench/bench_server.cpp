@@ -18,7 +18,9 @@
 
 #include "wire/form_codec.h"
 #include "server/demo_seed.h"
+#include "server/hash_pool.h"
 #include "server/http_server.h"
+#include "server/login_limiter.h"
 #include "server/passwords.h"
 #include "server/service.h"
 #include "server/sqlite_storage.h"
@@ -32,6 +34,8 @@ struct LocalPlatform {
     std::filesystem::path folder;
     std::unique_ptr<server::SqliteStorage> storage;
     std::unique_ptr<server::PasswordHasher> passwords;
+    std::unique_ptr<server::MemoryLoginLimiter> limiter;
+    std::unique_ptr<server::HashPool> hashes;
     std::unique_ptr<server::Service> service;
     std::unique_ptr<server::HttpServer> http;
     std::vector<std::string> users;
@@ -53,14 +57,19 @@ void startPlatform() {
     localPlatform = new LocalPlatform;
     localPlatform->folder = pattern;
     localPlatform->storage = std::make_unique<server::SqliteStorage>(localPlatform->folder, 8);
-    localPlatform->passwords = std::make_unique<server::PasswordHasher>(server::HashLimits::minimal(), 2);
+    localPlatform->passwords = std::make_unique<server::PasswordHasher>(server::HashLimits::minimal());
+    localPlatform->limiter = std::make_unique<server::MemoryLoginLimiter>();
+    localPlatform->hashes = std::make_unique<server::HashPool>(server::HashPool::Limits{});
     localPlatform->service = std::make_unique<server::Service>(server::ServiceContext{
-        *localPlatform->storage, *localPlatform->passwords, [] { return static_cast<std::int64_t>(std::time(nullptr)); }});
+        *localPlatform->storage, *localPlatform->passwords, *localPlatform->hashes, *localPlatform->limiter,
+        [] { return static_cast<std::int64_t>(std::time(nullptr)); }});
     server::HttpServerOptions options;
     options.address = *server::ListenAddress::parse("127.0.0.1:0");
     options.threads = 8;
     localPlatform->http = std::make_unique<server::HttpServer>(
-        options, [](const server::HttpRequest& request) { return localPlatform->service->handle(request); });
+        options, [](const server::HttpRequest& request, server::Respond respond) {
+            localPlatform->service->handle(request, std::move(respond));
+        });
 
     server::seedDemo(*localPlatform->storage, "26");
     auto now = static_cast<std::int64_t>(std::time(nullptr));
@@ -151,6 +160,7 @@ int main(int argc, char** argv) {
     bool noneLost = checkNoneLost();
     localPlatform->http.reset();
     localPlatform->service.reset();
+    localPlatform->hashes.reset();
     localPlatform->storage.reset();
     std::error_code ignored;
     std::filesystem::remove_all(localPlatform->folder, ignored);

@@ -47,6 +47,7 @@ public:
     AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                        std::string_view yearCode) override;
     std::vector<PupilSummary> listPupils() override;
+    std::vector<std::pair<std::string, std::string>> nameCollisions() override;
 
 private:
     class Lease;

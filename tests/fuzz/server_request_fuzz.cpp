@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "server/demo_seed.h"
+#include "server/hash_pool.h"
+#include "server/login_limiter.h"
 #include "server/passwords.h"
 #include "server/service.h"
 #include "server/sqlite_storage.h"
@@ -31,6 +33,8 @@ struct Fixture {
     std::filesystem::path folder;
     std::unique_ptr<server::SqliteStorage> storage;
     std::unique_ptr<server::PasswordHasher> passwords;
+    std::unique_ptr<server::MemoryLoginLimiter> limiter;
+    std::unique_ptr<server::HashPool> hashes;
     std::unique_ptr<server::Service> service;
 };
 
@@ -62,11 +66,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string pattern = (base / "velkaria-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
-    fixture = new Fixture{pattern, nullptr, nullptr, nullptr};
+    fixture = new Fixture{pattern, nullptr, nullptr, nullptr, nullptr, nullptr};
     std::atexit(&removeFolder);
 
     fixture->storage = std::make_unique<server::SqliteStorage>(fixture->folder, 1);
-    fixture->passwords = std::make_unique<server::PasswordHasher>(server::HashLimits::minimal(), 1);
+    fixture->passwords = std::make_unique<server::PasswordHasher>(server::HashLimits::minimal());
     server::seedDemo(*fixture->storage, "26");
     server::NewPupil pupil;
     pupil.userName = "ana.silva";
@@ -79,8 +83,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     auto account = fixture->storage->findPupil("ana.silva");
     fixture->storage->addSession(account->id, server::hashToken(knownToken), now,
                                  now + server::tokenLifetimeSeconds);
-    fixture->service = std::make_unique<server::Service>(
-        server::ServiceContext{*fixture->storage, *fixture->passwords, [] { return now; }});
+    fixture->limiter = std::make_unique<server::MemoryLoginLimiter>();
+    fixture->hashes = std::make_unique<server::HashPool>(server::HashPool::Limits{.workers = 1});
+    fixture->service = std::make_unique<server::Service>(server::ServiceContext{
+        *fixture->storage, *fixture->passwords, *fixture->hashes, *fixture->limiter, [] { return now; }});
     return 0;
 }
 
@@ -93,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.path = space == std::string_view::npos ? "" : std::string(requestLine.substr(space + 1));
     request.contentType = std::string(line(input));
     request.body = std::string(input);
+    // The app's requests carry the service's own Host and no Origin.
+    request.host = "127.0.0.1:8765";
 
     server::HttpResponse response = fixture->service->handle(request);
     switch (response.status) {

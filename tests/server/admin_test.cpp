@@ -54,7 +54,7 @@ TEST_F(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
     EXPECT_EQ(run({"add-pupil", "rita.g", "senha123", "Rita Gomes", "EBA", "5.º B-26"}).status, 0);
     {
         SqliteStorage storage(folder_.path(), 1);
-        PasswordHasher passwords(HashLimits::minimal(), 1);
+        PasswordHasher passwords(HashLimits::minimal());
         auto tiago = storage.findPupil("tiago.f");
         ASSERT_TRUE(tiago);
         EXPECT_TRUE(passwords.verify(tiago->passwordHash, "senha-lida"));

@@ -82,7 +82,7 @@ TEST(DurabilityTest, AcknowledgedReportsSurviveAKillDuringLoad) {
     std::vector<std::unique_ptr<Pupil>> pupils;
     {
         SqliteStorage storage(data.path(), 1);
-        PasswordHasher passwords(HashLimits::minimal(), 1);
+        PasswordHasher passwords(HashLimits::minimal());
         seedDemo(storage, "26");
         for (int i = 0; i < 4; ++i) {
             auto pupil = std::make_unique<Pupil>();

@@ -24,7 +24,8 @@ struct Reply {
 
 class HttpClient {
 public:
-    HttpClient();
+    /// `timeoutSeconds`: how long a request may take before it fails (status 0).
+    explicit HttpClient(long timeoutSeconds = 30);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -37,6 +38,7 @@ public:
 
 private:
     void* easy_;
+    long timeoutSeconds_;
 };
 
 }  // namespace server::testing

@@ -63,13 +63,13 @@ std::string flagsWith(std::initializer_list<int> questions) {
 void ServiceTest::SetUp() {
     data_ = std::make_unique<TempFolder>();
     storage_ = std::make_unique<SqliteStorage>(data_->path(), 4);
-    passwords_ = std::make_unique<PasswordHasher>(HashLimits::minimal(), 2);
-    service_ = std::make_unique<Service>(ServiceContext{*storage_, *passwords_, [this] { return now_.load(); }});
-    HttpServerOptions options;
-    options.address = *ListenAddress::parse("127.0.0.1:0");
-    options.threads = 4;
-    http_ = std::make_unique<HttpServer>(options, [this](const HttpRequest& request) {
-        return service_->handle(request);
+    passwords_ = std::make_unique<PasswordHasher>(HashLimits::minimal());
+    limiter_ = std::make_unique<MemoryLoginLimiter>(loginLimits());
+    hashes_ = std::make_unique<HashPool>(hashLimits());
+    service_ = std::make_unique<Service>(
+        ServiceContext{*storage_, *passwords_, *hashes_, *limiter_, [this] { return now_.load(); }});
+    http_ = std::make_unique<HttpServer>(httpOptions(), [this](const HttpRequest& request, Respond respond) {
+        service_->handle(request, std::move(respond));
     });
 
     seedDemo(*storage_, yearCode);
@@ -85,8 +85,21 @@ void ServiceTest::SetUp() {
 void ServiceTest::TearDown() {
     http_.reset();
     service_.reset();
+    hashes_.reset();
+    limiter_.reset();
     storage_.reset();
     data_.reset();
+}
+
+HttpServerOptions ServiceTest::httpOptions() const {
+    HttpServerOptions options;
+    options.address = *ListenAddress::parse("127.0.0.1:0");
+    options.threads = 4;
+    return options;
+}
+
+HashPool::Limits ServiceTest::hashLimits() const {
+    return {.workers = 2, .maxWait = std::chrono::seconds(3), .expectedJob = std::chrono::milliseconds(1)};
 }
 
 std::string ServiceTest::url(const std::string& pathAndQuery) const {

@@ -47,6 +47,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// What a test may set otherwise: the HTTP layer's limits (on an
+    /// ephemeral loopback port), the login limits, the hash pool's.
+    virtual HttpServerOptions httpOptions() const;
+    virtual LoginLimits loginLimits() const { return {}; }
+    virtual HashPool::Limits hashLimits() const;
+
     /// POSTs to the script `name` ("newSamdVelkar.php") with the query
     /// string the app adds.
     Reply post(const std::string& name, const FormFields& fields);
@@ -68,6 +74,8 @@ protected:
     std::unique_ptr<TempFolder> data_;
     std::unique_ptr<SqliteStorage> storage_;
     std::unique_ptr<PasswordHasher> passwords_;
+    std::unique_ptr<MemoryLoginLimiter> limiter_;
+    std::unique_ptr<HashPool> hashes_;
     std::unique_ptr<Service> service_;
     std::unique_ptr<HttpServer> http_;
     std::atomic<std::int64_t> now_{startTime};
