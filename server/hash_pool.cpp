@@ -39,6 +39,11 @@ void HashPool::submit(std::function<void()> job, std::function<void()> refused) 
     refused();
 }
 
+std::size_t HashPool::waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
+}
+
 void HashPool::work() {
     std::unique_lock lock(mutex_);
     while (true) {

@@ -43,6 +43,9 @@ public:
     /// turn comes too late. Exactly one of the two runs.
     void submit(std::function<void()> job, std::function<void()> refused);
 
+    /// Jobs queued and not yet started.
+    std::size_t waiting() const;
+
 private:
     struct Waiting {
         std::function<void()> job;
@@ -55,7 +58,7 @@ private:
     Clock::duration expectedWait() const;
 
     Limits limits_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable queued_;
     std::deque<Waiting> waiting_;
     std::size_t running_ = 0;

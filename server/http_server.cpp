@@ -15,9 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// What is known of one request while its body arrives and while the
-/// handler answers it.
-struct Exchange {
+/// Where an answer meets its request. Shared with the handler's Respond, so
+/// that it outlives the request when the client has gone by the time the
+/// answer comes.
+struct Meeting {
     enum class Stage {
         Reading,    ///< the body is arriving
         Handling,   ///< the handler is running on this connection's thread
@@ -25,14 +26,23 @@ struct Exchange {
         Answered,   ///< a response is queued
     };
 
-    std::string body;
-    bool tooLarge = false;
-    std::size_t discarded = 0;
-
     std::mutex mutex;
     Stage stage = Stage::Reading;
     std::optional<HttpResponse> response;
 };
+
+/// What is known of one request while its body arrives and while the
+/// handler answers it.
+struct Exchange {
+    std::string body;
+    bool tooLarge = false;
+    std::size_t discarded = 0;
+    /// Handed to the handler and counted among the server's pending ones.
+    bool pending = false;
+    std::shared_ptr<Meeting> meeting = std::make_shared<Meeting>();
+};
+
+using Stage = Meeting::Stage;
 
 /// A body that goes on after the limit is read and dropped up to this many
 /// bytes (so that the client gets its 413); beyond it the connection closes.
@@ -92,7 +102,7 @@ struct HttpServer::Callbacks {
             const char* length =
                 MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
             if (length && std::strtoull(length, nullptr, 10) > server.options_.maxBodyBytes) {
-                exchange->stage = Exchange::Stage::Answered;
+                exchange->meeting->stage = Stage::Answered;
                 return queue(connection, tooLarge());
             }
             return MHD_YES;
@@ -101,7 +111,7 @@ struct HttpServer::Callbacks {
         if (*uploadSize != 0) {
             std::size_t size = *uploadSize;
             *uploadSize = 0;
-            if (exchange->stage != Exchange::Stage::Reading) return MHD_YES;
+            if (exchange->meeting->stage != Stage::Reading) return MHD_YES;
             if (!exchange->tooLarge && exchange->body.size() + size <= server.options_.maxBodyBytes) {
                 exchange->body.append(uploadData, size);
                 return MHD_YES;
@@ -113,22 +123,23 @@ struct HttpServer::Callbacks {
             return exchange->discarded > discardFactor * server.options_.maxBodyBytes ? MHD_NO : MHD_YES;
         }
 
-        switch (exchange->stage) {
-        case Exchange::Stage::Reading:
+        Meeting& meeting = *exchange->meeting;
+        switch (meeting.stage) {
+        case Stage::Reading:
             server.watch_.requestArrived(connection);
             if (exchange->tooLarge) {
-                exchange->stage = Exchange::Stage::Answered;
+                meeting.stage = Stage::Answered;
                 return queue(connection, tooLarge());
             }
             return handle(server, connection, url, method, *exchange);
-        case Exchange::Stage::Suspended: {
+        case Stage::Suspended: {
             // Called again after the resume: the answer has come.
-            std::lock_guard lock(exchange->mutex);
-            if (!exchange->response) return MHD_YES;
+            std::lock_guard lock(meeting.mutex);
+            if (!meeting.response) return MHD_YES;
             return queueAnswer(server, connection, *exchange);
         }
-        case Exchange::Stage::Handling:
-        case Exchange::Stage::Answered:
+        case Stage::Handling:
+        case Stage::Answered:
             break;
         }
         return MHD_YES;
@@ -139,13 +150,15 @@ struct HttpServer::Callbacks {
     /// until the answer comes.
     static MHD_Result handle(HttpServer& server, MHD_Connection* connection, const char* url, const char* method,
                              Exchange& exchange) {
+        Meeting& meeting = *exchange.meeting;
         {
             std::lock_guard lock(server.pendingMutex_);
             if (server.stopping_) {
-                exchange.stage = Exchange::Stage::Answered;
+                meeting.stage = Stage::Answered;
                 return queue(connection, plain(503, "the service is stopping\n"));
             }
             ++server.pending_;
+            exchange.pending = true;
         }
         HttpRequest request;
         request.method = method;
@@ -156,11 +169,14 @@ struct HttpServer::Callbacks {
         request.clientAddress = peerAddress(connection);
         request.body = std::move(exchange.body);
 
-        exchange.stage = Exchange::Stage::Handling;
-        Respond respond([&server, connection, &exchange](HttpResponse response) {
-            std::lock_guard lock(exchange.mutex);
-            exchange.response = std::move(response);
-            if (exchange.stage == Exchange::Stage::Suspended) MHD_resume_connection(connection);
+        meeting.stage = Stage::Handling;
+        // A suspended connection stays until it is resumed, so `connection`
+        // is still valid when the answer comes; after the resume it is
+        // touched no more.
+        Respond respond([connection, shared = exchange.meeting](HttpResponse response) {
+            std::lock_guard lock(shared->mutex);
+            shared->response = std::move(response);
+            if (shared->stage == Stage::Suspended) MHD_resume_connection(connection);
         });
         try {
             server.handler_(request, respond);
@@ -169,29 +185,40 @@ struct HttpServer::Callbacks {
             respond(plain(500, "internal error\n"));
         }
 
-        std::lock_guard lock(exchange.mutex);
-        if (exchange.response) return queueAnswer(server, connection, exchange);
-        exchange.stage = Exchange::Stage::Suspended;
+        std::lock_guard lock(meeting.mutex);
+        if (meeting.response) return queueAnswer(server, connection, exchange);
+        meeting.stage = Stage::Suspended;
         MHD_suspend_connection(connection);
         return MHD_YES;
     }
 
-    /// Queues the exchange's response; the caller holds its mutex.
-    static MHD_Result queueAnswer(HttpServer& server, MHD_Connection* connection, Exchange& exchange) {
-        exchange.stage = Exchange::Stage::Answered;
-        MHD_Result result = queue(connection, *exchange.response);
+    /// The request no longer waits for its answer.
+    static void finishPending(HttpServer& server, Exchange& exchange) {
+        if (!exchange.pending) return;
+        exchange.pending = false;
         {
             std::lock_guard lock(server.pendingMutex_);
             --server.pending_;
         }
         server.pendingDone_.notify_all();
+    }
+
+    /// Queues the exchange's response; the caller holds its meeting's mutex.
+    static MHD_Result queueAnswer(HttpServer& server, MHD_Connection* connection, Exchange& exchange) {
+        exchange.meeting->stage = Stage::Answered;
+        MHD_Result result = queue(connection, *exchange.meeting->response);
+        finishPending(server, exchange);
         return result;
     }
 
     static void completed(void* self, MHD_Connection* connection, void** state,
                           MHD_RequestTerminationCode /*reason*/) {
         auto& server = *static_cast<HttpServer*>(self);
-        delete static_cast<Exchange*>(*state);
+        // A client that gave up while its request waited for an answer
+        // ends the request without the answer being queued.
+        auto* exchange = static_cast<Exchange*>(*state);
+        if (exchange) finishPending(server, *exchange);
+        delete exchange;
         *state = nullptr;
         server.watch_.replied(connection, ConnectionWatch::Clock::now());
     }

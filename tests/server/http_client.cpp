@@ -65,6 +65,7 @@ Reply HttpClient::send(const std::string& method, const std::string& url, const 
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds_);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    if (!source_.empty()) curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + source_).c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &collectHeader);

@@ -30,6 +30,9 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    /// Sends from this local address ("127.0.0.2") from now on.
+    void sendFrom(std::string address) { source_ = std::move(address); }
+
     /// A form-encoded POST of `fields`, as the app sends it.
     Reply post(const std::string& url, const wire::FormFields& fields);
     /// Any method with any body and headers ("Name: value").
@@ -39,6 +42,7 @@ public:
 private:
     void* easy_;
     long timeoutSeconds_;
+    std::string source_;
 };
 
 }  // namespace server::testing

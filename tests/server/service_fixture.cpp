@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <thread>
+
 #include "server/demo_seed.h"
 
 namespace server::testing {
@@ -83,12 +85,26 @@ void ServiceTest::SetUp() {
 }
 
 void ServiceTest::TearDown() {
+    hashGate_.open();
     http_.reset();
     service_.reset();
     hashes_.reset();
     limiter_.reset();
     storage_.reset();
     data_.reset();
+}
+
+void ServiceTest::holdHashWorkers() {
+    std::atomic<unsigned> held{0};
+    for (unsigned i = 0; i < hashLimits().workers; ++i) {
+        hashes_->submit(
+            [this, &held] {
+                ++held;
+                hashGate_.wait();
+            },
+            [] { FAIL() << "the hash pool refused to hold a worker"; });
+    }
+    while (held < hashLimits().workers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 HttpServerOptions ServiceTest::httpOptions() const {

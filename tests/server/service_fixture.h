@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "gate.h"
 #include "http_client.h"
 #include "server/http_server.h"
 #include "server/passwords.h"
@@ -68,6 +69,11 @@ protected:
     void addPupil(const std::string& user, const std::string& password, const std::string& name,
                   const std::string& classLabel, const std::string& email = "");
 
+    /// Keeps every hash worker busy until `hashGate_` opens (at the latest
+    /// when the test ends): logins and registrations then wait in the
+    /// pool's queue.
+    void holdHashWorkers();
+
     std::string snapshot() const { return databaseSnapshot(data_->path()); }
     void advanceClock(std::int64_t seconds) { now_ += seconds; }
 
@@ -79,6 +85,7 @@ protected:
     std::unique_ptr<Service> service_;
     std::unique_ptr<HttpServer> http_;
     std::atomic<std::int64_t> now_{startTime};
+    Gate hashGate_;
     HttpClient client_;
 };
 
