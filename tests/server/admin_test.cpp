@@ -141,5 +141,19 @@ TEST(SchoolYearTest, NamesTheYearAsTheAppAsksForIt) {
     }
 }
 
+TEST_F(AdminTest, ListCollisionsShowsTheAccountsWhoseNamesFoldAlike) {
+    makeDatabaseWithNamesThatFoldAlike(folder_.path());
+    Result listed = run({"list-collisions"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "USER\tSAME NAME AS\njoão.case1\tJOÃO.CASE1\n");
+}
+
+TEST_F(AdminTest, AddPupilRefusesANameThatMixesScripts) {
+    run({"seed-demo"});
+    Result mixed = run({"add-pupil", "ΑΝΑ.SILVA", "senha123", "Ana Silva", "VELKARIA", "5A-26"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_NE(mixed.err.find("one script"), std::string::npos) << mixed.err;
+}
+
 }  // namespace
 }  // namespace server::testing

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/demo_seed.h"
+#include "server/sqlite_schema.h"
 
 namespace server::testing {
 
@@ -50,6 +51,24 @@ std::string databaseSnapshot(const std::filesystem::path& folder) {
     }
     sqlite3_close(db);
     return out;
+}
+
+void makeDatabaseWithNamesThatFoldAlike(const std::filesystem::path& folder) {
+    sqlite::Connection db(folder / SqliteStorage::fileName);
+    sqlite::migrate(db, 1);
+    PasswordHasher passwords(HashLimits::minimal());
+    db.exec("INSERT INTO schools (code, name) VALUES ('S1', 'Escola Um')");
+    const char* pupils[][3] = {{"joão.case1", "João Primeiro", "senha-um"},
+                               {"JOÃO.CASE1", "João Segundo", "senha-dois"},
+                               {"ana.silva", "Ana Silva", "segredo1"}};
+    for (const auto& [user, name, password] : pupils) {
+        db.query("INSERT INTO pupils (user_name, full_name, password_hash, school_id, created_at)"
+                 " VALUES (?1, ?2, ?3, 1, 0)")
+            .bind(1, user)
+            .bind(2, name)
+            .bind(3, passwords.hash(password))
+            .run();
+    }
 }
 
 std::string flagsWith(std::initializer_list<int> questions) {

@@ -37,6 +37,12 @@ private:
 /// snapshots mean that nothing was stored, changed or deleted.
 std::string databaseSnapshot(const std::filesystem::path& folder);
 
+/// A database in `folder` as a build before names were folded left it: two
+/// pupils, "joão.case1" (full name "João Primeiro", password "senha-um")
+/// and "JOÃO.CASE1" ("João Segundo", "senha-dois"), whose names now fold
+/// alike, and "ana.silva" ("Ana Silva", "segredo1").
+void makeDatabaseWithNamesThatFoldAlike(const std::filesystem::path& folder);
+
 /// Thirty flags, with 1 at the given question numbers (1 to 30).
 std::string flagsWith(std::initializer_list<int> questions = {});
 
