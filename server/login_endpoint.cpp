@@ -14,26 +14,29 @@ namespace server {
 namespace {
 
 struct Attempt {
-    std::optional<PupilAccount> account;
+    std::string userName;
     std::string nameKey;  ///< the name as the limiter counts it: folded
     std::string address;
     std::string password;
 };
 
+/// On a hash worker: the account is looked up here too, so that a flood of
+/// logins costs the request threads no reads of the database.
 FormFields check(const ServiceContext& context, const Attempt& attempt) {
     // Earlier checks of the same name may have started a delay since the
     // attempt was queued.
     if (context.limiter.delayed(attempt.nameKey, attempt.address, context.now())) return refusedLogin();
-    const std::string& hash = attempt.account ? attempt.account->passwordHash : context.passwords.unknownUserHash();
-    if (!context.passwords.verify(hash, attempt.password) || !attempt.account) {
+    auto account = context.storage.findPupil(attempt.userName);
+    const std::string& hash = account ? account->passwordHash : context.passwords.unknownUserHash();
+    if (!context.passwords.verify(hash, attempt.password) || !account) {
         context.limiter.failed(attempt.nameKey, attempt.address, context.now());
         return refusedLogin();
     }
     context.limiter.succeeded(attempt.nameKey, context.now());
     std::string token = newToken();
     std::int64_t now = context.now();
-    context.storage.addSession(attempt.account->id, hashToken(token), now, now + tokenLifetimeSeconds);
-    return accountReply(*attempt.account, token);
+    context.storage.addSession(account->id, hashToken(token), now, now + tokenLifetimeSeconds);
+    return accountReply(*account, token);
 }
 
 }  // namespace
@@ -47,9 +50,8 @@ void answerLogin(const ServiceContext& context, const ScriptCall& call, const An
         return answer(refusedLogin());
     }
 
-    Attempt attempt{std::nullopt, foldedUserName(*userName), call.clientAddress, *password};
+    Attempt attempt{*userName, foldedUserName(*userName), call.clientAddress, *password};
     if (context.limiter.delayed(attempt.nameKey, attempt.address, context.now())) return answer(refusedLogin());
-    attempt.account = context.storage.findPupil(*userName);
     // A login the pool is too busy for is refused for now: the app shows
     // its ordinary failure, and the attempt does not count as a wrong
     // password.

@@ -9,8 +9,7 @@
 #include "server/data_folder.h"
 #include "server/log_text.h"
 #include "server/open_files.h"
-#include "server/service.h"
-#include "server/sqlite_storage.h"
+#include "server/service_parts.h"
 
 namespace server {
 
@@ -167,17 +166,15 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
             err << "velkaria-server: warning: only " << fit << " connections fit in the open-file limit\n";
         }
 
-        SqliteStorage storage(options.dataFolder, static_cast<int>(databaseConnections));
-        PasswordHasher passwords(HashLimits::interactive());
-        // The hash that logins for unknown names are checked against is made
-        // now, and timed: it tells the pool how long a hash takes here.
-        auto started = HashPool::Clock::now();
-        passwords.unknownUserHash();
-        auto oneHash = HashPool::Clock::now() - started;
-        MemoryLoginLimiter limiter(options.login);
-        HashPool hashes({options.hashWorkers, std::chrono::seconds(options.maxHashWaitSeconds), oneHash});
-        Service service({storage, passwords, hashes, limiter, [] { return static_cast<std::int64_t>(std::time(nullptr)); }},
-                        &logLine, HostRule::forListening(http.address, options.allowedHosts));
+        ServiceParts parts({.dataFolder = options.dataFolder,
+                            .databaseConnections = static_cast<int>(databaseConnections),
+                            .hashWorkers = options.hashWorkers,
+                            .maxHashWait = std::chrono::seconds(options.maxHashWaitSeconds),
+                            .login = options.login,
+                            .hosts = HostRule::forListening(http.address, options.allowedHosts),
+                            .now = [] { return static_cast<std::int64_t>(std::time(nullptr)); },
+                            .log = &logLine});
+        Service& service = parts.service;
 
         HttpServer::Handler handler = [&service](const HttpRequest& request, Respond respond) {
             service.handle(request, std::move(respond));

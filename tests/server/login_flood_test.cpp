@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 class LoginFloodTest : public ServiceTest {
 protected:
-    HashPool::Limits hashLimits() const override { return {.workers = 2, .maxWait = 1s, .expectedJob = 1ms}; }
+    HashPool::Limits hashLimits() const override { return {.workers = 2, .maxWait = 1s}; }
 };
 
 TEST_F(LoginFloodTest, ReportsAreAnsweredDuringAFloodOfLogins) {

@@ -83,14 +83,20 @@ std::string flagsWith(std::initializer_list<int> questions) {
 
 void ServiceTest::SetUp() {
     data_ = std::make_unique<TempFolder>();
-    storage_ = std::make_unique<SqliteStorage>(data_->path(), 4);
-    passwords_ = std::make_unique<PasswordHasher>(HashLimits::minimal());
-    limiter_ = std::make_unique<MemoryLoginLimiter>(loginLimits());
-    hashes_ = std::make_unique<HashPool>(hashLimits());
-    service_ = std::make_unique<Service>(
-        ServiceContext{*storage_, *passwords_, *hashes_, *limiter_, [this] { return now_.load(); }});
+    ServiceSettings settings;
+    settings.dataFolder = data_->path();
+    settings.databaseConnections = 6;
+    settings.hashing = HashLimits::minimal();
+    settings.hashWorkers = hashLimits().workers;
+    settings.maxHashWait = hashLimits().maxWait;
+    settings.login = loginLimits();
+    settings.now = [this] { return now_.load(); };
+    parts_ = std::make_unique<ServiceParts>(settings);
+    storage_ = &parts_->storage;
+    passwords_ = &parts_->passwords;
+    hashes_ = &parts_->hashes;
     http_ = std::make_unique<HttpServer>(httpOptions(), [this](const HttpRequest& request, Respond respond) {
-        service_->handle(request, std::move(respond));
+        parts_->service.handle(request, std::move(respond));
     });
 
     seedDemo(*storage_, yearCode);
@@ -106,10 +112,7 @@ void ServiceTest::SetUp() {
 void ServiceTest::TearDown() {
     hashGate_.open();
     http_.reset();
-    service_.reset();
-    hashes_.reset();
-    limiter_.reset();
-    storage_.reset();
+    parts_.reset();
     data_.reset();
 }
 
@@ -133,9 +136,7 @@ HttpServerOptions ServiceTest::httpOptions() const {
     return options;
 }
 
-HashPool::Limits ServiceTest::hashLimits() const {
-    return {.workers = 2, .maxWait = std::chrono::seconds(3), .expectedJob = std::chrono::milliseconds(1)};
-}
+HashPool::Limits ServiceTest::hashLimits() const { return {.workers = 2, .maxWait = std::chrono::seconds(3)}; }
 
 std::string ServiceTest::url(const std::string& pathAndQuery) const {
     return "http://127.0.0.1:" + std::to_string(http_->port()) + pathAndQuery;

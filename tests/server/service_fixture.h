@@ -14,9 +14,7 @@
 #include "gate.h"
 #include "http_client.h"
 #include "server/http_server.h"
-#include "server/passwords.h"
-#include "server/service.h"
-#include "server/sqlite_storage.h"
+#include "server/service_parts.h"
 
 namespace server::testing {
 
@@ -55,7 +53,8 @@ protected:
     void TearDown() override;
 
     /// What a test may set otherwise: the HTTP layer's limits (on an
-    /// ephemeral loopback port), the login limits, the hash pool's.
+    /// ephemeral loopback port), the login limits, the hash pool's workers
+    /// and longest wait.
     virtual HttpServerOptions httpOptions() const;
     virtual LoginLimits loginLimits() const { return {}; }
     virtual HashPool::Limits hashLimits() const;
@@ -84,11 +83,10 @@ protected:
     void advanceClock(std::int64_t seconds) { now_ += seconds; }
 
     std::unique_ptr<TempFolder> data_;
-    std::unique_ptr<SqliteStorage> storage_;
-    std::unique_ptr<PasswordHasher> passwords_;
-    std::unique_ptr<MemoryLoginLimiter> limiter_;
-    std::unique_ptr<HashPool> hashes_;
-    std::unique_ptr<Service> service_;
+    std::unique_ptr<ServiceParts> parts_;
+    SqliteStorage* storage_ = nullptr;
+    const PasswordHasher* passwords_ = nullptr;
+    HashPool* hashes_ = nullptr;
     std::unique_ptr<HttpServer> http_;
     std::atomic<std::int64_t> now_{startTime};
     Gate hashGate_;
