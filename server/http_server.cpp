@@ -242,12 +242,11 @@ struct HttpServer::Callbacks {
 
     static void log(void* self, const char* format, va_list arguments) {
         auto& server = *static_cast<HttpServer*>(self);
-        if (!server.log_) return;
         char line[512];
         std::vsnprintf(line, sizeof line, format, arguments);
         std::string text = line;
         while (!text.empty() && text.back() == '\n') text.pop_back();
-        server.log_("http: " + text);
+        server.libraryLog_("http: " + text);
     }
 };
 
@@ -255,6 +254,7 @@ HttpServer::HttpServer(HttpServerOptions options, Handler handler, Log log)
     : options_(std::move(options)),
       handler_(std::move(handler)),
       log_(std::move(log)),
+      libraryLog_(log_, 20, "the HTTP library"),
       watch_({options_.connectionLimit, options_.connectionsPerAddress,
               std::chrono::seconds(options_.requestDeadlineSeconds)}) {
     unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;

@@ -17,6 +17,7 @@
 #include "server/connection_watch.h"
 #include "server/http_types.h"
 #include "server/listen_address.h"
+#include "server/log_throttle.h"
 
 struct MHD_Daemon;
 
@@ -67,6 +68,9 @@ private:
     HttpServerOptions options_;
     Handler handler_;
     Log log_;
+    /// libmicrohttpd's own messages, of which a misbehaving client can
+    /// cause one per connection.
+    LogThrottle libraryLog_;
     ConnectionWatch watch_;
     MHD_Daemon* daemon_ = nullptr;
     std::uint16_t port_ = 0;

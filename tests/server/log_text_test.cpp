@@ -1,7 +1,11 @@
 // What a client's text becomes in the log: one line, no terminal escapes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "server/log_text.h"
+#include "server/log_throttle.h"
 
 namespace server {
 namespace {
@@ -29,6 +33,18 @@ TEST(LogTextTest, ControlCharactersAndBrokenBytesAreWrittenAsEscapes) {
         EXPECT_EQ(escapedForLog(c.text), c.line);
         EXPECT_EQ(logValue(c.text), c.value);
     }
+}
+
+TEST(LogThrottleTest, AtMostSoManyLinesAMinuteAndThenHowManyWereLeftOut) {
+    std::vector<std::string> written;
+    LogThrottle throttle([&](std::string_view line) { written.emplace_back(line); }, 3, "the library");
+    auto start = LogThrottle::Clock::now();
+    for (int i = 0; i < 5; ++i) throttle("line " + std::to_string(i), start + std::chrono::seconds(i));
+    throttle("later", start + std::chrono::seconds(61));
+    throttle("again", start + std::chrono::seconds(62));
+    EXPECT_EQ(written, (std::vector<std::string>{"line 0", "line 1", "line 2",
+                                                 "2 more lines of the library were left out of the log", "later",
+                                                 "again"}));
 }
 
 }  // namespace
