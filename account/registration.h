@@ -5,6 +5,7 @@
 // next one registers the pupil.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "account/platform_client.h"
@@ -40,6 +41,8 @@ public:
     void registo_na_bd();
 
     const std::string& codEscolaRegisto() const { return codEscolaRegisto_; }
+    /// Runs after each registration the platform accepts.
+    void whenRegistered(std::function<void()> done) { registered_ = std::move(done); }
 
 private:
     stage::TextField& text(const char* name) { return form_.get<stage::TextField>(name); }
@@ -60,6 +63,7 @@ private:
     PlatformClient& client_;
     std::string codEscolaRegisto_;
     int language_ = 1;
+    std::function<void()> registered_;
 };
 
 }  // namespace account

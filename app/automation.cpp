@@ -1,5 +1,6 @@
 #include "app/automation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,11 +34,33 @@ std::string hex6(std::uint32_t rgb) {
     return out;
 }
 
-double number(const json& r, const char* field) {
-    if (!r.contains(field) || !r[field].is_number()) throw Refused(std::string("'") + field + "' must be a number");
+/// A number argument within [low, high]; `whole` refuses fractions.
+double number(const json& r, const char* field, double low, double high, bool whole = false) {
+    const std::string name = std::string("'") + field + "'";
+    if (!r.contains(field) || !r[field].is_number()) throw Refused(name + " must be a number");
     double v = r[field].get<double>();
-    if (!std::isfinite(v)) throw Refused(std::string("'") + field + "' must be finite");
+    if (!std::isfinite(v)) throw Refused(name + " must be finite");
+    if (whole && v != std::floor(v)) throw Refused(name + " must be a whole number");
+    if (v < low || v > high) {
+        char range[96];
+        std::snprintf(range, sizeof range, " must be from %.15g to %.15g", low, high);
+        throw Refused(name + range);
+    }
     return v;
+}
+
+/// Points of the pointer commands: far enough off the stage for any test,
+/// near enough that a drag's steps stay few.
+constexpr double coordinateLimit = 1e6;
+/// The longest `advance`: one day.
+constexpr double longestAdvance = 24 * 3600;
+/// Request ids are counted from 1 and stay exact in a JSON number.
+constexpr double largestId = 9007199254740992.0;  // 2^53
+/// A drag moves in steps of at most 8 pixels, and in at most this many.
+constexpr int mostDragSteps = 300;
+
+stage::Point point(const json& r) {
+    return {number(r, "x", -coordinateLimit, coordinateLimit), number(r, "y", -coordinateLimit, coordinateLimit)};
 }
 
 std::string text(const json& r, const char* field) {
@@ -47,20 +70,40 @@ std::string text(const json& r, const char* field) {
 
 json rectJson(const stage::Rect& b) { return {{"x", b.x}, {"y", b.y}, {"width", b.width}, {"height", b.height}}; }
 
-std::optional<stage::Key> keyNamed(const std::string& name, std::uint32_t& charCode) {
-    static const std::pair<const char*, stage::Key> names[] = {
-        {"back", stage::Key::Back},       {"menu", stage::Key::Menu},   {"search", stage::Key::Search},
-        {"enter", stage::Key::Enter},     {"tab", stage::Key::Tab},     {"escape", stage::Key::Escape},
-        {"backspace", stage::Key::Backspace},
+struct NamedKey {
+    stage::Key key;
+    std::uint32_t charCode = 0;
+    bool shift = false, alt = false;
+};
+
+std::optional<NamedKey> keyNamed(const std::string& name) {
+    static const std::pair<const char*, NamedKey> names[] = {
+        {"back", {stage::Key::Back}},
+        {"menu", {stage::Key::Menu}},
+        {"search", {stage::Key::Search}},
+        {"enter", {stage::Key::Enter}},
+        {"tab", {stage::Key::Tab}},
+        {"shift+tab", {stage::Key::Tab, 0, true}},
+        {"escape", {stage::Key::Escape}},
+        {"backspace", {stage::Key::Backspace}},
+        {"space", {stage::Key::Character, ' '}},
+        {"up", {stage::Key::Up}},
+        {"down", {stage::Key::Down}},
+        {"alt+down", {stage::Key::Down, 0, false, true}},
+        {"left", {stage::Key::Left}},
+        {"right", {stage::Key::Right}},
+        {"pageup", {stage::Key::PageUp}},
+        {"pagedown", {stage::Key::PageDown}},
+        {"home", {stage::Key::Home}},
+        {"end", {stage::Key::End}},
+        {"f11", {stage::Key::F11}},
     };
     for (auto& [n, k] : names)
         if (name == n) return k;
     // A single character (one UTF-8 code point). The name comes out of the
     // JSON parser, which lets nothing but well-formed UTF-8 through.
-    if (auto character = utf8::decode(name); character && character->length == name.size()) {
-        charCode = character->value;
-        return stage::Key::Character;
-    }
+    if (auto character = utf8::decode(name); character && character->length == name.size())
+        return NamedKey{stage::Key::Character, character->value};
     return std::nullopt;
 }
 
@@ -109,6 +152,7 @@ json Automation::run(const json& r) {
     if (cmd == "requests") return requests(r);
     if (cmd == "respond") return respond(r);
     if (cmd == "store") return store(r);
+    if (cmd == "outbox") return outbox(r);
     if (cmd == "screenshot") return screenshot(r);
     if (cmd == "quit") {
         quit_ = true;
@@ -134,8 +178,7 @@ void Automation::settleHttp() {
 }
 
 json Automation::advance(const json& r) {
-    double seconds = r.contains("seconds") ? number(r, "seconds") : 0;
-    if (seconds < 0 || seconds > 24 * 3600) throw Refused("'seconds' must be from 0 to 86400");
+    double seconds = r.contains("seconds") ? number(r, "seconds", 0, longestAdvance) : 0;
     settleHttp();
     core_.stage().advance(seconds);
     return {{"ok", true}};
@@ -158,7 +201,7 @@ stage::Point Automation::pointOf(const json& r) {
         if (b.empty()) throw Refused("'" + n->path() + "' draws nothing to aim at");
         return b.centre();
     }
-    return {number(r, "x"), number(r, "y")};
+    return point(r);
 }
 
 json Automation::hitAnswer(stage::Node* hit) {
@@ -195,7 +238,7 @@ json Automation::drag(const json& r) {
         stage::Node* target = node(r, "to_path");
         to = target->stageBounds().centre();
     } else if (r.contains("to") && r["to"].is_object()) {
-        to = {number(r["to"], "x"), number(r["to"], "y")};
+        to = point(r["to"]);
     } else {
         throw Refused("drag needs 'to' {x, y} or 'to_path'");
     }
@@ -204,7 +247,7 @@ json Automation::drag(const json& r) {
     json answer = hitAnswer(s.hitTest(from));
     s.pointerDown(from.x, from.y);
     double distance = std::hypot(to.x - from.x, to.y - from.y);
-    int steps = std::max(1, int(std::ceil(distance / 8)));
+    int steps = int(std::clamp(std::ceil(distance / 8), 1.0, double(mostDragSteps)));
     for (int i = 1; i <= steps; ++i) {
         double t = double(i) / steps;
         s.pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
@@ -216,8 +259,8 @@ json Automation::drag(const json& r) {
 json Automation::choose(const json& r) {
     auto* combo = dynamic_cast<stage::ComboBox*>(node(r));
     if (!combo) throw Refused("'" + text(r, "path") + "' is not a combo box");
-    int index = int(number(r, "index"));
-    if (index < 0 || index >= int(combo->length())) throw Refused("no item " + std::to_string(index));
+    if (combo->length() == 0) throw Refused("'" + combo->path() + "' has no items");
+    int index = int(number(r, "index", 0, double(combo->length() - 1), true));
     json opened = click({{"path", text(r, "path")}});
     if (!combo->isOpen()) throw Refused("the list of '" + combo->path() + "' did not open (switched off or covered)");
     tapAt(combo->revealRow(index).centre());
@@ -244,10 +287,15 @@ json Automation::pick(const json& r) {
 // ---- Keys --------------------------------------------------------------------
 
 json Automation::key(const json& r) {
-    std::uint32_t charCode = 0;
-    auto k = keyNamed(text(r, "key"), charCode);
+    auto k = keyNamed(text(r, "key"));
     if (!k) throw Refused("unknown key '" + text(r, "key") + "'");
-    bool prevented = core_.stage().keyDown(*k, charCode);
+    // The fullscreen key is the window's own: a headless run keeps the
+    // state a window would be in.
+    if (k->key == stage::Key::F11) {
+        fullscreen_ = !fullscreen_;
+        return {{"ok", true}, {"prevented", false}, {"fullscreen", fullscreen_}};
+    }
+    bool prevented = core_.stage().keyDown(k->key, k->charCode, k->shift, k->alt);
     return {{"ok", true}, {"prevented", prevented}};
 }
 
@@ -276,6 +324,7 @@ json Automation::describe(const stage::Node& n, bool recursive) {
     d["mouseEnabled"] = n.mouseEnabled();
     d["handCursor"] = n.handCursor();
     d["bounds"] = rectJson(n.stageBounds());
+    d["focused"] = n.stage() && n.stage()->input().focus() == &n;
     if (auto* clip = dynamic_cast<const stage::Clip*>(&n)) {
         d["frame"] = clip->currentFrame();
         d["label"] = clip->currentLabel();
@@ -296,7 +345,6 @@ json Automation::describe(const stage::Node& n, bool recursive) {
         d["text"] = t->text();
         d["textColor"] = hex6(t->textColor());
         d["masked"] = t->masked();
-        d["focused"] = t->focused();
         d["input"] = t->input();
     }
     if (auto* c = dynamic_cast<const stage::ComboBox*>(&n)) {
@@ -344,6 +392,9 @@ json Automation::shell(const json&) {
                    {"globalCodUser", fields->globalCodUser},
                    {"soundOnOff", fields->soundOn ? 1 : 0}};
     answer["globalBoxText"] = fields->globalBoxText ? json(*fields->globalBoxText) : json(nullptr);
+    const stage::InputRouter& input = core_.stage().input();
+    answer["focus"] = input.focus() ? json(input.focus()->path()) : json(nullptr);
+    answer["focusShown"] = input.focusShown() != nullptr;
     return answer;
 }
 
@@ -362,8 +413,7 @@ json Automation::requests(const json&) {
 
 json Automation::respond(const json& r) {
     if (!services_.recordedHttp) throw Refused("requests are sent to the platform (--platform-url), not recorded");
-    double id = number(r, "id");
-    if (id < 1 || id != std::floor(id)) throw Refused("'id' must be a request's id");
+    double id = number(r, "id", 1, largestId, true);
     bool queued;
     if (r.contains("error") && r["error"] == true) queued = services_.recordedHttp->fail(std::uint64_t(id));
     else queued = services_.recordedHttp->respond(std::uint64_t(id), text(r, "body"));
@@ -381,10 +431,16 @@ json Automation::store(const json&) {
     return {{"ok", true}, {"store", values}};
 }
 
+json Automation::outbox(const json&) {
+    if (!core_.hooks().account) throw Refused("the account does not exist yet");
+    const account::Outbox& kept = core_.hooks().account->outbox().outbox();
+    return {{"ok", true}, {"pending", kept.pending()}, {"dead", kept.dead()}};
+}
+
 json Automation::screenshot(const json& r) {
     std::string path = text(r, "path");
-    double scale = r.contains("scale") ? number(r, "scale") : 1;
-    if (!(scale > 0 && scale <= 4)) throw Refused("'scale' must be above 0 and at most 4");
+    double scale = r.contains("scale") ? number(r, "scale", 0, 4) : 1;
+    if (!(scale > 0)) throw Refused("'scale' must be above 0 and at most 4");
     if (!render::writePng(core_.renderer(), core_.stage(), path, scale)) throw Refused("could not write " + path);
     return {{"ok", true}, {"path", path}};
 }

@@ -1,6 +1,7 @@
 #include "common/keypad.h"
 
 #include "stage/clip.h"
+#include "stage/stage.h"
 #include "stage/text_field.h"
 #include "utf8/utf8.h"
 
@@ -21,9 +22,9 @@ std::vector<KeypadKey> Keypad::digitsAnd(const std::vector<KeypadKey>& extra) {
 }
 
 Keypad::Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router, const stage::Visit& owner)
-    : keypad_(keypad), router_(std::move(router)) {
+    : keypad_(keypad), keys_(std::move(keys)), router_(std::move(router)) {
     keypad_.hide();
-    for (const auto& key : keys) {
+    for (const auto& key : keys_) {
         auto& clip = keypad_.get<stage::Node>(key.clip);
         if (auto* keyClip = dynamic_cast<stage::Clip*>(&clip)) {
             auto& label = keyClip->get<stage::TextField>("nameE");
@@ -39,6 +40,34 @@ Keypad::Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router, 
     back.on(stage::EventType::Press, owner.bind([this](stage::Event&) { buttonAction("del"); }), "buttonAction");
     keypad_.get<stage::Node>("bt_close_tv")
         .on(stage::EventType::Click, owner.bind([this](stage::Event&) { bt_close_tv_F(); }), "bt_close_tv_F");
+    listenToTheKeyboard(owner);
+}
+
+void Keypad::listenToTheKeyboard(const stage::Visit& owner) {
+    stage::Stage* stage = keypad_.stage();
+    if (!stage) return;
+    // One listener per keypad clip: a keypad made again for the same clip
+    // (a fresh visit of its activity) takes the place of the last one.
+    std::string key = "keypad " + keypad_.path();
+    auto shown = [this, owner] { return owner.lasts() && keypad_.onStage(); };
+    stage->input().onTextInput(key, shown, owner.bind([this](const std::string& utf8) { typed(utf8); }));
+    stage->onKeyDown(key, owner.bind([this, shown, stage](stage::Event& e) {
+        // A focused input field keeps its own Backspace.
+        auto* field = stage->focus();
+        if (e.key != stage::Key::Backspace || !shown() || (field && field->input())) return;
+        buttonAction("del");
+    }));
+}
+
+void Keypad::typed(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto point = utf8::decode(utf8, i);
+        std::size_t length = point ? point->length : 1;  // a broken byte is skipped alone
+        std::string_view character(utf8.data() + i, length);
+        i += length;
+        for (const auto& key : keys_)
+            if (key.text == character) buttonAction(key.text);
+    }
 }
 
 void Keypad::buttonAction(const std::string& key) {

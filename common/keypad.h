@@ -36,6 +36,11 @@ public:
     /// `btback` deletes; `bt_close_tv` hides the keypad. The keys act only
     /// during `owner`, the visit of the behaviour that keeps this keypad
     /// (the keypad clip may belong to another clip and outlive it).
+    ///
+    /// While the keypad is shown, the physical keyboard types through it as
+    /// well: a typed character that one of its keys carries acts as that
+    /// key, Backspace as `btback`, so a box holds the same text whichever
+    /// keys typed it. Any other character is ignored.
     Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router, const stage::Visit& owner);
 
     /// Applies a key's text, or "del", to the box the router finds.
@@ -48,7 +53,12 @@ public:
     static std::vector<KeypadKey> digitsAnd(const std::vector<KeypadKey>& extra);
 
 private:
+    void listenToTheKeyboard(const stage::Visit& owner);
+    /// Each character of typed text that a key carries, as that key.
+    void typed(const std::string& utf8);
+
     stage::Clip& keypad_;
+    std::vector<KeypadKey> keys_;
     Router router_;
 };
 

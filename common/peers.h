@@ -19,6 +19,9 @@ public:
     virtual void wire(stage::Clip& root) = 0;
     virtual void imLogged() = 0;
     virtual void saveDados(int first, int right, int count, const std::string& flags) = 0;
+    /// A hand-over into an activity has begun: the login panel, the second
+    /// prompt and the registration form close with the menu.
+    virtual void closePanels() {}
 };
 
 /// The pen toggle and the pen layer, which every activity but the menu shows.

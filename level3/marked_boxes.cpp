@@ -42,9 +42,15 @@ void MarkedBoxes::box_F(int k) {
 }
 
 bool MarkedBoxes::isRight() const {
-    // Only the right boxes are looked at: extra marks do not make it wrong.
-    return std::all_of(question_.rightBoxes.begin(), question_.rightBoxes.end(),
-                       [this](int k) { return mark(k).visible(); });
+    // A question that takes one mark names its one right box: that box must
+    // be marked. A question that takes several asks for a set, and the set
+    // marked must be exactly the right one, or marking every box would pass.
+    if (question_.markLimit <= 1)
+        return std::all_of(question_.rightBoxes.begin(), question_.rightBoxes.end(),
+                           [this](int k) { return mark(k).visible(); });
+    for (int k = 1; k <= boxCount(); ++k)
+        if (mark(k).visible() != isRightBox(k)) return false;
+    return true;
 }
 
 void MarkedBoxes::showVerdict(bool right) { level3::showVerdict(set_, right); }

@@ -151,6 +151,7 @@ void readButton(ElementReader& element, stage::ChildDef& def, ReadContext& conte
     def.width = width.value_or(def.art.width);
     def.height = height.value_or(def.art.height);
     def.text = element.text("label").value_or("");
+    def.tabIndex = element.integer("tabindex", -1);
     readStyle(element, def.style);
     readInnerElements(element, def, context, false);
 }

@@ -11,7 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-sil-andika
   xvfb xauth clang libclang-rt-14-dev
+  xdotool pulseaudio
   hunspell hunspell-pt-pt
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file
 )
 
 missing=()

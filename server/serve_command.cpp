@@ -10,6 +10,7 @@
 #include "server/log_text.h"
 #include "server/open_files.h"
 #include "server/service_parts.h"
+#include "server/request_id_purge.h"
 
 namespace server {
 
@@ -21,7 +22,7 @@ constexpr const char* usage =
     "                       [--timeout SECONDS] [--max-hashes N] [--max-hash-wait SECONDS]\n"
     "                       [--login-failures-per-name N] [--login-failures-per-address N]\n"
     "                       [--login-window SECONDS] [--login-delay SECONDS] [--login-max-delay SECONDS]\n"
-    "                       [--log-requests]\n"
+    "                       [--request-id-days N] [--log-requests]\n"
     "       velkaria-server admin --help\n"
     "Serves the local stand-in of the Velkaria learning platform.\n"
     "  --listen ADDR:PORT      where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
@@ -39,6 +40,7 @@ constexpr const char* usage =
     "  --login-window SECONDS  time in which those failures count (default 900)\n"
     "  --login-delay SECONDS   first delay, doubled with each further failure (default 60)\n"
     "  --login-max-delay SECONDS   longest delay (default 900)\n"
+    "  --request-id-days N     days the request ids of reports are kept (default 400)\n"
     "  --log-requests          one line per request on standard error (never a field's value)\n";
 
 std::optional<unsigned> positive(const std::string& text, unsigned max) {
@@ -73,6 +75,7 @@ constexpr NumberOption numberOptions[] = {
     {"--login-window", 604800, [](ServeOptions& o, unsigned n) { o.login.windowSeconds = n; }},
     {"--login-delay", 604800, [](ServeOptions& o, unsigned n) { o.login.firstDelaySeconds = n; }},
     {"--login-max-delay", 604800, [](ServeOptions& o, unsigned n) { o.login.maxDelaySeconds = n; }},
+    {"--request-id-days", 36500, [](ServeOptions& o, unsigned n) { o.requestIdDays = static_cast<int>(n); }},
 };
 
 std::mutex logMutex;
@@ -157,6 +160,7 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
+        auto now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         // Request threads and hash workers each hold a database connection.
         unsigned databaseConnections = options.http.threads + options.hashWorkers;
         HttpServerOptions http = options.http;
@@ -172,9 +176,11 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
                             .maxHashWait = std::chrono::seconds(options.maxHashWaitSeconds),
                             .login = options.login,
                             .hosts = HostRule::forListening(http.address, options.allowedHosts),
-                            .now = [] { return static_cast<std::int64_t>(std::time(nullptr)); },
+                            .now = now,
                             .log = &logLine});
         Service& service = parts.service;
+        RequestIdPurge purge(parts.storage, now, std::int64_t{options.requestIdDays} * 24 * 3600,
+                             std::chrono::hours(1), &logLine);
 
         HttpServer::Handler handler = [&service](const HttpRequest& request, Respond respond) {
             service.handle(request, std::move(respond));

@@ -24,6 +24,9 @@ struct ServeOptions {
     LoginLimits login;
     std::vector<std::string> allowedHosts;
     bool logRequests = false;
+    /// How long the request ids of reports are kept: longer than any app
+    /// holds a report back, so that a resend is always recognised.
+    int requestIdDays = 400;
 };
 
 /// The options from the words after the program's name; nullopt (with a

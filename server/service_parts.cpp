@@ -15,7 +15,7 @@ HashPool::Clock::duration oneHash(const PasswordHasher& passwords) {
 }  // namespace
 
 ServiceParts::ServiceParts(const ServiceSettings& settings)
-    : storage(settings.dataFolder, settings.databaseConnections),
+    : storage(settings.dataFolder, settings.databaseConnections, settings.grouping),
       passwords(settings.hashing),
       limiter(settings.login),
       hashes({settings.hashWorkers, settings.maxHashWait, oneHash(passwords)}),

@@ -20,6 +20,7 @@ namespace server {
 struct ServiceSettings {
     std::filesystem::path dataFolder;
     int databaseConnections = 1;
+    sqlite::WriteGrouping grouping;
     HashLimits hashing = HashLimits::interactive();
     unsigned hashWorkers = 2;
     HashPool::Clock::duration maxHashWait = std::chrono::seconds(3);

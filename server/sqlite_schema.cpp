@@ -87,7 +87,19 @@ CREATE TABLE progress (
     PRIMARY KEY (pupil_id, grp, app)
 );
 )sql"},
+    // Reports that carry a request id count once per pupil and id; the ids
+    // are purged after a while, by the time they were stored.
     {2, R"sql(
+CREATE TABLE report_requests (
+    pupil_id INTEGER NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    rid TEXT NOT NULL,
+    stored_at INTEGER NOT NULL,
+    PRIMARY KEY (pupil_id, rid)
+);
+CREATE INDEX report_requests_by_time ON report_requests (stored_at);
+)sql"},
+    // User names are found by their folded form from here on.
+    {3, R"sql(
 ALTER TABLE pupils ADD COLUMN name_key TEXT;
 CREATE INDEX pupils_by_name_key ON pupils (name_key);
 )sql", &foldUserNames},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "server/sqlite_schema.h"
@@ -95,7 +96,8 @@ std::pair<std::string_view, std::string_view> splitLabel(std::string_view label)
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connections) {
+SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connections,
+                             sqlite::WriteGrouping grouping) {
     auto file = dataFolder / fileName;
     prepareFiles(dataFolder, file);
     auto first = std::make_unique<Connection>(file);
@@ -107,8 +109,8 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connec
         }
     }
     sqlite::migrate(*first);
-    idle_.push_back(std::move(first));
-    for (int i = 1; i < std::max(1, connections); ++i) {
+    writer_ = std::make_unique<sqlite::GroupWriter>(std::move(first), grouping);
+    for (int i = 0; i < std::max(1, connections); ++i) {
         idle_.push_back(std::make_unique<Connection>(file));
     }
 }
@@ -116,13 +118,9 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connec
 SqliteStorage::~SqliteStorage() = default;
 
 template <typename Work>
-auto SqliteStorage::inTransaction(Transaction::Kind kind, Work&& work) {
+auto SqliteStorage::read(Work&& work) {
     Lease lease(*this);
-    // Writers take turns in the process as well as in SQLite, so that none
-    // waits out the busy time-out behind another.
-    std::unique_lock<std::mutex> writing(writeMutex_, std::defer_lock);
-    if (kind == Transaction::Write) writing.lock();
-    Transaction transaction(*lease, kind);
+    Transaction transaction(*lease, Transaction::Read);
     if constexpr (std::is_void_v<std::invoke_result_t<Work, Connection&>>) {
         work(*lease);
         transaction.commit();
@@ -134,13 +132,15 @@ auto SqliteStorage::inTransaction(Transaction::Kind kind, Work&& work) {
 }
 
 template <typename Work>
-auto SqliteStorage::read(Work&& work) {
-    return inTransaction(Transaction::Read, std::forward<Work>(work));
-}
-
-template <typename Work>
 auto SqliteStorage::write(Work&& work) {
-    return inTransaction(Transaction::Write, std::forward<Work>(work));
+    using Result = std::invoke_result_t<Work, Connection&>;
+    if constexpr (std::is_void_v<Result>) {
+        writer_->run([&](Connection& db) { work(db); });
+    } else {
+        std::optional<Result> result;
+        writer_->run([&](Connection& db) { result = work(db); });
+        return std::move(*result);
+    }
 }
 
 std::optional<PupilAccount> SqliteStorage::findPupil(std::string_view userName) {
@@ -205,8 +205,17 @@ std::optional<int> SqliteStorage::revokeSessions(std::string_view userName) {
     });
 }
 
-void SqliteStorage::addReport(const Report& report) {
-    write([&](Connection& db) {
+ReportResult SqliteStorage::addReport(const Report& report) {
+    return write([&](Connection& db) {
+        if (!report.requestId.empty()) {
+            db.query("INSERT INTO report_requests (pupil_id, rid, stored_at) VALUES (?1, ?2, ?3)"
+                     " ON CONFLICT (pupil_id, rid) DO NOTHING")
+                .bind(1, report.pupilId)
+                .bind(2, report.requestId)
+                .bind(3, report.at)
+                .run();
+            if (db.changes() == 0) return ReportResult::AlreadyCounted;
+        }
         db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at)"
                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
                  " ON CONFLICT (pupil_id, grp, app) DO UPDATE SET"
@@ -224,6 +233,14 @@ void SqliteStorage::addReport(const Report& report) {
             .bind(7, report.flags)
             .bind(8, report.at)
             .run();
+        return ReportResult::Counted;
+    });
+}
+
+std::int64_t SqliteStorage::purgeRequestIds(std::int64_t storedBefore) {
+    return write([&](Connection& db) {
+        db.query("DELETE FROM report_requests WHERE stored_at < ?1").bind(1, storedBefore).run();
+        return static_cast<std::int64_t>(db.changes());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include "common/panel_keys.h"
 #include "stage/stage.h"
 #include "stage/text_field.h"
 #include "wire/protocol.h"
@@ -20,6 +21,7 @@ stage::Stage& Shell::stage() { return *root_->stage(); }
 
 void Shell::attach(stage::Clip& root) {
     root_ = &root;
+    gate_ = std::make_unique<MenuGate>(root);
     root.setFrameScript(1, [this] { startUp(); });
 }
 
@@ -68,6 +70,9 @@ void Shell::startUp() {
     child("qN1").hide();
     wireMenu();
     child("titsubst").hide();
+    // The cards are laid out under the spinner already; they take no press
+    // before the menu fades in.
+    gate_->close();
 }
 
 void Shell::wireMenu() {
@@ -91,6 +96,7 @@ void Shell::wireDeviceKeys() {
             default: break;
         }
     }));
+    common::keepKeysIn(menu, [&menu] { menu.hide(); });
     auto& exitButton = menu.get<stage::Clip>("androidBT4");
     exitButton.setHandCursor(true);
     auto& label = exitButton.get<stage::TextField>("androidBT4Text");
@@ -115,6 +121,7 @@ void Shell::wireCredits() {
             background.show();
         });
     });
+    common::keepKeysIn(credits, credits.get<stage::Node>("btfechar"));
     onClick(credits.get<stage::Node>("btfechar"), "F_creditosMCClose", [this, &credits, &background] {
         playClickSound();
         background.hide();
@@ -158,19 +165,29 @@ void Shell::FX() {
     auto& spinner = child<stage::Clip>("spinner");
     spinner.hide();
     spinner.stop();
-    const double delays[] = {0, 0.15, 0.45};
-    const char* buttons[] = {"nivel0", "nivel1", "nivel3"};
-    for (int i = 0; i < 3; ++i) {
-        auto& b = child(buttons[i]);
+    for (const char* card : {"nivel0", "nivel1", "nivel3"}) {
+        auto& b = child(card);
         b.setY(385);
         b.setAlpha(0);
+    }
+    fadeInMenu();
+    child("liveIndicator").setAlpha(1);
+}
+
+void Shell::fadeInMenu() {
+    const double delays[] = {0, 0.15, 0.45};
+    const char* cards[] = {"nivel0", "nivel1", "nivel3"};
+    for (int i = 0; i < 3; ++i) {
+        auto& b = child(cards[i]);
+        b.show();
         stage().tween(b, 0.75).alpha(1).delay(delays[i]);
+        gate_->openAfter(cards[i], delays[i]);
     }
     auto& bar = child("subBT");
     bar.show();
     bar.setAlpha(0);
     stage().tween(bar, 2).alpha(1);
-    child("liveIndicator").setAlpha(1);
+    gate_->openAfter("subBT", 0);
 }
 
 bool Shell::beginHandOver() {
@@ -178,6 +195,10 @@ bool Shell::beginHandOver() {
     // a second hand-over and leave two activities shown.
     if (handingOver_) return false;
     handingOver_ = true;
+    // From here until the return, nothing of the menu takes the pointer,
+    // and the account's panels go with the menu.
+    gate_->close();
+    if (peers_.account) peers_.account->closePanels();
     return true;
 }
 
@@ -253,11 +274,11 @@ void Shell::inv03() {
 
 void Shell::retmenu_F() {
     // A return during a hand-over drops what the hand-over still had to do:
-    // the lessons' slide-in would otherwise end by hiding the menu again.
+    // the lessons' slide-in would otherwise end by hiding the menu again,
+    // and a fade-out not yet begun would take over the fade-in below.
     handingOver_ = false;
     auto& lessons = child("recorda");
-    stage().cancelTweensOf(lessons);
-    stage().cancelTweensOf(child("subBT"));
+    for (const char* part : {"recorda", "subBT", "nivel0", "nivel1", "nivel3"}) stage().cancelTweensOf(child(part));
 
     if (peers_.level3) peers_.level3->leave();
     child("qN1").hide();
@@ -268,17 +289,7 @@ void Shell::retmenu_F() {
     logo.show();
     stage().tween(logo, 1).x(512).y(101).alpha(1).scale(1).ease(stage::Ease::ElasticInOut);
     child("titsubst").hide();
-    const double delays[] = {0, 0.15, 0.45};
-    const char* buttons[] = {"nivel0", "nivel1", "nivel3"};
-    for (int i = 0; i < 3; ++i) {
-        auto& b = child(buttons[i]);
-        b.show();
-        stage().tween(b, 0.75).alpha(1).delay(delays[i]);
-    }
-    auto& bar = child("subBT");
-    bar.show();
-    bar.setAlpha(0);
-    stage().tween(bar, 2).alpha(1);
+    fadeInMenu();
     lessons.hide();
     lessons.setAlpha(0);
     lessons.setY(1120);
@@ -287,18 +298,31 @@ void Shell::retmenu_F() {
 }
 
 void Shell::liveIndic(int n) {
-    auto& bar = child("liveIndicator");
+    auto& bar = child<stage::Clip>("liveIndicator");
+    // The offline sign goes with the bar, at full size wherever it stands:
+    // under the bar on the menu, beside the house button in an activity.
+    auto& sign = bar.get<stage::Node>("semLigacao");
     if (n == 0 && loggedIn()) {
         bar.show();
         bar.setScale(0.75);
         bar.setPosition(860.95, 54);
+        sign.setScale(1 / 0.75);
+        sign.setPosition((1014 - 860.95) / 0.75, (94 - 54) / 0.75);
     } else if (n == 1) {
         bar.show();
         bar.setScale(1);
         bar.setPosition(923.95, 79);
+        sign.setScale(1);
+        sign.setPosition(944 - 923.95, 31 - 79);
     } else {
         bar.hide();
     }
+}
+
+void Shell::showOfflineSign(bool waiting) {
+    auto& sign = child<stage::Clip>("liveIndicator").get<stage::Clip>("semLigacao");
+    sign.get<stage::TextField>("msg").setText(offlineText);
+    sign.setVisible(waiting);
 }
 
 // ---- The score --------------------------------------------------------------

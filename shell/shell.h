@@ -13,6 +13,7 @@
 #include "common/session.h"
 #include "common/shell_api.h"
 #include "common/shell_fields.h"
+#include "shell/menu_gate.h"
 #include "shell/score.h"
 #include "stage/clip.h"
 #include "stage/tween.h"
@@ -31,6 +32,8 @@ struct Peers {
 
 class Shell : public common::ShellApi {
 public:
+    static constexpr const char* offlineText = "Sem ligação — as respostas ficam guardadas";
+
     explicit Shell(common::Services& services) : services_(services) {}
 
     /// Becomes the behaviour of the root clip: the start-up runs on its
@@ -47,9 +50,11 @@ public:
     void clearFlags() override { score_.globalProblems().assign(Score::questions, 0); }
     void setCounters(int right, int total) override;
     void liveIndic(int place) override;
+    void showOfflineSign(bool waiting) override;
     void playClickSound() override;
     stage::Clip& keypad() override { return *tecladoVirtual_; }
     void retmenu_F() override;
+    bool menuShown() const override { return gate_ && gate_->isOpen(); }
 
     // ---- The shell's own operations -----------------------------------------
     /// The end of the spinner's fade: the menu appears.
@@ -89,6 +94,9 @@ private:
     void ts();
     /// The menu's buttons and bar hidden at the end of a hand-over.
     void hideMenu();
+    /// The cards and the bar fade in, each taking the pointer once its
+    /// fade has begun (the menu's reveal and the return to it).
+    void fadeInMenu();
     bool loggedIn() const { return peers_.session && peers_.session->loggedIn(); }
 
     template <class T = stage::Node>
@@ -101,6 +109,7 @@ private:
     Peers peers_;
     stage::Clip* root_ = nullptr;
     stage::Clip* tecladoVirtual_ = nullptr;
+    std::unique_ptr<MenuGate> gate_;
 
     Score score_;
     bool soundOn_ = true;

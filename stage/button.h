@@ -18,6 +18,17 @@ public:
     void setState(State s) { set(state_, s); }
     void showPointerState(PointerState s) override { setState(s); }
 
+    // A button with a place in the tab order takes the focus, shows it with
+    // its over look and is clicked by Enter or Space.
+    int tabIndex() const override { return tabIndex_; }
+    void setTabIndex(int i) { tabIndex_ = i; }
+    bool takesFocus() const override { return tabIndex_ >= 0; }
+    bool clicksOnKey(const Event& e) const override {
+        return takesFocus() && (e.key == Key::Enter || (e.key == Key::Character && e.charCode == ' '));
+    }
+    void showFocus(bool focused) override { set(focused_, focused); }
+    bool focused() const { return focused_; }
+
     const ArtRef& overArt() const { return overArt_; }
     const ArtRef& downArt() const { return downArt_; }
     void setOverArt(ArtRef art) { overArt_ = std::move(art); }
@@ -25,12 +36,14 @@ public:
     /// The look for the current state (falls back to the up look).
     const ArtRef& currentArt() const {
         if (state_ == State::Down && downArt_.present()) return downArt_;
-        if (state_ != State::Up && overArt_.present()) return overArt_;
+        if ((state_ != State::Up || focused_) && overArt_.present()) return overArt_;
         return art();
     }
 
 private:
     State state_ = State::Up;
+    int tabIndex_ = -1;
+    bool focused_ = false;
     ArtRef overArt_;
     ArtRef downArt_;
 };

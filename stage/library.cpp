@@ -104,6 +104,7 @@ std::shared_ptr<Node> Library::make(const ChildDef& d, Stage* stage) const {
             if (const ClassDef* def = d.className.empty() ? nullptr : findClass(d.className)) b->bindClass(def);
             b->setOverArt(d.overArt);
             b->setDownArt(d.downArt);
+            b->setTabIndex(d.tabIndex);
             if (!d.text.empty()) b->addChild(makeButtonLabel(d, stage));
             node = b;
             break;

@@ -28,13 +28,14 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 }  // namespace
 
 LocalPlatform::LocalPlatform(Settings settings) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkaria-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    std::string pattern = (settings.parent / "velkaria-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + settings.parent.string());
     folder_ = pattern;
     unsigned connections = settings.threads + settings.hashWorkers;
     server::ServiceSettings service;
     service.dataFolder = folder_;
     service.databaseConnections = static_cast<int>(connections);
+    service.grouping = settings.grouping;
     service.hashing = settings.hashing;
     service.hashWorkers = settings.hashWorkers;
     service.now = &now;

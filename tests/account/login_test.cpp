@@ -2,6 +2,8 @@
 // as a pupil meets them, with what is sent and what the store keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "account_app.h"
 #include "platform/services.h"
 
@@ -64,14 +66,54 @@ TEST_F(LoginPanel, SendsWhatWasTypedByButtonOrEnter) {
     EXPECT_TRUE(app.requests().empty());
 }
 
-TEST_F(LoginPanel, TabGoesBetweenTheUserFieldAndThePassword) {
+TEST_F(LoginPanel, TabGoesFromTheUserFieldToThePasswordToTheSubmitButtonThenThePanelsOtherControlsAndRoundAgain) {
     app.click("subBT.loginButton");
     app.advance(1.5);
     app.click("autenticacao.userVelkar");
-    app.stage().keyDown(stage::Key::Tab);
-    EXPECT_EQ(app.stage().focus(), &app.at("autenticacao.passwordVelkar"));
-    app.stage().keyDown(stage::Key::Tab);
-    EXPECT_EQ(app.stage().focus(), &app.at("autenticacao.userVelkar"));
+    std::vector<std::string> order;
+    for (int i = 0; i < 12 && (order.empty() || order.back() != "autenticacao.userVelkar"); ++i) {
+        app.stage().keyDown(stage::Key::Tab);
+        order.push_back(app.stage().input().focus()->path());
+    }
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order[0], "autenticacao.passwordVelkar");
+    EXPECT_EQ(order[1], "autenticacao.loginEntrar");
+    EXPECT_EQ(order.back(), "autenticacao.userVelkar") << "round again";
+    for (const char* control : {"autenticacao.btfechar", "autenticacao.jogarRegisto"})
+        EXPECT_NE(std::find(order.begin(), order.end(), control), order.end()) << control;
+    for (const auto& path : order) EXPECT_EQ(path.rfind("autenticacao.", 0), 0u) << path << " is outside the panel";
+}
+
+TEST_F(LoginPanel, EscapeClosesThePanelAsItsCloseButtonDoes) {
+    app.click("subBT.loginButton");
+    app.advance(1.5);
+    app.click("autenticacao.userVelkar");
+    EXPECT_TRUE(app.stage().keyDown(stage::Key::Escape));
+    app.advance(1);
+    EXPECT_FALSE(app.at("autenticacao").visible());
+    EXPECT_TRUE(app.at("login2").visible()) << "the second prompt follows, as after the close button";
+    app.stage().keyDown(stage::Key::Escape);
+    app.advance(1);
+    EXPECT_FALSE(app.at("login2").visible());
+}
+
+TEST_F(LoginPanel, EnterOrSpaceOnTheFocusedSubmitButtonSends) {
+    struct Key { stage::Key key; std::uint32_t charCode; };
+    for (Key k : {Key{stage::Key::Enter, 0}, Key{stage::Key::Character, ' '}}) {
+        app.click("subBT.loginButton");
+        app.advance(1.5);
+        app.type("autenticacao.userVelkar", "ana.silva");
+        app.stage().keyDown(stage::Key::Tab);
+        app.stage().keyDown(stage::Key::Tab);
+        ASSERT_EQ(app.stage().input().focus(), &app.at("autenticacao.loginEntrar"));
+        app.stage().keyDown(k.key, k.charCode);
+        EXPECT_EQ(app.request().fields.at("usern"), "ana.silva");
+        app.stage().keyDown(stage::Key::Character, 'x');
+        EXPECT_TRUE(app.requests().empty()) << "another key sends nothing";
+        app.click("autenticacao.btfechar");
+        app.advance(1);
+        app.click("login2.loginSim");
+    }
 }
 
 TEST_F(LoginPanel, ASuccessfulLoginShowsTheBadgeAndFetchesTheCounters) {
@@ -132,6 +174,25 @@ TEST_F(LoginPanel, AWrongPasswordKeepsThePanelOpenWithTheMessage) {
     EXPECT_TRUE(app.shown("subBT.loginButton"));
     EXPECT_FALSE(app.shown("subBT.nomeUserLG"));
     EXPECT_TRUE(app.requests().empty()) << "no fetch while logged out";
+}
+
+TEST_F(LoginPanel, TheErrorLineGoesAtTheNextSuccessfulLogin) {
+    app.reply(app.submitLogin("ana.silva", "errada", false), "onome=&aescola=Escola");
+    ASSERT_NE(app.text("autenticacao.txtError"), "");
+    app.click("autenticacao.loginEntrar");
+    app.reply(app.request(), accounttest::loginReplyBody());
+    app.requests();  // the fetch
+    EXPECT_EQ(app.text("autenticacao.txtError"), "");
+    app.click("subBT.logout");
+    app.click("subBT.loginButton");
+    EXPECT_EQ(app.text("autenticacao.txtError"), "") << "opened again after a logout";
+}
+
+TEST_F(LoginPanel, ThePanelNamesThePasswordAsItsErrorLineDoes) {
+    bool found = false;
+    for (auto& child : app.at<stage::Clip>("autenticacao").children())
+        if (auto* t = dynamic_cast<stage::TextField*>(child.get()); t && t->text() == "Palavra-chave:") found = true;
+    EXPECT_TRUE(found);
 }
 
 TEST_F(LoginPanel, AReplyWithoutANameOrNotAFormChangesNothing) {

@@ -59,6 +59,15 @@ struct Form : ::testing::Test {
         answer("uniqueemail", "uOK=1");
         answer("checkprof", teacherReply);
     }
+    /// The second send: the chain of checks again, then the class list and
+    /// the registration, both left unanswered.
+    std::vector<platform::RecordedRequest> secondSend() {
+        app->click(path("registerD"));
+        answer("checkuser", "uOK=0");
+        answer("uniqueemail", "uOK=1");
+        answer("checkprof", "uOK=1&esc=Escola+Bonita&codEscolaB=EB");
+        return app->requests();
+    }
     void chooseClass(int index) {
         app->click(path("anoturmasCB"));
         app->tap(combo("anoturmasCB").revealRow(index).centre());
@@ -166,11 +175,7 @@ TEST_F(Form, TwoSendsRegisterThePupil) {
     EXPECT_EQ(combo("anoturmasCB").selectedLabel(), "5A-26");
 
     // The second registers, with the class chosen now.
-    app->click(path("registerD"));
-    answer("checkuser", "uOK=0");
-    answer("uniqueemail", "uOK=1");
-    answer("checkprof", "uOK=1&esc=Escola+Bonita&codEscolaB=EB");
-    auto both = app->requests();
+    auto both = secondSend();
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[0].fields.at("action"), "daTurmas");
     EXPECT_EQ(both[1].fields, (FormFields{{"action", "registoBD"}, {"c1", "ana.silva"}, {"c2", "1"},
@@ -184,6 +189,19 @@ TEST_F(Form, TwoSendsRegisterThePupil) {
               "Utilizador inserido com sucesso. Vais receber um email para confirmar o registo (por favor verifica o "
               "spam da tua caixa de correio).");
     EXPECT_EQ(app->fields().globalCodUser, "") << "registering does not log in";
+}
+
+TEST_F(Form, ARegistrationClearsTheLoginPanelsErrorLine) {
+    app->at<stage::TextField>("autenticacao.txtError").setText("Utilizador ou palavra-chave incorreto(s).");
+    fill(valid());
+    passChecks();
+    app->reply(app->request(), "tr=5A-26,5B-26");
+    chooseClass(1);
+    auto both = secondSend();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(app->text("autenticacao.txtError"), "Utilizador ou palavra-chave incorreto(s).") << "until it succeeds";
+    app->reply(both[1], "uOK=1");
+    EXPECT_EQ(app->text("autenticacao.txtError"), "");
 }
 
 TEST_F(Form, ATakenUserNameOrAUsedAddressEndsTheChain) {
@@ -400,14 +418,16 @@ TEST(FormDefaults, TheTeacherCodeAndTheSchoolStartFromTheSettings) {
 
 TEST_F(Form, TypingAndTabStayInsideTheForm) {
     app->type(path("campo1"), "ana.silva");
-    std::vector<std::string> order;
-    for (int i = 0; i < 8; ++i) {
+    std::vector<std::string> fields;
+    for (int i = 0; i < 30 && fields.size() < 8; ++i) {
         app->stage().keyDown(stage::Key::Tab);
-        auto* focus = app->stage().focus();
-        order.push_back(focus ? focus->name() : "-");
+        stage::Node* focus = app->stage().input().focus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->path().rfind("registroVelkaria.", 0), 0u) << focus->path() << " is outside the form";
+        if (auto* field = app->stage().focus()) fields.push_back(field->name());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"campo2", "campo3", "campo4", "campo5", "campo6", "campo7", "campo1",
-                                               "campo2"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"campo2", "campo3", "campo4", "campo5", "campo6", "campo7", "campo1",
+                                                "campo2"}));
     app->type(path("campo3"), "segredo1");
     EXPECT_EQ(text("campo3"), "segredo1");
     EXPECT_EQ(field("campo3").displayText().find("segredo"), std::string::npos);

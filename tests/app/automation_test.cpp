@@ -52,6 +52,32 @@ TEST_F(AutomationTest, BadRequestsAreRefusedAndTheAppGoesOn) {
     EXPECT_EQ(send({{"cmd", "advance"}, {"seconds", 0}})["ok"], true);
 }
 
+TEST_F(AutomationTest, NumbersOutOfTheirRangeAreRefused) {
+    const double huge = 1e300;
+    for (const json& bad : {
+             json{{"cmd", "click"}, {"x", 1e7}, {"y", 10}},
+             json{{"cmd", "move"}, {"x", 10}, {"y", -huge}},
+             json{{"cmd", "drag"}, {"x", 10}, {"y", 10}, {"to", {{"x", 1e8}, {"y", 0}}}},
+             json{{"cmd", "advance"}, {"seconds", 86400.5}},
+             json{{"cmd", "respond"}, {"id", huge}, {"body", ""}},
+             json{{"cmd", "respond"}, {"id", 1.5}, {"body", ""}},
+             json{{"cmd", "choose"}, {"path", "cmbRelacao"}, {"index", huge}},
+             json{{"cmd", "choose"}, {"path", "cmbRelacao"}, {"index", 0.5}},
+             json{{"cmd", "screenshot"}, {"path", "/tmp/never.png"}, {"scale", 5}},
+         }) {
+        json a = send(bad);
+        EXPECT_EQ(a["ok"], false) << bad.dump();
+        EXPECT_NE(a["error"].get<std::string>().find("'"), std::string::npos) << a.dump();
+    }
+    // At the edge of the range a drag still takes a bounded number of steps.
+    int moves = 0;
+    app.stage().root()->on(stage::EventType::Move, [&](stage::Event&) { ++moves; }, "count");
+    json far = send({{"cmd", "drag"}, {"x", 10}, {"y", 10}, {"to", {{"x", 1e6}, {"y", -1e6}}}});
+    EXPECT_EQ(far["ok"], true);
+    EXPECT_LE(moves, 302);
+    EXPECT_EQ(send({{"cmd", "advance"}, {"seconds", 86400}})["ok"], true);
+}
+
 TEST_F(AutomationTest, APupilChoosesTypesAndPicks) {
     json chosen = send({{"cmd", "choose"}, {"path", "cmbRelacao"}, {"index", 2}});
     EXPECT_EQ(chosen["hit"], "cmbRelacao");

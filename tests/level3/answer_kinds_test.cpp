@@ -63,14 +63,31 @@ TEST_F(Kinds, OnQuestionsSeventeenAndEighteenOneBoxAtATimeIsMarked) {
     }
 }
 
-TEST_F(Kinds, OnQuestionNineteenAllSevenBoxesMayBeMarkedAndExtraMarksAreNotLookedAt) {
+TEST_F(Kinds, OnQuestionNineteenAllSevenBoxesMayBeMarkedButOnlyTheRightThreeAreRight) {
     pick(19);
     for (int k = 1; k <= 7; ++k) markBox(19, k);
     EXPECT_EQ(marksShown(7), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-    app.click("qN3.validar019");
-    EXPECT_TRUE(shown("certo"));
     markBox(19, 7);
     EXPECT_EQ(marksShown(7), (std::vector<int>{1, 2, 3, 4, 5, 6})) << "a box toggles its mark";
+
+    struct Case {
+        std::vector<int> marked;
+        bool right;
+    } cases[] = {
+        {{1, 3, 4}, true},
+        {{1, 2, 3, 4, 5, 6, 7}, false},  // every box: the right three are among them
+        {{1, 3, 4, 5}, false},
+        {{1, 3}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        pick(18);
+        pick(19);
+        for (int k : c.marked) markBox(19, k);
+        app.click("qN3.validar019");
+        EXPECT_EQ(shown("certo"), c.right) << ::testing::PrintToString(c.marked);
+        EXPECT_EQ(shown("errado"), !c.right) << ::testing::PrintToString(c.marked);
+    }
 }
 
 TEST_F(Kinds, AfterABoxQuestionsAgainStepTheRightMarksShowButTheCountIsKept) {

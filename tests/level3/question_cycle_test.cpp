@@ -290,9 +290,11 @@ TEST_F(Cycle, TheStatementsOfQuestionsThreeFourAndNineIgnoreThePointer) {
 
 TEST_F(Cycle, AnotherQuestionShownLeavesNoMarkOrKeyboardFocusBehind) {
     app.click("qN3.tipoFracao.numtxt");
-    ASSERT_EQ(app.stage().focus(), &field());
+    app.stage().textInput("7");
+    ASSERT_EQ(field().text(), "7") << "the keyboard types through the keypad";
     pick(2);
-    EXPECT_EQ(app.stage().focus(), nullptr) << "the hidden answer box does not keep the keyboard";
+    app.stage().textInput("8");
+    EXPECT_EQ(field().text(), "7") << "the hidden answer box does not keep the keyboard";
     tick(2);
     app.click("qN3.validar0");
     ASSERT_TRUE(shown("certo"));

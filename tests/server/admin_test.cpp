@@ -59,8 +59,8 @@ TEST_F(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
         ASSERT_TRUE(tiago);
         EXPECT_TRUE(passwords.verify(tiago->passwordHash, "senha-lida"));
         EXPECT_EQ(tiago->classLabel, "5.º B-26");
-        storage.addReport({tiago->id, 28, 28, true, 1, 1, flagsWith({4}), 0});
-        storage.addReport({tiago->id, 28, 28, false, 0, 1, flagsWith({4, 5}), 0});
+        storage.addReport({tiago->id, 28, 28, true, 1, 1, flagsWith({4}), 0, ""});
+        storage.addReport({tiago->id, 28, 28, false, 0, 1, flagsWith({4, 5}), 0, ""});
     }
     Result list = run({"list-pupils"});
     EXPECT_EQ(list.status, 0);

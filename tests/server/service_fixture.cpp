@@ -83,6 +83,19 @@ std::string flagsWith(std::initializer_list<int> questions) {
 
 void ServiceTest::SetUp() {
     data_ = std::make_unique<TempFolder>();
+    startService();
+
+    seedDemo(*storage_, yearCode);
+    storage_->addSchool({"EB23NORTE", "EB 2,3 do Norte"});
+    storage_->addTeacher("prof2", "Rui Costa", "EB23NORTE");
+    storage_->addClass("prof2", "7C", yearCode);
+    storage_->addSchool({"EMPTY", "Escola Sem Turmas"});
+    storage_->addTeacher("semturmas", "Rita Lopes", "EMPTY");
+    addPupil("ana.silva", "segredo1", "Ana Maria Silva", "5A-26", "ana.silva@escola.pt");
+    addPupil("bruno.reis", "outrasenha", "Bruno Reis", "5B-26");
+}
+
+void ServiceTest::startService() {
     ServiceSettings settings;
     settings.dataFolder = data_->path();
     settings.databaseConnections = 6;
@@ -98,21 +111,29 @@ void ServiceTest::SetUp() {
     http_ = std::make_unique<HttpServer>(httpOptions(), [this](const HttpRequest& request, Respond respond) {
         parts_->service.handle(request, std::move(respond));
     });
+}
 
-    seedDemo(*storage_, yearCode);
-    storage_->addSchool({"EB23NORTE", "EB 2,3 do Norte"});
-    storage_->addTeacher("prof2", "Rui Costa", "EB23NORTE");
-    storage_->addClass("prof2", "7C", yearCode);
-    storage_->addSchool({"EMPTY", "Escola Sem Turmas"});
-    storage_->addTeacher("semturmas", "Rita Lopes", "EMPTY");
-    addPupil("ana.silva", "segredo1", "Ana Maria Silva", "5A-26", "ana.silva@escola.pt");
-    addPupil("bruno.reis", "outrasenha", "Bruno Reis", "5B-26");
+void ServiceTest::stopService() {
+    http_.reset();
+    parts_.reset();
+}
+
+void ServiceTest::restartService() {
+    stopService();
+    startService();
+}
+
+void LoggedInTest::SetUp() {
+    ServiceTest::SetUp();
+    ana_ = login("ana.silva", "segredo1");
+    bruno_ = login("bruno.reis", "outrasenha");
+    ASSERT_FALSE(ana_.empty());
+    ASSERT_FALSE(bruno_.empty());
 }
 
 void ServiceTest::TearDown() {
     hashGate_.open();
-    http_.reset();
-    parts_.reset();
+    stopService();
     data_.reset();
 }
 

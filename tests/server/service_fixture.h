@@ -79,8 +79,14 @@ protected:
     /// pool's queue.
     void holdHashWorkers();
 
+    /// Stops the service and starts it again on the same data, on another port.
+    void restartService();
+
     std::string snapshot() const { return databaseSnapshot(data_->path()); }
     void advanceClock(std::int64_t seconds) { now_ += seconds; }
+
+    void startService();
+    void stopService();
 
     std::unique_ptr<TempFolder> data_;
     std::unique_ptr<ServiceParts> parts_;
@@ -91,6 +97,15 @@ protected:
     std::atomic<std::int64_t> now_{startTime};
     Gate hashGate_;
     HttpClient client_;
+};
+
+/// The service with its two pupils logged in, each with a token.
+class LoggedInTest : public ServiceTest {
+protected:
+    void SetUp() override;
+
+    std::string ana_;
+    std::string bruno_;
 };
 
 }  // namespace server::testing

@@ -315,3 +315,39 @@ TEST_F(Keys, RestrictAndMaxCharsLimitTyping) {
     stage.textInput("7a2;7,5x9");
     EXPECT_EQ(answer->text(), "72;7,");
 }
+
+TEST_F(Keys, AButtonWithATabIndexIsAStopShowsItsFocusAndEnterOrSpaceClicksIt) {
+    auto user = field("user", 0, 1);
+    auto send = std::make_shared<Button>();
+    send->setName("send");
+    send->setArt(ArtRef{"up.svg", 0, 0, 100, 40});
+    send->setOverArt(ArtRef{"over.svg", 0, 0, 100, 40});
+    send->setPosition(10, 100);
+    send->setTabIndex(2);
+    root->addChild(send);
+    int clicks = 0;
+    send->on(EventType::Click, [&](Event& e) {
+        EXPECT_EQ(e.target, send.get());
+        ++clicks;
+    });
+    stage.setFocus(user.get());
+    stage.keyDown(Key::Tab);
+    ASSERT_EQ(stage.input().focus(), send.get());
+    EXPECT_EQ(send->currentArt().file, "over.svg") << "the focus shows";
+    stage.keyDown(Key::Enter);
+    stage.keyDown(Key::Character, ' ');
+    stage.keyDown(Key::Character, 'x');
+    stage.textInput(" ");
+    EXPECT_EQ(clicks, 2);
+    stage.keyDown(Key::Tab);
+    EXPECT_EQ(stage.input().focus(), user.get());
+    EXPECT_EQ(send->currentArt().file, "up.svg");
+    send->setTabIndex(-1);
+    stage.setFocus(user.get());
+    stage.keyDown(Key::Tab);
+    EXPECT_EQ(stage.input().focus(), send.get()) << "a button that takes a click is a stop without a tab index too";
+    send->off(EventType::Click);
+    stage.setFocus(user.get());
+    stage.keyDown(Key::Tab);
+    EXPECT_EQ(stage.input().focus(), user.get()) << "one that takes no click is no stop";
+}

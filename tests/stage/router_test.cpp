@@ -128,3 +128,27 @@ TEST_F(Router, TabOrderMixesEveryKindThatTakesTheFocus) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"first", "field", "last", "first"}));
 }
+
+TEST_F(Router, TypedTextThatNoInputFieldTakesGoesToTheActiveTextListeners) {
+    bool keypadShown = true;
+    stage.input().onTextInput("keypad", [&] { return keypadShown; }, [&](const std::string& t) { log.push_back("keypad " + t); });
+    stage.input().onTextInput("asleep", [] { return false; }, [&](const std::string& t) { log.push_back("asleep " + t); });
+    EXPECT_TRUE(stage.input().wantsText());
+    stage.textInput("1");
+    auto p = probe("p", 0);
+    p->focusable = true;
+    stage.input().setFocus(p.get());
+    stage.textInput("2");  // a node of its own kind sees it, and so does the keypad
+    auto field = std::make_shared<TextField>();
+    field->setInput(true);
+    root->addChild(field);
+    stage.input().setFocus(field.get());
+    stage.textInput("3");  // an input field takes it alone
+    EXPECT_EQ(field->text(), "3");
+    EXPECT_EQ(log, (std::vector<std::string>{"keypad 1", "text 2", "keypad 2"}));
+    stage.input().setFocus(nullptr);
+    keypadShown = false;
+    EXPECT_FALSE(stage.input().wantsText());
+    stage.textInput("4");
+    EXPECT_EQ(log.size(), 3u);
+}
