@@ -20,14 +20,14 @@ namespace server {
 struct ServiceSettings {
     std::filesystem::path dataFolder;
     int databaseConnections = 1;
-    sqlite::WriteGrouping grouping;
+    sqlite::WriteGrouping grouping{};
     HashLimits hashing = HashLimits::interactive();
     unsigned hashWorkers = 2;
     HashPool::Clock::duration maxHashWait = std::chrono::seconds(3);
-    LoginLimits login;
-    HostRule hosts;
-    std::function<std::int64_t()> now;  ///< seconds since the epoch
-    Service::Log log;
+    LoginLimits login{};
+    HostRule hosts{};
+    std::function<std::int64_t()> now{};  ///< seconds since the epoch
+    Service::Log log{};
 };
 
 struct ServiceParts {

@@ -21,7 +21,7 @@ public:
     struct Settings {
         /// Where its temporary folder goes: a disk, or tmpfs.
         std::filesystem::path parent = std::filesystem::temp_directory_path();
-        server::sqlite::WriteGrouping grouping;
+        server::sqlite::WriteGrouping grouping{};
         server::HashLimits hashing = server::HashLimits::minimal();
         unsigned threads = 8;
         unsigned hashWorkers = 2;
