@@ -278,3 +278,23 @@ TEST_F(KeyboardPlay, LevelThreeEveryAnswerKindByTheKeys) {
         EXPECT_EQ(shell()["globalProblems"][std::size_t(n - 1)], 1) << "question " << n;
     }
 }
+
+TEST_F(KeyboardPlay, WithThePenOnTabGoesOverThePensButtonsAndNeverToItsBoard) {
+    start(1);
+    sheetOn(1);
+    tabTo("ativaLapis");
+    key("space");  // the pen toggle acts on a press, as the pointer's does
+    advance(1);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 20; ++i) {
+        key("tab");
+        seen.push_back(focus());
+    }
+    for (const char* control : {"lapis.packColorsLapis.btnErase", "lapis.packColorsLapis.btnUp", "ativaLapis"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), control), seen.end()) << control;
+    for (const auto& path : seen) EXPECT_EQ(path.find("spBoard"), std::string::npos) << path;
+    tabTo("lapis.packColorsLapis.btnUp");
+    std::string before = text("lapis.packColorsLapis.sizeBox");
+    key("enter");
+    EXPECT_NE(text("lapis.packColorsLapis.sizeBox"), before) << "Enter acts on the pen's button";
+}
