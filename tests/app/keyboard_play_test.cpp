@@ -298,3 +298,25 @@ TEST_F(KeyboardPlay, WithThePenOnTabGoesOverThePensButtonsAndNeverToItsBoard) {
     key("enter");
     EXPECT_NE(text("lapis.packColorsLapis.sizeBox"), before) << "Enter acts on the pen's button";
 }
+
+TEST_F(KeyboardPlay, TheLessonsCheckOnPageThirtyEightByTheKeys) {
+    start(1);
+    enter("nivel0");
+    auto page = [&] { return get("recorda")["frame"].get<int>(); };
+    tabTo("recorda.avancarResumo");  // from the summary board to the lessons
+    key("enter");
+    advance(2);
+    for (int i = 0; i < 60 && page() < 38; ++i) {
+        tabTo("recorda.av");
+        key("enter");
+        advance(2);
+    }
+    ASSERT_EQ(page(), 38);
+    tabTo("recorda.tipoFracao2.numtxt");
+    send({{"cmd", "type"}, {"text", "1,2,3,4,6,12"}});
+    EXPECT_EQ(text("recorda.tipoFracao2.numtxt"), "1,2,3,4,6,12");
+    key("enter");  // as the forward button: on to the page that judges
+    advance(2);
+    EXPECT_EQ(page(), 39);
+    EXPECT_EQ(get("recorda.certo")["visible"], true);
+}
