@@ -107,6 +107,14 @@ TEST_F(KeyboardPlay, TheMenuCardsAndBarAreStopsAndEnterOpensTheSheet) {
     key("enter");
     advance(4);
     EXPECT_EQ(get("qN1")["onStage"], true);
+    // The card keeps the focus under the sheet it opened: no ring there, and Enter does nothing to it.
+    EXPECT_EQ(focus(), "nivel1");
+    EXPECT_EQ(shell()["focusShown"], false);
+    app->sound.takePlayed();
+    EXPECT_EQ(key("enter")["prevented"], false);
+    advance(4);
+    EXPECT_TRUE(app->sound.takePlayed().empty()) << "no second hand-over";
+    EXPECT_EQ(get("qN1")["onStage"], true);
     // The activity and the shell's controls around it, the return button among them.
     tabTo("retmenu");
     tabTo("ativaLapis");
