@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "app/frame_log.h"
 #include "app/letterbox.h"
@@ -101,19 +103,29 @@ public:
         bool dirty = true;
         while (!quit_ && !services_.exit.exited()) {
             const bool started = shown_ == &core_.stage();
-            const bool animating = started && core_.stage().animating();
+            // Waits alone (the outbox's backoff) need no steps: the loop
+            // sleeps until the next is due.
+            const auto waitsOnly = started ? core_.stage().onlyWaitingFor() : std::nullopt;
+            const bool animating = started && !waitsOnly && core_.stage().animating();
             // Idle: sleep until input comes. Animating: about 60 steps a second.
             // Idle steps run only while nothing moves, so that none delays a frame.
             int waitMs = animating ? 16 : (dirty || !idle_.empty() || loaded() ? 0 : -1);
-            if (services_.http.inFlight() && !animating) waitMs = 50;
-            if (auto untilClose = services_.sound.closeWhenSilent()) {
-                int ms = int(std::chrono::ceil<std::chrono::milliseconds>(*untilClose).count());
-                waitMs = waitMs < 0 ? ms : std::min(waitMs, ms);
-            }
+            auto sleepAtMost = [&waitMs](int ms) { waitMs = waitMs < 0 ? ms : std::min(waitMs, ms); };
+            if (waitsOnly) sleepAtMost(int(std::ceil(std::min(*waitsOnly, longestSleep) * 1000)));
+            if (services_.http.inFlight() && !animating) sleepAtMost(50);
+            if (auto untilClose = services_.sound.closeWhenSilent())
+                sleepAtMost(int(std::chrono::ceil<std::chrono::milliseconds>(*untilClose).count()));
             SDL_Event e;
             bool got = waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
             const auto stepStart = Clock::now();
             const bool hadEvents = got;
+            if (waitsOnly) {
+                // The whole time slept counts, so that the waits end in wall
+                // time; it counts before the events that woke the loop are
+                // handled, so that what they start begins afresh.
+                core_.stage().advance(std::min(std::chrono::duration<double>(stepStart - last).count(), longestSleep));
+                last = stepStart;
+            }
             while (got) {
                 // After a pointer move the screen is drawn at once, so a pen
                 // line follows the pointer whatever else is going on.
@@ -157,6 +169,9 @@ public:
     }
 
 private:
+    /// The longest the loop sleeps while only waits run, in seconds.
+    static constexpr double longestSleep = 600;
+
     bool loaded() const { return !coreStarted_ && load_.done(); }
 
     /// Starts the app's stage on the loaded layout, and lines up what is

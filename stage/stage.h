@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     /// True while something will change without input: a running tween or
     /// wait, or a playing clip with more than one frame.
     bool animating() const;
+    /// When one-shot waits are all that will change without input (no tween
+    /// moves a node, no clip plays): the seconds until the first of them is
+    /// due, so that a main loop can sleep until then. Nullopt otherwise.
+    std::optional<double> onlyWaitingFor() const;
 
     /// A tween of a node over `seconds`.
     Tween tween(Node& target, double seconds);
@@ -133,6 +138,8 @@ public:
 private:
     std::shared_ptr<TweenState> addWait(double seconds, std::function<void()> done);
     void tickTimelines();
+    /// A clip with more than one frame plays somewhere in the tree.
+    bool anyClipPlaying() const;
 
     Library library_;
     std::shared_ptr<Clip> root_;
