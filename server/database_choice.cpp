@@ -29,11 +29,18 @@ std::string DatabaseChoice::describe() const {
     return pg::describeConnectionString(postgres);
 }
 
-std::unique_ptr<Storage> openStorage(const DatabaseChoice& choice, int connections) {
-    if (choice.postgres.empty()) return std::make_unique<SqliteStorage>(choice.dataFolder, connections);
+std::unique_ptr<Storage> openStorage(const DatabaseChoice& choice, int connections, sqlite::WriteGrouping grouping) {
+    if (choice.postgres.empty()) return std::make_unique<SqliteStorage>(choice.dataFolder, connections, grouping);
     pg::ConnectionSettings settings;
     settings.conninfo = choice.postgres;
     return std::make_unique<PostgresStorage>(settings, connections);
+}
+
+OpenedDatabase openDatabase(const DatabaseChoice& choice, int connections, const LoginLimits& limits,
+                            sqlite::WriteGrouping grouping) {
+    OpenedDatabase opened{openStorage(choice, connections, grouping), nullptr};
+    opened.limiter = std::make_unique<MemoryLoginLimiter>(limits);
+    return opened;
 }
 
 }  // namespace server

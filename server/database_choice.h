@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/login_limiter.h"
+#include "server/sqlite_group_writer.h"
 #include "server/storage.h"
 
 namespace server {
@@ -35,7 +37,19 @@ struct DatabaseChoice {
 
 /// Opens the storage chosen, with `connections` to the database (the
 /// readers' pool on SQLite, the whole pool on PostgreSQL); raises
-/// StorageError when it cannot.
-std::unique_ptr<Storage> openStorage(const DatabaseChoice& choice, int connections);
+/// StorageError when it cannot. `grouping` is how SQLite groups its writes.
+std::unique_ptr<Storage> openStorage(const DatabaseChoice& choice, int connections,
+                                     sqlite::WriteGrouping grouping = {});
+
+/// The storage and where the login limiter keeps its counts: in this
+/// process beside SQLite, whose file one service owns; in the database on
+/// PostgreSQL, so that every instance sharing it sees every failure.
+struct OpenedDatabase {
+    std::unique_ptr<Storage> storage;
+    std::unique_ptr<LoginLimiter> limiter;
+};
+
+OpenedDatabase openDatabase(const DatabaseChoice& choice, int connections, const LoginLimits& limits,
+                            sqlite::WriteGrouping grouping = {});
 
 }  // namespace server

@@ -151,7 +151,7 @@ Connection::Connection(const ConnectionSettings& settings) {
 
 Connection::~Connection() { PQfinish(connection_); }
 
-Result Connection::exec(const char* sql, std::initializer_list<Param> params) {
+Result Connection::exec(const char* sql, std::span<const Param> params) {
     std::vector<const char*> values;
     std::vector<unsigned> types;
     std::vector<int> lengths;

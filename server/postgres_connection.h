@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,7 +107,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     /// One statement with parameters $1, $2, ...
-    Result exec(const char* sql, std::initializer_list<Param> params = {});
+    Result exec(const char* sql, std::span<const Param> params);
+    Result exec(const char* sql, std::initializer_list<Param> params = {}) {
+        return exec(sql, std::span<const Param>(params.begin(), params.size()));
+    }
     /// Statements without parameters, separated by ";" (a schema step).
     void script(const char* sql);
 

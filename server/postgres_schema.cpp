@@ -1,19 +1,34 @@
 #include "server/postgres_schema.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/schema_steps.h"
+#include "server/user_names.h"
 
 namespace server::pg {
 
 namespace {
+
+using Step = SchemaStep<Connection>;
+
+/// The folded form of every user name, by which accounts are found from
+/// step 3 on. Names that fold alike stay as they are, both of them.
+void foldUserNames(Connection& connection) {
+    Result names = connection.exec("SELECT id, user_name FROM pupils");
+    for (int row = 0; row < names.rows(); ++row) {
+        connection.exec("UPDATE pupils SET name_key = $1 WHERE id = $2",
+                        {foldedUserName(names.text(row, 1)), names.integer(row, 0)});
+    }
+}
 
 /// A step does what the step of the same number does on SQLite.
 ///
 /// User names and e-mail addresses are unique without regard to ASCII case,
 /// as SQLite's NOCASE has them: lower() under the "C" collation folds A-Z
 /// alone, whatever the database's locale.
-constexpr SchemaStep steps[] = {
+constexpr Step steps[] = {
     {1, R"sql(
 CREATE TABLE schools (
     id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -84,6 +99,11 @@ CREATE TABLE report_requests (
 );
 CREATE INDEX report_requests_by_time ON report_requests (stored_at);
 )sql"},
+    // User names are found by their folded form from here on.
+    {3, R"sql(
+ALTER TABLE pupils ADD COLUMN name_key text;
+CREATE INDEX pupils_by_name_key ON pupils (name_key);
+)sql", &foldUserNames},
 };
 
 /// The advisory lock of the schema steps: a number of our own, and the
@@ -102,13 +122,18 @@ int schemaVersion(Connection& connection) {
     return version.empty() ? 0 : static_cast<int>(version.integer(0, 0));
 }
 
-void migrate(Connection& connection) {
+void migrate(Connection& connection) { migrate(connection, latestSchemaVersion()); }
+
+void migrate(Connection& connection, int targetVersion) {
     Transaction transaction(connection);
     connection.exec(lockSql);
     connection.exec("CREATE TABLE IF NOT EXISTS schema_version ("
                     " id integer PRIMARY KEY CHECK (id = 1), version integer NOT NULL)");
     int before = schemaVersion(connection);
-    int current = applySteps(steps, before, [&](const SchemaStep& step) { connection.script(step.sql); });
+    int current = applySteps(steps, before, targetVersion, [&](const Step& step) {
+        connection.script(step.sql);
+        if (step.fill) step.fill(connection);
+    });
     if (current == before) return;  // rolled back: nothing was changed
     connection.exec("INSERT INTO schema_version (id, version) VALUES (1, $1)"
                     " ON CONFLICT (id) DO UPDATE SET version = excluded.version",

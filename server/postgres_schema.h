@@ -18,5 +18,8 @@ int schemaVersion(Connection& connection);
 /// the later ones find the work done. A database made by a newer build is
 /// refused (StorageError) rather than changed.
 void migrate(Connection& connection);
+/// The same, up to `targetVersion` only: how a test makes a database as an
+/// older build left it.
+void migrate(Connection& connection, int targetVersion);
 
 }  // namespace server::pg

@@ -4,6 +4,7 @@
 
 #include "server/class_label.h"
 #include "server/postgres_schema.h"
+#include "server/user_names.h"
 
 namespace server {
 
@@ -13,22 +14,29 @@ using pg::Transaction;
 
 namespace {
 
-// User names and addresses are found by their ASCII-folded form, which is
-// what the unique indexes hold (postgres_schema.cpp).
-#define PG_NAME_IS(column, param) "lower(" column " COLLATE \"C\") = lower(" param " COLLATE \"C\")"
+// E-mail addresses are found by their ASCII-folded form, which is what the
+// unique index holds (postgres_schema.cpp).
+constexpr const char* emailUsedSql = "SELECT 1 FROM pupils WHERE lower(email COLLATE \"C\") = lower($1 COLLATE \"C\")";
 
 constexpr const char* accountSelect =
     "SELECT p.id, p.user_name, p.full_name, p.password_hash, s.name, s.code,"
     " COALESCE(c.code || '-' || c.year_code, '')";
 
-PupilAccount readAccount(const Result& rows) {
-    return {rows.integer(0, 0), rows.text(0, 1), rows.text(0, 2), rows.text(0, 3),
-            rows.text(0, 4),    rows.text(0, 5), rows.text(0, 6)};
+PupilAccount readAccount(const Result& rows, int row) {
+    return {rows.integer(row, 0), rows.text(row, 1), rows.text(row, 2), rows.text(row, 3),
+            rows.text(row, 4),    rows.text(row, 5), rows.text(row, 6)};
 }
 
-std::optional<PupilAccount> firstAccount(const Result& rows) {
-    if (rows.empty()) return std::nullopt;
-    return readAccount(rows);
+/// Of rows whose first columns are the id and user name of accounts whose
+/// names fold alike, the one `userName` reaches (user_names.h).
+std::optional<int> namedRow(const Result& rows, std::string_view userName) {
+    std::vector<NamedAccount> accounts;
+    for (int row = 0; row < rows.rows(); ++row) accounts.push_back({rows.integer(row, 0), rows.text(row, 1)});
+    auto id = namedAccount(accounts, userName);
+    for (int row = 0; id && row < rows.rows(); ++row) {
+        if (accounts[static_cast<std::size_t>(row)].id == *id) return row;
+    }
+    return std::nullopt;
 }
 
 Counters readCounters(const Result& rows, int row, int first) {
@@ -44,12 +52,15 @@ PostgresStorage::PostgresStorage(const pg::ConnectionSettings& settings, int con
 }
 
 std::optional<PupilAccount> PostgresStorage::findPupil(std::string_view userName) {
-    return read([&](Connection& db) {
+    return read([&](Connection& db) -> std::optional<PupilAccount> {
         static const std::string sql = std::string(accountSelect) +
                                        " FROM pupils p JOIN schools s ON s.id = p.school_id"
                                        " LEFT JOIN classes c ON c.id = p.class_id"
-                                       " WHERE " PG_NAME_IS("p.user_name", "$1");
-        return firstAccount(db.exec(sql.c_str(), {userName}));
+                                       " WHERE p.name_key = $1 ORDER BY p.id";
+        Result rows = db.exec(sql.c_str(), {foldedUserName(userName)});
+        auto row = namedRow(rows, userName);
+        if (!row) return std::nullopt;
+        return readAccount(rows, *row);
     });
 }
 
@@ -72,25 +83,28 @@ void PostgresStorage::addSession(std::int64_t pupilId, const TokenHash& token, s
 
 std::optional<PupilAccount> PostgresStorage::findSession(std::string_view userName, const TokenHash& token,
                                                          std::int64_t now) {
-    return read([&](Connection& db) {
+    return read([&](Connection& db) -> std::optional<PupilAccount> {
         static const std::string sql = std::string(accountSelect) +
                                        " FROM sessions t JOIN pupils p ON p.id = t.pupil_id"
                                        " JOIN schools s ON s.id = p.school_id"
                                        " LEFT JOIN classes c ON c.id = p.class_id"
-                                       " WHERE t.token_hash = $1 AND " PG_NAME_IS("p.user_name", "$2") //
-                                       " AND t.expires_at > $3";
-        return firstAccount(db.exec(sql.c_str(), {token, userName, now}));
+                                       " WHERE t.token_hash = $1 AND p.name_key = $2 AND t.expires_at > $3";
+        Result rows = db.exec(sql.c_str(), {token, foldedUserName(userName), now});
+        if (rows.empty()) return std::nullopt;
+        return readAccount(rows, 0);
     });
 }
 
 std::optional<int> PostgresStorage::revokeSessions(std::string_view userName) {
     return write([&](Connection& db) -> std::optional<int> {
-        Result counts = db.exec("WITH pupil AS (SELECT id FROM pupils WHERE " PG_NAME_IS("user_name", "$1") "),"
-                                " ended AS (DELETE FROM sessions WHERE pupil_id IN (SELECT id FROM pupil) RETURNING 1)"
-                                " SELECT (SELECT count(*) FROM pupil), (SELECT count(*) FROM ended)",
-                                {userName});
-        if (counts.integer(0, 0) == 0) return std::nullopt;
-        return static_cast<int>(counts.integer(0, 1));
+        Transaction transaction(db);
+        Result rows = db.exec("SELECT id, user_name FROM pupils WHERE name_key = $1 ORDER BY id",
+                              {foldedUserName(userName)});
+        auto row = namedRow(rows, userName);
+        if (!row) return std::nullopt;
+        auto ended = db.exec("DELETE FROM sessions WHERE pupil_id = $1", {rows.integer(*row, 0)}).affected();
+        transaction.commit();
+        return static_cast<int>(ended);
     });
 }
 
@@ -136,13 +150,13 @@ std::optional<Counters> PostgresStorage::counters(std::int64_t pupilId, int grou
 
 bool PostgresStorage::userNameTaken(std::string_view userName) {
     return read([&](Connection& db) {
-        return !db.exec("SELECT 1 FROM pupils WHERE " PG_NAME_IS("user_name", "$1"), {userName}).empty();
+        return !db.exec("SELECT 1 FROM pupils WHERE name_key = $1", {foldedUserName(userName)}).empty();
     });
 }
 
 bool PostgresStorage::emailTaken(std::string_view email) {
     return read([&](Connection& db) {
-        return !db.exec("SELECT 1 FROM pupils WHERE " PG_NAME_IS("email", "$1"), {email}).empty();
+        return !db.exec(emailUsedSql, {email}).empty();
     });
 }
 
@@ -168,16 +182,20 @@ std::vector<std::string> PostgresStorage::teacherClasses(std::string_view teache
 }
 
 RegisterResult PostgresStorage::addPupil(const NewPupil& pupil) {
-    // Checked, then inserted. Two registrations of one name at once: the
-    // second insert meets the unique index, the pool runs it again, and the
-    // check then finds the first.
+    // Checked, then inserted. Registrations of names that fold alike take
+    // turns on an advisory lock of the folded name, so that the second one's
+    // check finds the first. An address taken at the same moment meets the
+    // unique index instead; the pool runs the loser again and its check
+    // then finds the winner.
     return write([&](Connection& db) {
         Transaction transaction(db);
-        if (!db.exec("SELECT 1 FROM pupils WHERE " PG_NAME_IS("user_name", "$1"), {pupil.userName}).empty()) {
+        std::string nameKey = foldedUserName(pupil.userName);
+        db.exec("SELECT pg_advisory_xact_lock(1447382092, hashtext($1))", {nameKey});
+        if (!db.exec("SELECT 1 FROM pupils WHERE name_key = $1", {nameKey}).empty()) {
             return RegisterResult::UserNameTaken;
         }
         if (!pupil.email.empty() &&
-            !db.exec("SELECT 1 FROM pupils WHERE " PG_NAME_IS("email", "$1"), {pupil.email}).empty()) {
+            !db.exec(emailUsedSql, {pupil.email}).empty()) {
             return RegisterResult::EmailTaken;
         }
 
@@ -206,10 +224,11 @@ RegisterResult PostgresStorage::addPupil(const NewPupil& pupil) {
         if (teacherId == 0) teacherId = schoolClass.integer(0, 1);
 
         db.exec("INSERT INTO pupils (user_name, full_name, password_hash, school_id, class_id, teacher_id,"
-                " class_number, birth_date, email, country, created_at)"
-                " VALUES ($1, $2, $3, $4, $5, $6, NULLIF($7, 0), NULLIF($8, ''), NULLIF($9, ''), NULLIF($10, ''), $11)",
+                " class_number, birth_date, email, country, created_at, name_key)"
+                " VALUES ($1, $2, $3, $4, $5, $6, NULLIF($7, 0), NULLIF($8, ''), NULLIF($9, ''), NULLIF($10, ''), $11,"
+                " $12)",
                 {pupil.userName, pupil.fullName, pupil.passwordHash, schoolId, schoolClass.integer(0, 0), teacherId,
-                 pupil.classNumber, pupil.birthDate, pupil.email, pupil.country, pupil.createdAt});
+                 pupil.classNumber, pupil.birthDate, pupil.email, pupil.country, pupil.createdAt, nameKey});
         transaction.commit();
         return RegisterResult::Registered;
     });
@@ -274,6 +293,16 @@ std::vector<PupilSummary> PostgresStorage::listPupils() {
         }
         transaction.commit();
         return pupils;
+    });
+}
+
+std::vector<std::pair<std::string, std::string>> PostgresStorage::nameCollisions() {
+    return read([&](Connection& db) {
+        Result rows = db.exec("SELECT a.user_name, b.user_name FROM pupils a"
+                              " JOIN pupils b ON b.name_key = a.name_key AND b.id > a.id ORDER BY a.id, b.id");
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (int row = 0; row < rows.rows(); ++row) pairs.emplace_back(rows.text(row, 0), rows.text(row, 1));
+        return pairs;
     });
 }
 

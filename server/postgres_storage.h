@@ -39,6 +39,7 @@ public:
     AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                        std::string_view yearCode) override;
     std::vector<PupilSummary> listPupils() override;
+    std::vector<std::pair<std::string, std::string>> nameCollisions() override;
 
     /// Connections the pool has made so far.
     int connectionsMade() const { return pool_.connectionsMade(); }

@@ -8,16 +8,24 @@
 #include <vector>
 
 #include "server/database_choice.h"
+#include "server/hash_pool.h"
 #include "server/http_server.h"
+#include "server/login_limiter.h"
 
 namespace server {
 
 struct ServeOptions {
     HttpServerOptions http;
+    /// --max-connections; when not given, as many as the open-file limit
+    /// allows.
+    std::optional<unsigned> maxConnections;
     DatabaseChoice database;
-    /// Connections to the database; 0 for one per request thread.
-    int databaseConnections = 0;
-    int maxHashesAtOnce = 2;
+    /// --database-connections; when not given, one per request thread and hash worker.
+    std::optional<unsigned> databaseConnections;
+    unsigned hashWorkers = 2;
+    unsigned maxHashWaitSeconds = 3;
+    LoginLimits login;
+    std::vector<std::string> allowedHosts;
     bool logRequests = false;
     /// How long the request ids of reports are kept: longer than any app
     /// holds a report back, so that a resend is always recognised.

@@ -1,14 +1,30 @@
 #include "server/sqlite_schema.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/schema_steps.h"
+#include "server/user_names.h"
 
 namespace server::sqlite {
 
 namespace {
 
-constexpr SchemaStep steps[] = {
+using Step = SchemaStep<Connection>;
+
+/// The folded form of every user name, by which accounts are found from
+/// now on. Names that fold alike stay as they are, both of them.
+void foldUserNames(Connection& connection) {
+    std::vector<std::pair<std::int64_t, std::string>> pupils;
+    auto names = connection.query("SELECT id, user_name FROM pupils");
+    while (names.step()) pupils.emplace_back(names.integer(0), names.text(1));
+    for (const auto& [id, name] : pupils) {
+        connection.query("UPDATE pupils SET name_key = ?1 WHERE id = ?2").bind(1, foldedUserName(name)).bind(2, id).run();
+    }
+}
+
+constexpr Step steps[] = {
     {1, R"sql(
 CREATE TABLE schools (
     id INTEGER PRIMARY KEY,
@@ -75,6 +91,11 @@ CREATE TABLE report_requests (
 );
 CREATE INDEX report_requests_by_time ON report_requests (stored_at);
 )sql"},
+    // User names are found by their folded form from here on.
+    {3, R"sql(
+ALTER TABLE pupils ADD COLUMN name_key TEXT;
+CREATE INDEX pupils_by_name_key ON pupils (name_key);
+)sql", &foldUserNames},
 };
 
 }  // namespace
@@ -89,12 +110,17 @@ int schemaVersion(Connection& connection) {
     return version.step() ? static_cast<int>(version.integer(0)) : 0;
 }
 
-void migrate(Connection& connection) {
+void migrate(Connection& connection) { migrate(connection, latestSchemaVersion()); }
+
+void migrate(Connection& connection, int targetVersion) {
     Transaction transaction(connection, Transaction::Write);
     connection.exec(
         "CREATE TABLE IF NOT EXISTS schema_version ("
         " id INTEGER PRIMARY KEY CHECK (id = 1), version INTEGER NOT NULL)");
-    int current = applySteps(steps, schemaVersion(connection), [&](const SchemaStep& step) { connection.exec(step.sql); });
+    int current = applySteps(steps, schemaVersion(connection), targetVersion, [&](const Step& step) {
+        connection.exec(step.sql);
+        if (step.fill) step.fill(connection);
+    });
     connection.query("INSERT INTO schema_version (id, version) VALUES (1, ?1)"
                      " ON CONFLICT (id) DO UPDATE SET version = excluded.version")
         .bind(1, static_cast<std::int64_t>(current))

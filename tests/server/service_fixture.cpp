@@ -1,8 +1,24 @@
 #include "service_fixture.h"
 
+#include <thread>
+
 #include "server/demo_seed.h"
 
 namespace server::testing {
+
+void makeDatabaseWithNamesThatFoldAlike(const TestDatabase& database) {
+    database.createAtVersion(1);
+    PasswordHasher passwords(HashLimits::minimal());
+    database.execute("INSERT INTO schools (code, name) VALUES ('S1', 'Escola Um')");
+    const char* pupils[][3] = {{"joão.case1", "João Primeiro", "senha-um"},
+                               {"JOÃO.CASE1", "João Segundo", "senha-dois"},
+                               {"ana.silva", "Ana Silva", "segredo1"}};
+    for (const auto& [user, name, password] : pupils) {
+        database.execute("INSERT INTO pupils (user_name, full_name, password_hash, school_id, created_at)"
+                         " VALUES ($1, $2, $3, 1, 0)",
+                         {user, name, passwords.hash(password)});
+    }
+}
 
 std::string flagsWith(std::initializer_list<int> questions) {
     std::string flags;
@@ -16,7 +32,6 @@ std::string flagsWith(std::initializer_list<int> questions) {
 
 void ServiceTest::SetUp() {
     database_ = std::make_unique<TestDatabase>(GetParam());
-    passwords_ = std::make_unique<PasswordHasher>(HashLimits::minimal(), 2);
     startService();
 
     seedDemo(*storage_, yearCode);
@@ -30,20 +45,26 @@ void ServiceTest::SetUp() {
 }
 
 void ServiceTest::startService() {
-    storage_ = database_->open(4);
-    service_ = std::make_unique<Service>(ServiceContext{*storage_, *passwords_, [this] { return now_.load(); }});
-    HttpServerOptions options;
-    options.address = *ListenAddress::parse("127.0.0.1:0");
-    options.threads = 4;
-    http_ = std::make_unique<HttpServer>(options, [this](const HttpRequest& request) {
-        return service_->handle(request);
+    ServiceSettings settings;
+    settings.database = database_->choice();
+    settings.databaseConnections = 6;
+    settings.hashing = HashLimits::minimal();
+    settings.hashWorkers = hashLimits().workers;
+    settings.maxHashWait = hashLimits().maxWait;
+    settings.login = loginLimits();
+    settings.now = [this] { return now_.load(); };
+    parts_ = std::make_unique<ServiceParts>(settings);
+    storage_ = &parts_->storage;
+    passwords_ = &parts_->passwords;
+    hashes_ = &parts_->hashes;
+    http_ = std::make_unique<HttpServer>(httpOptions(), [this](const HttpRequest& request, Respond respond) {
+        parts_->service.handle(request, std::move(respond));
     });
 }
 
 void ServiceTest::stopService() {
     http_.reset();
-    service_.reset();
-    storage_.reset();
+    parts_.reset();
 }
 
 void ServiceTest::restartService() {
@@ -60,9 +81,32 @@ void LoggedInTest::SetUp() {
 }
 
 void ServiceTest::TearDown() {
+    hashGate_.open();
     stopService();
     database_.reset();
 }
+
+void ServiceTest::holdHashWorkers() {
+    std::atomic<unsigned> held{0};
+    for (unsigned i = 0; i < hashLimits().workers; ++i) {
+        hashes_->submit(
+            [this, &held] {
+                ++held;
+                hashGate_.wait();
+            },
+            [] { FAIL() << "the hash pool refused to hold a worker"; });
+    }
+    while (held < hashLimits().workers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+HttpServerOptions ServiceTest::httpOptions() const {
+    HttpServerOptions options;
+    options.address = *ListenAddress::parse("127.0.0.1:0");
+    options.threads = 4;
+    return options;
+}
+
+HashPool::Limits ServiceTest::hashLimits() const { return {.workers = 2, .maxWait = std::chrono::seconds(3)}; }
 
 std::string ServiceTest::url(const std::string& pathAndQuery) const {
     return "http://127.0.0.1:" + std::to_string(http_->port()) + pathAndQuery;

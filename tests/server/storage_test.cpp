@@ -6,6 +6,7 @@
 
 #include "server/sqlite_schema.h"
 #include "server/sqlite_storage.h"
+#include "service_fixture.h"
 #include "test_database.h"
 
 namespace server::testing {
@@ -83,6 +84,37 @@ TEST_P(StorageTest, AClassBelongsToOneTeacherOfItsSchool) {
     EXPECT_EQ(storage.addClass("t2", "5A", "27"), AddResult::Added);
     EXPECT_EQ(storage.addClass("t9", "5B", "26"), AddResult::MissingReference);
     EXPECT_EQ(storage.teacherClasses("t2"), (std::vector<std::string>{"5A-27"}));
+}
+
+TEST_P(StorageTest, AccountsWhoseNamesFoldAlikeFromAnOlderBuildAreBothKept) {
+    makeDatabaseWithNamesThatFoldAlike(database_);
+    auto opened = database_.open(1);
+    Storage& storage = *opened;
+    struct Case {
+        const char* name;
+        std::optional<std::string> reaches;
+    } cases[] = {
+        {"joão.case1", "João Primeiro"},
+        {"JOÃO.CASE1", "João Segundo"},
+        {"João.Case1", std::nullopt},  // folds like both, names neither exactly
+        {"ANA.Silva", "Ana Silva"},    // no other name folds like it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto account = storage.findPupil(c.name);
+        EXPECT_EQ(account ? std::optional(account->fullName) : std::nullopt, c.reaches);
+        EXPECT_TRUE(storage.userNameTaken(c.name));
+    }
+    NewPupil third;
+    third.userName = "JoÃo.case1";
+    third.fullName = "João Terceiro";
+    third.passwordHash = "x";
+    third.schoolCode = "S1";
+    EXPECT_EQ(storage.addPupil(third), RegisterResult::UserNameTaken);
+    EXPECT_EQ(storage.nameCollisions(),
+              (std::vector<std::pair<std::string, std::string>>{{"joão.case1", "JOÃO.CASE1"}}));
+    EXPECT_EQ(storage.revokeSessions("João.Case1"), std::nullopt);
+    EXPECT_EQ(storage.revokeSessions("JOÃO.CASE1"), 0);
 }
 
 }  // namespace

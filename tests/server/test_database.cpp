@@ -10,7 +10,9 @@
 #include <random>
 
 #include "server/postgres_connection.h"
+#include "server/postgres_schema.h"
 #include "server/sqlite_connection.h"
+#include "server/sqlite_schema.h"
 #include "server/sqlite_storage.h"
 
 namespace server::testing {
@@ -178,11 +180,26 @@ std::vector<std::string> TestDatabase::arguments() const {
 
 std::unique_ptr<Storage> TestDatabase::open(int connections) const { return openStorage(choice(), connections); }
 
-void TestDatabase::execute(const std::string& sql) const {
+void TestDatabase::createAtVersion(int version) const {
     if (folder_) {
-        sqlite::Connection(folder_->path() / SqliteStorage::fileName).exec(sql.c_str());
+        sqlite::Connection db(folder_->path() / SqliteStorage::fileName);
+        sqlite::migrate(db, version);
     } else {
-        pg::Connection({conninfo_}).script(sql.c_str());
+        pg::Connection db({conninfo_});
+        pg::migrate(db, version);
+    }
+}
+
+void TestDatabase::execute(const std::string& sql, const std::vector<std::string>& texts) const {
+    if (folder_) {
+        // SQLite numbers "$1", "$2" by where they first stand, as PostgreSQL does.
+        sqlite::Connection db(folder_->path() / SqliteStorage::fileName);
+        auto query = db.query(sql.c_str());
+        for (std::size_t i = 0; i < texts.size(); ++i) query.bind(static_cast<int>(i) + 1, texts[i]);
+        query.run();
+    } else {
+        std::vector<pg::Param> params(texts.begin(), texts.end());
+        pg::Connection({conninfo_}).exec(sql.c_str(), params);
     }
 }
 

@@ -87,8 +87,11 @@ public:
     const std::string& conninfo() const { return conninfo_; }
 
     std::unique_ptr<Storage> open(int connections = 4) const;
-    /// Runs SQL that both databases understand, outside the storage.
-    void execute(const std::string& sql) const;
+    /// Makes the database's tables as a build of `version` left them.
+    void createAtVersion(int version) const;
+    /// Runs SQL that both databases understand, outside the storage, with
+    /// texts bound to $1, $2, ...
+    void execute(const std::string& sql, const std::vector<std::string>& texts = {}) const;
     /// Every row of every table, as text: equal snapshots mean that nothing
     /// was stored, changed or deleted.
     std::string snapshot() const;
