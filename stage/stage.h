@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stage/clip.h"
@@ -125,6 +126,11 @@ public:
     void setArtHitTest(ArtHitTest test) { artHitTest_ = std::move(test); }
     bool artHits(const ArtRef& art, Point local) const;
 
+    /// A node about to be shown (the screen a hand-over heads for): what
+    /// draws it can be prepared meanwhile. The window takes these in turn.
+    void expectShown(const Node& node) { expected_.push_back(node.weak_from_this()); }
+    std::vector<std::weak_ptr<const Node>> takeExpected() { return std::exchange(expected_, {}); }
+
     /// Called when a node leaves the tree, so the stage drops what it held.
     void nodeLeft(Node& node) { input_.nodeLeft(node); }
 
@@ -141,6 +147,7 @@ private:
 
     InputRouter input_{*this};
     ArtHitTest artHitTest_;
+    std::vector<std::weak_ptr<const Node>> expected_;
 };
 
 }  // namespace stage
