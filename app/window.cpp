@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -172,6 +173,9 @@ private:
             shown_ = &core_.stage();
             warm_ = std::make_unique<WarmAhead>(core_.stage(), core_.renderer());
         });
+        // What the load and the first drawing freed (the parsed layout, the
+        // pictures' documents being read) goes back to the system.
+        idle_.push_back([] { malloc_trim(0); });
         idle_.push_back([this] { services_.sound.warmUp(); });
         idle_.push_back([this] { makeCursors(); });
         return true;
