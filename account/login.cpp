@@ -1,7 +1,8 @@
 #include "account/login.h"
 
 #include "account/reply_values.h"
-#include "account/tab_order.h"
+#include "account/within.h"
+#include "common/panel_keys.h"
 #include "common/flags_text.h"
 #include "stage/stage.h"
 #include "wire/protocol.h"
@@ -58,12 +59,15 @@ void Login::wire(stage::Clip& root) {
     onClick(login.get<stage::Node>("jogarRegisto"), "jogarRegisto_F", [this] { jogarRegisto_F(); });
     login.get<stage::Node>("assinalaLoginBT").on(EventType::Press, [this](stage::Event&) { assinalaLoginBT_F(); },
                                                  "assinalaLoginBT_F");
-    keepTabOrderWithin(login, "tabOrder");
+    common::keepKeysIn(login, login.get<stage::Node>("btfechar"));
+    common::keepKeysIn(second, second.get<stage::Node>("loginNao"));
+    common::keepKeysIn(form, form.get<stage::Node>("btfechar"));
     login.get<stage::Node>("queroJ").setMouseEnabled(false);
     login.get<stage::Node>("queroJ0").setMouseEnabled(false);
 
     auto& messages = root.get<stage::Clip>("mensagens");
     onClick(messages.get<stage::Node>("btfechar"), "mensagensClose_F", [this] { mensagensClose_F(); });
+    common::keepKeysIn(messages, messages.get<stage::Node>("btfechar"));
 
     registration_ = std::make_shared<Registration>(form, services_, client_);
     form.setBehaviour(registration_);

@@ -152,19 +152,24 @@ bool Outbox::anyFailing() const {
 }
 
 std::vector<KeptReport> Outbox::reports() const {
+    std::vector<KeptReport> out;
+    visitReports([&out](const KeptReport& report) { out.push_back(report); });
+    return out;
+}
+
+void Outbox::visitReports(const std::function<void(const KeptReport&)>& visit) const {
     std::vector<std::pair<std::uint64_t, const KeptReport*>> all;
     for (const auto& [key, queue] : queues_)
         for (std::size_t i = 0; i < queue.reports.size(); ++i) all.emplace_back(queue.order[i], &queue.reports[i]);
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<KeptReport> out;
-    for (const auto& [order, report] : all) out.push_back(*report);
-    return out;
+    for (const auto& [order, report] : all) visit(*report);
 }
 
 std::vector<KeptReport> Outbox::reportsOf(const std::string& user) const {
     std::vector<KeptReport> out;
-    for (KeptReport& report : reports())
-        if (report.user() == user) out.push_back(std::move(report));
+    visitReports([&](const KeptReport& report) {
+        if (report.user() == user) out.push_back(report);
+    });
     return out;
 }
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,6 +96,8 @@ public:
     bool anyFailing() const;
     /// Every kept report, oldest first.
     std::vector<KeptReport> reports() const;
+    /// Shows every kept report to `visit`, oldest first, without copying.
+    void visitReports(const std::function<void(const KeptReport&)>& visit) const;
     const std::deque<DeadReport>& deadLetters() const { return dead_; }
     /// The kept reports of one pupil, oldest first.
     std::vector<KeptReport> reportsOf(const std::string& user) const;

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "utf8/utf8.h"
+
 namespace account {
 
 namespace {
@@ -10,10 +12,46 @@ namespace {
 using Json = nlohmann::json;
 constexpr int version = 1;
 
-Json reportJson(const KeptReport& report) {
-    Json fields = Json::object();
-    for (const auto& [name, value] : report.fields) fields[name] = value;
-    return {{"rid", report.rid}, {"made", report.made}, {"fields", fields}};
+/// `text` as a JSON string. Written by hand: the outbox is written whole
+/// for every answer, and a library's value tree costs too much at the
+/// outbox's bound. Text that is not UTF-8 (it never should be) goes through
+/// the library, which replaces what is broken.
+void appendString(std::string& out, const std::string& text) {
+    if (!utf8::isValid(text)) {
+        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendReport(std::string& out, const KeptReport& report) {
+    out += "{\"rid\":";
+    appendString(out, report.rid);
+    out += ",\"made\":" + std::to_string(report.made) + ",\"fields\":{";
+    bool first = true;
+    for (const auto& [name, value] : report.fields) {
+        if (!first) out += ',';
+        first = false;
+        appendString(out, name);
+        out += ':';
+        appendString(out, value);
+    }
+    out += "}}";
 }
 
 bool readReport(const Json& entry, KeptReport& report) {
@@ -37,26 +75,26 @@ bool readReport(const Json& entry, KeptReport& report) {
 }  // namespace
 
 std::string encodeOutbox(const Outbox& outbox) {
-    Json pending = Json::array();
-    for (const KeptReport& report : outbox.reports()) pending.push_back(reportJson(report));
-    Json dead = Json::array();
-    for (const DeadReport& letter : outbox.deadLetters()) {
-        Json entry = reportJson(letter.report);
-        entry["reason"] = letter.reason;
-        entry["at"] = letter.at;
-        dead.push_back(std::move(entry));
-    }
-    // One entry a line: a person can read it, and it stays small.
+    // One entry a line: a person can read it.
     std::string out = "{\"version\": " + std::to_string(version) + ",\n\"pending\": [";
-    auto list = [&out](const Json& entries) {
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            out += (i ? ",\n" : "\n") + entries[i].dump(-1, ' ', false, Json::error_handler_t::replace);
-        out += "]";
-    };
-    list(pending);
-    out += ",\n\"dead\": [";
-    list(dead);
-    out += ",\n\"deadDropped\": " + std::to_string(outbox.deadDropped()) + "}\n";
+    const char* separator = "\n";
+    outbox.visitReports([&](const KeptReport& report) {
+        out += separator;
+        appendReport(out, report);
+        separator = ",\n";
+    });
+    out += "],\n\"dead\": [";
+    separator = "\n";
+    for (const DeadReport& letter : outbox.deadLetters()) {
+        out += separator;
+        appendReport(out, letter.report);
+        out.pop_back();  // the entry goes on after its fields
+        out += ",\"reason\":";
+        appendString(out, letter.reason);
+        out += ",\"at\":" + std::to_string(letter.at) + "}";
+        separator = ",\n";
+    }
+    out += "],\n\"deadDropped\": " + std::to_string(outbox.deadDropped()) + "}\n";
     return out;
 }
 

@@ -13,6 +13,10 @@ OutboxSender::OutboxSender(PlatformClient& client, platform::Documents& document
     client_.onAnswered([this] { platformAnswered(); });
 }
 
+OutboxSender::~OutboxSender() {
+    if (pendingSave_.pending()) save();
+}
+
 void OutboxSender::start(Schedule schedule, ShowSign showSign) {
     schedule_ = std::move(schedule);
     showSign_ = std::move(showSign);
@@ -81,7 +85,10 @@ void OutboxSender::settle(const std::string& rid, const std::string& queue, cons
     }
     bool changed = outbox_.settle(rid, verdict, refusal, now());
     if (loggedInSince) changed = outbox_.resume(session_.globalCodUser, session_.token) || changed;
-    if (changed) save();
+    // An acknowledgement alone can wait to be written: if it never is, the
+    // report goes again at the next start and the platform knows its id.
+    if (changed && verdict == Outbox::Verdict::Acknowledged && !loggedInSince) saveSoon();
+    else if (changed) save();
     if (verdict == Outbox::Verdict::Retry && schedule_) {
         double seconds = backoffSeconds(outbox_.failures(queue), std::uniform_real_distribution<double>(0, 1)(jitter_));
         waits_[queue] = schedule_(seconds, [this, queue] {
@@ -100,7 +107,14 @@ void OutboxSender::platformAnswered() {
 }
 
 void OutboxSender::save() {
+    pendingSave_.cancel();
     if (writable_) documents_.write(documentName, encodeOutbox(outbox_));
+}
+
+void OutboxSender::saveSoon() {
+    if (pendingSave_.pending()) return;
+    if (!schedule_) return save();
+    pendingSave_ = schedule_(ackWriteDelay, [this] { save(); });
 }
 
 void OutboxSender::updateSign() {

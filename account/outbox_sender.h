@@ -26,6 +26,8 @@ class OutboxSender {
 public:
     /// The outbox's document, beside the login store "fatorlab0001".
     static constexpr const char* documentName = "fatorlab0001-outbox";
+    /// Seconds within which acknowledgements are written together.
+    static constexpr double ackWriteDelay = 1;
 
     /// Starts a one-shot wait on the stage's clock.
     using Schedule = std::function<stage::PendingStep(double seconds, std::function<void()> done)>;
@@ -34,6 +36,10 @@ public:
 
     OutboxSender(PlatformClient& client, platform::Documents& documents, const platform::Calendar& clock,
                  const Session& session, Outbox::Limits limits = {});
+    /// Writes what is still to be written: the app is ending.
+    ~OutboxSender();
+    OutboxSender(const OutboxSender&) = delete;
+    OutboxSender& operator=(const OutboxSender&) = delete;
 
     /// At start: reads what earlier runs kept (a document it cannot read
     /// is set aside and a fresh outbox begun) and sends at once.
@@ -59,6 +65,10 @@ private:
     void platformAnswered();
     /// Writes the outbox through; a failed write is tried again at the next change.
     void save();
+    /// Writes it a little later, once for all the acknowledgements that come
+    /// meanwhile: a queue that drains after a long time offline would
+    /// otherwise write the whole outbox once per report.
+    void saveSoon();
     void updateSign();
     std::int64_t now() const { return clock_.secondsNow(); }
 
@@ -70,6 +80,7 @@ private:
     Schedule schedule_;
     ShowSign showSign_;
     std::map<std::string, stage::PendingStep> waits_;
+    stage::PendingStep pendingSave_;
     std::mt19937_64 jitter_{std::random_device{}()};
     bool started_ = false;
     bool writable_ = true;  ///< false while a document that could not be set aside is in the way

@@ -72,6 +72,7 @@ private:
     AutomationServices services_;
     double settleSeconds_;
     bool quit_ = false;
+    bool fullscreen_ = false;
 };
 
 /// Reads commands from `in` until its end or "quit", answering on `out`.

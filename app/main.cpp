@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -11,6 +12,8 @@
 
 #include "app/automation.h"
 #include "app/core.h"
+#include "app/data_folder.h"
+#include "app/window_state.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "platform/curl_http.h"
@@ -47,7 +50,13 @@ common::Settings settingsFor(const app::Options& o) {
             settings::storeUrl, settings::teacherCode, settings::schoolName};
 }
 
-std::string layoutDir(const app::Options& o) { return o.layoutDir.empty() ? settings::layoutDir : o.layoutDir; }
+/// The folder of the layout, found from this executable unless --layout says.
+std::string layoutDir(const app::Options& o) {
+    if (!o.layoutDir.empty()) return o.layoutDir;
+    static const std::string found = app::firstLayout(
+        app::layoutCandidates(app::ownExecutable(nullptr), settings::installedLayoutDir, settings::layoutDir));
+    return found;
+}
 
 /// Loads the layout and starts the root clip; reports a broken layout.
 bool startCore(app::Core& core, const app::Options& o) {
@@ -111,7 +120,9 @@ int runWindowMode(const app::Options& o) {
     auto appSettings = settingsFor(o);
     common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, &documents};
     app::Core core(services);
-    return app::runWindow(core, load, {http, exit, sound}, {layoutDir(o), o.exitAfterFrames, o.frameLog});
+    return app::runWindow(core, load, {http, exit, sound},
+                          {layoutDir(o), o.exitAfterFrames, o.frameLog,
+                           app::configFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))});
 }
 
 }  // namespace
@@ -124,6 +135,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::printf("%s", app::usage().c_str());
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("multiplos (Múltiplos e Divisores) %s\n", settings::version);
         return 0;
     }
     int code = parsed.options.automation ? runAutomationMode(parsed.options) : runWindowMode(parsed.options);

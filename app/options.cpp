@@ -45,7 +45,12 @@ Options:
   --frame-log FILE      write one line per present of the window into FILE:
                         its time, the time of the step and of the drawing
                         (a benchmark aid, see bench/frames.sh)
+  --version             the name and version
   --help                this text
+
+Files:
+  $XDG_CONFIG_HOME/multiplos/window.json (~/.config/multiplos/ when unset)
+                        the window's size and fullscreen state
 )";
 }
 
@@ -62,6 +67,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--automation") r.options.automation = true;
         else if (a == "--help" || a == "-h") r.options.help = true;
+        else if (a == "--version") r.options.version = true;
         else if (a == "--seed") {
             if (auto v = value(i, a)) {
                 char* end = nullptr;

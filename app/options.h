@@ -13,6 +13,7 @@ namespace app {
 struct Options {
     bool automation = false;
     bool help = false;
+    bool version = false;
     std::optional<std::uint64_t> seed;
     std::optional<platform::Date> date;
     std::string storeDir;     ///< empty: the user's data folder (window) or memory (automation)

@@ -6,14 +6,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/frame_log.h"
 #include "app/letterbox.h"
 #include "app/sdl_input.h"
+#include "app/window_state.h"
 #include "app/warm_ahead.h"
 #include "loader/layout_loader.h"
 #include "platform/curl_http.h"
@@ -53,9 +56,15 @@ public:
             std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
+        // The size and state of the last run, no larger than the screen.
+        WindowState last = readWindowState(options_.configFolder);
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) last = fitToScreen(last, usable.w, usable.h);
+        else last = fitToScreen(last, 0, 0);
+        windowed_ = last;
+        windowed_.fullscreen = false;
         window_ = SDL_CreateWindow("Múltiplos e Divisores", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   int(stageWidth), int(stageHeight),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   last.width, last.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
             return false;
@@ -64,8 +73,18 @@ public:
         // what changed onto it.
         core_.renderer().setTarget(render::Renderer::Target::KeepsFrame);
         SDL_SetWindowMinimumSize(window_, 320, 188);
+        if (last.fullscreen) setFullscreen(true);
         SDL_StopTextInput();
         return true;
+    }
+
+    /// Keeps the size and state for the next run.
+    void remember() {
+        if (!window_ || options_.configFolder.empty()) return;
+        WindowState state = windowed_;
+        if (!fullscreen_) SDL_GetWindowSize(window_, &state.width, &state.height);
+        state.fullscreen = fullscreen_;
+        writeWindowState(options_.configFolder, state);  // a folder that cannot be written only forgets
     }
 
     /// Loads the start screen, which stands in for the app until its layout
@@ -89,7 +108,10 @@ public:
         bool dirty = true;
         while (!quit_ && !services_.exit.exited()) {
             const bool started = shown_ == &core_.stage();
-            const bool animating = started && core_.stage().animating();
+            // Waits alone (the outbox's backoff) need no steps: the loop
+            // sleeps until the next is due.
+            const auto waitsOnly = started ? core_.stage().onlyWaitingFor() : std::nullopt;
+            const bool animating = started && !waitsOnly && core_.stage().animating();
             const bool warming = warm_ && warm_->pending();
             // Animating: a frame every 1/60 s, and what a screen to come needs
             // is prepared in the time left before the next one. Idle: sleep
@@ -98,16 +120,23 @@ public:
             if (animating && warming) warmUntil(nextFrame_ - lastDraw_ - frameMargin);
             int waitMs = animating ? millisecondsUntil(nextFrame_)
                                    : (dirty || !idle_.empty() || warming || loaded() ? 0 : -1);
-            if (services_.http.inFlight() && !animating) waitMs = 50;
-            if (auto untilClose = services_.sound.closeWhenSilent()) {
-                int ms = int(std::chrono::ceil<std::chrono::milliseconds>(*untilClose).count());
-                waitMs = waitMs < 0 ? ms : std::min(waitMs, ms);
-            }
+            auto sleepAtMost = [&waitMs](int ms) { waitMs = waitMs < 0 ? ms : std::min(waitMs, ms); };
+            if (waitsOnly) sleepAtMost(int(std::ceil(std::min(*waitsOnly, longestSleep) * 1000)));
+            if (services_.http.inFlight() && !animating) sleepAtMost(50);
+            if (auto untilClose = services_.sound.closeWhenSilent())
+                sleepAtMost(int(std::chrono::ceil<std::chrono::milliseconds>(*untilClose).count()));
             SDL_Event e;
             bool got = waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
             const auto stepStart = Clock::now();
             nextFrame_ = stepStart + frameInterval;
             const bool hadEvents = got;
+            if (waitsOnly) {
+                // The whole time slept counts, so that the waits end in wall
+                // time; it counts before the events that woke the loop are
+                // handled, so that what they start begins afresh.
+                core_.stage().advance(std::min(std::chrono::duration<double>(stepStart - last).count(), longestSleep));
+                last = stepStart;
+            }
             while (got) {
                 // After a pointer move the screen is drawn at once, so a pen
                 // line follows the pointer whatever else is going on.
@@ -155,6 +184,9 @@ public:
     }
 
 private:
+    /// The longest the loop sleeps while only waits run, in seconds.
+    static constexpr double longestSleep = 600;
+
     bool loaded() const { return !coreStarted_ && load_.done(); }
 
     /// Starts the app's stage on the loaded layout, and lines up what is
@@ -202,11 +234,15 @@ private:
         Delivered d = deliver(e, window_, *shown_);
         if (d.quit) quit_ = true;
         if (d.exposed) showAll_ = true;
-        if (d.toggleFullscreen) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
+        if (d.toggleFullscreen) setFullscreen(!fullscreen_);
         return d.pointerMoved;
+    }
+
+    void setFullscreen(bool on) {
+        // The windowed size is what the next run opens with when it leaves fullscreen.
+        if (on && !fullscreen_) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        fullscreen_ = on;
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
     /// The surface cairo draws into: the window's own when it is 32-bit,
@@ -375,6 +411,7 @@ private:
     int cursor_ = -1;
     bool quit_ = false;
     bool fullscreen_ = false;
+    WindowState windowed_;
     bool typing_ = false;
     int frames_ = 0;
     bool firstPresent_ = false;
@@ -389,6 +426,7 @@ int runWindow(Core& core, LayoutLoad& load, WindowServices services, const Windo
     if (!window.open()) return 1;
     if (!window.showStartScreen()) return 2;
     int code = window.run();
+    window.remember();
     if (options.frameLimit > 0) window.report();
     return code;
 }

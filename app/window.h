@@ -34,6 +34,9 @@ struct WindowOptions {
     int frameLimit = 0;
     /// Not empty: one line per present in this file (frame benchmarks).
     std::string frameLog;
+    /// Where the window's size and fullscreen state are kept between runs
+    /// (app/window_state.h); empty: not kept.
+    std::string configFolder;
 };
 
 /// Opens the window, starts `core` with the layout of `load`, and runs until

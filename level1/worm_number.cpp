@@ -129,6 +129,11 @@ void Exercise02::wire() {
     for (int i = 1; i <= worms; ++i) {
         worm(i).on(EventType::Press, [this, i](stage::Event&) { pickUp(i); }, "pickUp");
         worm(i).on(EventType::Release, [this, i](stage::Event&) { dropIt(i); }, "dropIt");
+        keys_.wire(worm(i), {[this, i] { pickUp(i, false); }, [this, i] { dropIt(i); }, [this] {
+                                 std::vector<stage::Point> places;
+                                 for (int p = 1; p <= worms; ++p) places.push_back({place(p).x(), place(p).y()});
+                                 return places;
+                             }});
     }
     sheet_.get("btver2").on(EventType::Click, [this](stage::Event&) { btver2_F(); }, "btver2_F");
     sheet_.get("btcor2").on(EventType::Click, [this](stage::Event&) { btcor2_F(); }, "btcor2_F");
@@ -137,6 +142,7 @@ void Exercise02::wire() {
 void Exercise02::generate() {
     sheet_.difficulty(false);
     cycle_.reset();
+    keys_.reset();
     variant_ = sheet_.randomNumber(1, 8);
     task_ = wormTask(variant_);
 
@@ -166,11 +172,11 @@ void Exercise02::generate() {
             std::to_string(shown[std::size_t(i - 1)]));
 }
 
-void Exercise02::pickUp(int i) {
+void Exercise02::pickUp(int i, bool dragging) {
     sheet_.setText("msgtart", "");
     auto& w = worm(i);
     stored_[std::size_t(i - 1)] = {w.x(), w.y()};
-    sheet_.stage().startDrag(w);
+    if (dragging) sheet_.stage().startDrag(w);
 }
 
 void Exercise02::dropIt(int i) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "level1/key_carry.h"
 #include "level1/sheet.h"
 #include "stage/geometry.h"
 
@@ -60,7 +61,8 @@ public:
 
     void wire() override;
     void generate() override;  // a new task and number; the worms back on their places
-    void pickUp(int worm);
+    /// The press on a worm; `dragging` when the pointer carries it.
+    void pickUp(int worm, bool dragging = true);
     void dropIt(int worm);
     void btver2_F();
     void btcor2_F();
@@ -79,6 +81,7 @@ private:
     WormTask task_{true, 5};
     Digits number_{};  // the number drawn, thousands digit first
     WormExtremes extremes_;
+    KeyCarry keys_;
     std::array<stage::Point, 4> stored_{};  // where each worm was last put, to go back to
 };
 

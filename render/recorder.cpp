@@ -126,6 +126,13 @@ void Recorder::content(const stage::Node& node, const stage::Matrix& pixels) {
     }
 }
 
+void Recorder::focusRing(const stage::Node& focused) {
+    FocusRingLook look{focused.stageBounds()};
+    if (look.box.empty()) return;
+    stage::Rect extent = look.extent();
+    add(look, list_.stagePixels, extent);
+}
+
 void Recorder::popup(const stage::Popup& popup) {
     if (const auto* combo = dynamic_cast<const stage::ComboBox*>(&popup)) {
         stage::Matrix pixels = list_.stagePixels * combo->globalTransform();

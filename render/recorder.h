@@ -31,6 +31,8 @@ public:
         madeAtStart_ = texts_.made();
     }
     bool stopped() const { return stopped_; }
+    /// The keyboard's focus ring around a node, above the tree.
+    void focusRing(const stage::Node& focused);
 
 private:
     void content(const stage::Node& node, const stage::Matrix& pixels);

@@ -76,6 +76,7 @@ struct Player {
     void operator()(const ComboListLook& look, const Op&) { drawComboList(cr, look, texts); }
     void operator()(const PickerLook& look, const Op&) { drawPicker(cr, look); }
     void operator()(const PaletteLook& look, const Op&) { drawPalette(cr, look); }
+    void operator()(const FocusRingLook& look, const Op&) { drawFocusRing(cr, look); }
 };
 
 bool touchesAny(const PixelRect& r, const std::vector<PixelRect>& areas) {
@@ -212,6 +213,7 @@ void Renderer::draw(cairo_t* cr, const stage::Stage& stage, double scale) {
     Recorder recorder(art_, texts_, *list);
     recorder.background();
     if (const stage::Clip* root = stage.root()) recorder.tree(*root, list->stagePixels);
+    if (const stage::Node* focused = stage.input().focusShown()) recorder.focusRing(*focused);
     if (const stage::Popup* popup = stage.popup()) recorder.popup(*popup);
 
     const PixelRect output = list->output;

@@ -53,6 +53,7 @@ public:
     AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                        std::string_view yearCode) override;
     std::vector<PupilSummary> listPupils() override;
+    std::vector<std::pair<std::string, std::string>> nameCollisions() override;
 
     /// The writer's groups committed so far and the writes they held.
     std::pair<std::size_t, std::size_t> writeGroups() const {

@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include "common/panel_keys.h"
 #include "stage/stage.h"
 #include "stage/text_field.h"
 #include "wire/protocol.h"
@@ -95,6 +96,7 @@ void Shell::wireDeviceKeys() {
             default: break;
         }
     }));
+    common::keepKeysIn(menu, [&menu] { menu.hide(); });
     auto& exitButton = menu.get<stage::Clip>("androidBT4");
     exitButton.setHandCursor(true);
     auto& label = exitButton.get<stage::TextField>("androidBT4Text");
@@ -119,6 +121,7 @@ void Shell::wireCredits() {
             background.show();
         });
     });
+    common::keepKeysIn(credits, credits.get<stage::Node>("btfechar"));
     onClick(credits.get<stage::Node>("btfechar"), "F_creditosMCClose", [this, &credits, &background] {
         playClickSound();
         background.hide();

@@ -202,12 +202,19 @@ TEST(OutboxRules, ReportsPastTheRetentionAreSetAsideInsteadOfSent) {
 TEST(OutboxFile, WhatIsWrittenReadsBackInOrder) {
     Outbox outbox(Outbox::Limits{3, 10, 1000});
     for (int n = 1; n <= 5; ++n) outbox.add(reportOf(n % 2 ? "ana" : "bea", n), now);
+    // Whatever a field holds, even text that is not UTF-8.
+    KeptReport odd = reportOf("ana", 6);
+    odd.fields["user"] = "ana \"a\\b\"\n\t\x01 ção €";
+    odd.fields["extra"] = std::string("\xff\xfe broken");
+    outbox.add(odd, now);
     auto decoded = account::decodeOutbox(account::encodeOutbox(outbox));
     EXPECT_TRUE(decoded.whole);
     EXPECT_EQ(ridsOf(decoded.reports), ridsOf(outbox.reports()));
     EXPECT_EQ(decoded.reports.front().fields, outbox.reports().front().fields);
     EXPECT_EQ(decoded.reports.front().made, outbox.reports().front().made);
-    ASSERT_EQ(decoded.dead.size(), 2u);
+    EXPECT_EQ(decoded.reports.back().fields.at("user"), odd.fields.at("user"));
+    EXPECT_EQ(decoded.reports.back().fields.at("extra"), "\xEF\xBF\xBD\xEF\xBF\xBD broken") << "replaced";
+    ASSERT_EQ(decoded.dead.size(), 3u);
     EXPECT_EQ(decoded.dead.front().reason, "overflow");
     EXPECT_EQ(decoded.dead.front().at, now);
 

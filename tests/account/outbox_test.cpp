@@ -94,8 +94,20 @@ TEST_F(Outbox, AReportIsKeptBeforeItIsSentAndLeavesOnceAcknowledged) {
     EXPECT_EQ(pending[0]["fields"]["nc"], "1");
     EXPECT_TRUE(pending[0]["made"].is_number_integer());
     app->reply(sent, "erro=0");
-    EXPECT_TRUE(documentPending().empty());
     EXPECT_EQ(kept().pending(), 0u);
+    // The acknowledgement is written a moment later, with any that follow
+    // it: lost, it would only send the report once more.
+    EXPECT_EQ(documentPending().size(), 1u);
+    app->advance(1);
+    EXPECT_TRUE(documentPending().empty());
+
+    // One acknowledged just before the app ends is written as it ends, so
+    // that the next run neither sends nor counts it again.
+    app->shell().reportAnswer(false);
+    app->reply(report(), "erro=0");
+    nextRun();
+    EXPECT_TRUE(documentPending().empty());
+    EXPECT_TRUE(app->requests().empty());
 }
 
 TEST_F(Outbox, AFailedReportShowsTheQuietSignAndIsSentAgainWithItsOwnId) {
@@ -369,5 +381,6 @@ TEST_F(Outbox, AWriteThatFailsKeepsTheReportsInMemoryAndTriesAgain) {
     app->shell().reportAnswer(false);
     EXPECT_EQ(documentPending().size(), 2u);
     app->reply(sent, "erro=0");
+    app->advance(1);
     EXPECT_EQ(documentPending().size(), 1u);
 }

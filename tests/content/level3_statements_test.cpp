@@ -277,8 +277,9 @@ TEST(Level3Statements, EveryQuestionWithNumbersIsSolvedAndEveryListSaysHowToWrit
         EXPECT_EQ(solved, n != 23) << "question " << n;
         const auto& q = level3::question(n);
         bool list = q.kind == level3::Kind::Typed && q.accepted.front().find(';') != std::string::npos;
-        if (list)
+        if (list) {
             EXPECT_NE(statement(n).find("separados por ponto e vírgula (;), sem espaços"), std::string::npos)
                 << "question " << n;
+        }
     }
 }

@@ -35,9 +35,19 @@ std::string shortPlace(const std::string& file, int line) {
     return line > 0 ? f + ":" + std::to_string(line) : f;
 }
 
+/// The words of an SVG text element; a tspan set lower than the line (a
+/// positive dy, as in D<tspan dy="7">12</tspan>) is a subscript, written as
+/// markup so that the sets of the pictures read as those of the pages do.
 std::string textOf(const pugi::xml_node& node) {
     std::string out;
-    for (auto child : node.children()) out += child.type() == pugi::node_pcdata ? child.value() : textOf(child);
+    for (auto child : node.children()) {
+        if (child.type() == pugi::node_pcdata) {
+            out += child.value();
+            continue;
+        }
+        bool lowered = std::string_view(child.name()) == "tspan" && child.attribute("dy").as_double() > 0;
+        out += lowered ? "<sub>" + textOf(child) + "</sub>" : textOf(child);
+    }
     return out;
 }
 
@@ -120,7 +130,7 @@ std::vector<PupilText> pictureTexts() {
         for (const auto& found : svg.select_nodes("//*[local-name()='text']")) {
             std::string text = textOf(found.node());
             if (text.find_first_not_of(" \n\t") != std::string::npos)
-                out.push_back({shortPlace(entry.path().string(), 0), text, false});
+                out.push_back({shortPlace(entry.path().string(), 0), text, text.find("<sub>") != std::string::npos});
         }
     }
     return out;

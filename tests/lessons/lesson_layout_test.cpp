@@ -62,7 +62,7 @@ TEST(LessonLayout, EveryNameTheCodeLooksUpIsOnTheFramesWhereItIsUsed) {
     EXPECT_EQ(loader::checkNames(lib, "recorda", 2, {"pipoIni"}), std::vector<std::string>{});
     for (int page : {39, 48, 51})
         EXPECT_EQ(loader::checkNames(lib, "recorda", page, {"certo"}), std::vector<std::string>{}) << page;
-    EXPECT_EQ(loader::checkNames(lib, "recorda", 36, numbered("quadriculas.boxPC", 1, 96)),
+    EXPECT_EQ(loader::checkNames(lib, "recorda", 35, numbered("quadriculas.boxPC", 1, 96)),
               std::vector<std::string>{});
 }
 

@@ -106,9 +106,10 @@ TEST(Level3Layout, EachStatementEndsAboveWhatItsQuestionDrawsBelowIt) {
             if (child.get() == statement || !child->visible()) continue;
             stage::Rect r = child->boundsInParent();
             bool below = r.y > statement->y(), beside = r.x < right && r.right() > left;
-            if (below && beside && !r.empty())
+            if (below && beside && !r.empty()) {
                 EXPECT_LE(bottom, r.y) << "question " << n << ": the statement runs into "
                                       << (child->name().empty() ? "a drawing" : child->name());
+            }
         }
     }
 }
