@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,12 @@ MHD_Result queue(MHD_Connection* connection, const HttpResponse& reply) {
     MHD_Result result = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
     MHD_destroy_response(response);
     return result;
+}
+
+/// Keeps one argument of the query string (the first of a repeated name).
+MHD_Result keepArgument(void* arguments, MHD_ValueKind, const char* key, const char* value) {
+    if (key) static_cast<std::map<std::string, std::string>*>(arguments)->emplace(key, value ? value : "");
+    return MHD_YES;
 }
 
 HttpResponse tooLarge() {
@@ -93,6 +100,9 @@ struct HttpServer::Callbacks {
         const char* contentType =
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
         if (contentType) request.contentType = contentType;
+        const char* cookie = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_COOKIE);
+        if (cookie) request.cookie = cookie;
+        MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &keepArgument, &request.query);
         request.body = std::move(exchange->body);
 
         HttpResponse response;

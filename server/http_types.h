@@ -3,6 +3,7 @@
 // can be driven without sockets (tests, the fuzzer).
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,10 @@ struct HttpRequest {
     std::string path;         ///< the path without the query string, e.g. "/gera_exames.php"
     std::string contentType;  ///< the Content-Type header, "" when absent
     std::string body;
+    /// The query string's arguments, decoded. The scripts never read them
+    /// (the app only adds noCache there); the teachers' pages do.
+    std::map<std::string, std::string> query;
+    std::string cookie;  ///< the Cookie header, "" when absent
 };
 
 struct HttpResponse {

@@ -17,7 +17,8 @@ namespace {
 
 constexpr const char* usage =
     "usage: velkaria-server [--listen ADDR:PORT] [--data DIR] [--threads N] [--max-connections N]\n"
-    "                       [--timeout SECONDS] [--max-hashes N] [--request-id-days N] [--log-requests]\n"
+    "                       [--timeout SECONDS] [--max-hashes N] [--request-id-days N] [--public-url URL]\n"
+    "                       [--log-requests]\n"
     "       velkaria-server admin --help\n"
     "Serves the local stand-in of the Velkaria learning platform.\n"
     "  --listen ADDR:PORT    where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
@@ -27,6 +28,7 @@ constexpr const char* usage =
     "  --timeout SECONDS     idle time before a connection is closed (default 15)\n"
     "  --max-hashes N        password hashes computed at once (default 2)\n"
     "  --request-id-days N   days the request ids of reports are kept (default 400)\n"
+    "  --public-url URL      how people reach the service (https://... behind a TLS proxy: Secure cookies)\n"
     "  --log-requests        one line per request on standard error (never a field's value)\n";
 
 std::optional<unsigned> positive(const std::string& text, unsigned max) {
@@ -78,6 +80,12 @@ std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.http.address = *address;
+        } else if (name == "--public-url") {
+            options.publicUrl = PublicUrl::parse(value);
+            if (!options.publicUrl) {
+                err << "velkaria-server: not an http:// or https:// address of a host: " << value << "\n";
+                return std::nullopt;
+            }
         } else if (name == "--data") {
             options.dataFolder = value;
         } else if (name == "--threads" && (number = positive(value, 256))) {
@@ -112,7 +120,9 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
         SqliteStorage storage(options.dataFolder, static_cast<int>(options.http.threads));
         PasswordHasher passwords(HashLimits::interactive(), options.maxHashesAtOnce);
         auto now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
-        Service service({storage, passwords, now}, &logLine);
+        bool secure = options.publicUrl && options.publicUrl->secure;
+        TeacherPages pages({storage, passwords, now, secure});
+        Service service({storage, passwords, now}, &logLine, &pages);
         RequestIdPurge purge(storage, now, std::int64_t{options.requestIdDays} * 24 * 3600, std::chrono::hours(1),
                              &logLine);
         HttpServer::Handler handler = [&](const HttpRequest& request) { return service.handle(request); };
@@ -127,8 +137,10 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
         if (!options.http.address.isLoopback()) {
             err << "velkaria-server: warning: listening beyond this machine, without TLS\n";
         }
+        std::string base = options.publicUrl ? options.publicUrl->base + "/" : http.url();
         out << "velkaria-server: listening on " << http.url() << " (data in " << options.dataFolder.string()
             << ")" << std::endl;
+        out << "velkaria-server: teachers' pages at " << base << "professor" << std::endl;
 
         int signal = 0;
         sigwait(&stopSignals, &signal);

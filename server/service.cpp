@@ -84,10 +84,19 @@ HttpResponse page(const HttpRequest& request) {
 
 }  // namespace
 
-Service::Service(ServiceContext context, Log log) : context_(std::move(context)), log_(std::move(log)) {}
+Service::Service(ServiceContext context, Log log, const TeacherPages* pages)
+    : context_(std::move(context)), log_(std::move(log)), pages_(pages) {}
 
 HttpResponse Service::handle(const HttpRequest& request) const {
     if (request.path == "/" || pathNames(request.path, wire::menuPage)) return page(request);
+    if (pages_ && TeacherPages::owns(request.path)) {
+        try {
+            return pages_->handle(request);
+        } catch (const std::exception& error) {
+            if (log_) log_(std::string("/professor: ") + error.what());
+            return plain(503, "the service cannot answer now; try again\n");
+        }
+    }
 
     auto script = std::find_if(std::begin(scripts), std::end(scripts),
                                [&](const Script& s) { return pathNames(request.path, s.name); });

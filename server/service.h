@@ -9,6 +9,7 @@
 
 #include "server/endpoints.h"
 #include "server/http_types.h"
+#include "server/teacher/pages.h"
 
 namespace server {
 
@@ -17,14 +18,16 @@ public:
     using Log = std::function<void(std::string_view line)>;
 
     /// `log` gets one line for each failure of the service itself (storage,
-    /// hashing); never a field's value.
-    explicit Service(ServiceContext context, Log log = {});
+    /// hashing); never a field's value. `pages`, when given, answers the
+    /// teachers' pages under /professor.
+    explicit Service(ServiceContext context, Log log = {}, const TeacherPages* pages = nullptr);
 
     HttpResponse handle(const HttpRequest& request) const;
 
 private:
     ServiceContext context_;
     Log log_;
+    const TeacherPages* pages_;
 };
 
 }  // namespace server

@@ -1,0 +1,43 @@
+// The teachers' pages under /professor: the login, a teacher's classes, a
+// class with its pupils and questions, its CSV, a pupil, and the pupil's
+// new password and ended sessions. Server-made HTML with one style sheet;
+// every page but the login and the style sheet needs a teacher's session,
+// and every form that changes something its session's token. A class or a
+// pupil of another teacher is a page that does not exist.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "server/http_types.h"
+#include "server/passwords.h"
+#include "server/storage.h"
+#include "server/teacher/teacher_sessions.h"
+
+namespace server {
+
+struct PagesContext {
+    Storage& storage;
+    const PasswordHasher& passwords;
+    std::function<std::int64_t()> now;  ///< seconds since the epoch
+    /// Served behind TLS (--public-url https://...): the cookie is Secure.
+    bool secure = false;
+    SessionTimes sessionTimes = {};
+};
+
+class TeacherPages {
+public:
+    explicit TeacherPages(PagesContext context);
+
+    /// True for the paths the pages answer: "/professor" and below it.
+    static bool owns(std::string_view path);
+
+    HttpResponse handle(const HttpRequest& request) const;
+
+private:
+    PagesContext context_;
+    TeacherSessions sessions_;
+};
+
+}  // namespace server
