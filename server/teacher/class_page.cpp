@@ -27,6 +27,8 @@ constexpr Column columns[] = {
     {PupilColumn::Runs, "Jogos", true},           {PupilColumn::LastReport, "Última resposta", true},
 };
 
+Markup numberClass(const Column& column) { return column.number ? fill(" class=\"n\"") : Markup{}; }
+
 Markup headerCell(const Column& column, PupilOrder shown, std::int64_t classId) {
     bool current = shown.column == column.column;
     // The first click on a column of counts shows the largest first; the
@@ -42,23 +44,37 @@ Markup headerCell(const Column& column, PupilOrder shown, std::int64_t classId) 
     Markup how = next.descending ? fill("<span class=\"sr\">, ordenar do maior para o menor</span>")
                                  : fill("<span class=\"sr\">, ordenar do menor para o maior</span>");
     return fill("<th scope=\"col\"{}{}><a href=\"/professor/turmas/{}?{}\">{}{}{}</a></th>",
-                column.number ? fill(" class=\"n\"") : Markup{}, sorted, classId, orderQuery(next), column.label,
+                numberClass(column), sorted, classId, orderQuery(next), column.label,
                 how, arrow);
 }
 
-Markup pupilRow(const ClassRow& row) {
+Markup valueIn(PupilColumn column, const ClassRow& row) {
     const ClassPupil& pupil = *row.pupil;
     const PupilTotals& totals = row.totals;
-    Markup number = pupil.classNumber > 0 ? fill("{}", pupil.classNumber) : fill("{}", format::none);
-    Markup last = totals.lastReportAt
-                      ? fill("<time datetime=\"{}\">{}</time>", format::isoDay(totals.lastReportAt),
-                             format::day(totals.lastReportAt))
-                      : fill("{}", format::none);
-    return fill("<tr><td class=\"n\">{}</td><th scope=\"row\"><a href=\"/professor/alunos/{}\">{}</a></th>"
-                "<td>{}</td><td class=\"n\">{}</td><td class=\"n\">{}</td><td class=\"n\">{}</td>"
-                "<td class=\"n\">{}</td><td class=\"n\">{}</td></tr>\n",
-                number, pupil.id, pupil.fullName, pupil.userName, totals.right, totals.answers,
-                format::share(totals.right, totals.answers), totals.runs, last);
+    switch (column) {
+    case PupilColumn::Number: return pupil.classNumber > 0 ? fill("{}", pupil.classNumber) : fill("{}", format::none);
+    case PupilColumn::Name: return fill("<a href=\"/professor/alunos/{}\">{}</a>", pupil.id, pupil.fullName);
+    case PupilColumn::UserName: return fill("{}", pupil.userName);
+    case PupilColumn::Right: return fill("{}", totals.right);
+    case PupilColumn::Answers: return fill("{}", totals.answers);
+    case PupilColumn::Share: return fill("{}", format::share(totals.right, totals.answers));
+    case PupilColumn::Runs: return fill("{}", totals.runs);
+    case PupilColumn::LastReport:
+        if (!totals.lastReportAt) return fill("{}", format::none);
+        return fill("<time datetime=\"{}\">{}</time>", format::isoDay(totals.lastReportAt),
+                    format::day(totals.lastReportAt));
+    }
+    return {};
+}
+
+/// The pupil's name heads the row; every other cell carries its column's
+/// name too (data-rotulo), which the phone's cards show beside the value.
+Markup pupilRow(const ClassRow& row) {
+    Markup cells = html::joined(columns, [&](const Column& column) {
+        if (column.column == PupilColumn::Name) return fill("<th scope=\"row\">{}</th>", valueIn(column.column, row));
+        return fill("<td{} data-rotulo=\"{}\">{}</td>", numberClass(column), column.label, valueIn(column.column, row));
+    });
+    return fill("<tr>{}</tr>\n", cells);
 }
 
 Markup pupilTable(const ClassReport& report, const std::vector<ClassRow>& rows, PupilOrder order) {

@@ -1,6 +1,8 @@
 // A pupil of one of the teacher's classes: their counters per app with the
 // dates of the first and last report, the thirty questions with whether
 // each was answered, and the two actions on the pupil's account.
+#include <algorithm>
+
 #include "server/teacher/formatting.h"
 #include "server/teacher/page_frame.h"
 #include "server/teacher/page_handlers.h"
@@ -19,15 +21,18 @@ Markup dateCell(std::optional<std::int64_t> time) {
     return fill("<td class=\"n\"><time datetime=\"{}\">{}</time></td>", format::isoDay(time), format::day(time));
 }
 
-Markup appName(const PupilProgress& row) {
-    if (row.group == wire::progress::thisAppNumber && row.app == wire::progress::thisAppNumber) {
-        return fill("Múltiplos e Divisores");
-    }
-    return fill("Aplicação {}/{}", row.group, row.app);
+bool isThisApp(const PupilProgress& row) {
+    return row.group == wire::progress::thisAppNumber && row.app == wire::progress::thisAppNumber;
 }
 
-Markup progressTable(const std::vector<PupilProgress>& progress) {
+Markup appName(const PupilProgress& row) {
+    return isThisApp(row) ? fill("Múltiplos e Divisores") : fill("Aplicação {}/{}", row.group, row.app);
+}
+
+/// This app's row first, the others (other apps of the platform) after it.
+Markup progressTable(std::vector<PupilProgress> progress) {
     if (progress.empty()) return fill("<p>Ainda não respondeu a nenhuma pergunta.</p>\n");
+    std::stable_partition(progress.begin(), progress.end(), isThisApp);
     Markup rows = html::joined(progress, [](const PupilProgress& row) {
         const Counters& counters = row.counters;
         return fill("<tr><th scope=\"row\">{}</th><td class=\"n\">{}</td><td class=\"n\">{}</td>"

@@ -46,9 +46,9 @@ Markup questionGrid(const std::vector<ClassRow>& rows) {
                       questionLabel(question), said);
     }
     return fill("<section aria-labelledby=\"questoes\">\n<h2 id=\"questoes\">Questões do nível 3</h2>\n"
-                "<p>Em cada questão, quantos alunos já lhe responderam, certo ou errado.</p>\n{}"
+                "<p>Em cada questão, quantos alunos já lhe responderam, certo ou errado (de {} na turma).</p>\n{}"
                 "<ol class=\"grelha\">\n{}</ol>\n</section>\n",
-                legend(), cells);
+                pupils, legend(), cells);
 }
 
 }  // namespace server::pages
