@@ -9,6 +9,7 @@
 #include "server/field_rules.h"
 #include "server/school_year.h"
 #include "server/sqlite_storage.h"
+#include "server/user_names.h"
 
 namespace server {
 
@@ -23,6 +24,7 @@ constexpr const char* usage =
     "  add-pupil USER PASSWORD NAME SCHOOLCODE CLASS   CLASS as listed, e.g. 5A-26; PASSWORD - reads a line from stdin\n"
     "  set-teacher-password CODE                 reads the teacher's new password from a line of stdin\n"
     "  list-pupils\n"
+    "  list-collisions                           pairs of user names that compare as one\n"
     "  revoke-tokens USER\n"
     "  seed-demo\n";
 
@@ -88,15 +90,16 @@ int addPupil(Storage& storage, const std::vector<std::string>& a, const AdminEnv
     pupil.schoolCode = a[3];
     pupil.classLabel = a[4];
     if (password == "-") std::getline(environment.in, password);
-    if (!rules::isUserName(pupil.userName)) {
-        return refuse(environment, "a user name is 5 to 40 letters, digits, \".\", \"_\", \"-\" or \"@\"");
+    if (!isNewUserName(pupil.userName)) {
+        return refuse(environment,
+                      "a user name is 5 to 40 letters of one script, digits, \".\", \"_\", \"-\" or \"@\"");
     }
     if (!rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
     if (!rules::isPersonName(pupil.fullName)) return refuse(environment, "not a person's name: " + pupil.fullName);
     if (!rules::isClassLabel(pupil.classLabel)) {
         return refuse(environment, "a class is written as listed, e.g. 5A-26");
     }
-    pupil.passwordHash = PasswordHasher(environment.hashLimits, 1).hash(password);
+    pupil.passwordHash = PasswordHasher(environment.hashLimits).hash(password);
     pupil.createdAt = static_cast<std::int64_t>(std::time(nullptr));
     switch (storage.addPupil(pupil)) {
     case RegisterResult::Registered:
@@ -120,7 +123,7 @@ int setTeacherPassword(Storage& storage, const std::vector<std::string>& a, cons
     std::getline(environment.in, password);
     if (!rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
     if (!storage.findTeacherAccount(code)) return refuse(environment, "no teacher " + code);
-    if (!storage.setTeacherPassword(code, PasswordHasher(environment.hashLimits, 1).hash(password))) {
+    if (!storage.setTeacherPassword(code, PasswordHasher(environment.hashLimits).hash(password))) {
         return refuse(environment, "no teacher " + code);
     }
     environment.out << "password of teacher " << code << " set\n";
@@ -139,6 +142,14 @@ int listPupils(Storage& storage, const std::vector<std::string>&, const AdminEnv
                 << row.counters.answers << "\t" << row.counters.runs << "\t" << row.counters.flags << "\n";
         }
     }
+    return 0;
+}
+
+/// Accounts from before names were folded whose names now compare as one;
+/// a login reaches each only by its exact name.
+int listCollisions(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
+    environment.out << "USER\tSAME NAME AS\n";
+    for (const auto& [first, second] : storage.nameCollisions()) environment.out << first << "\t" << second << "\n";
     return 0;
 }
 
@@ -161,7 +172,8 @@ int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminE
 
 constexpr Command commands[] = {
     {"add-school", 2, &addSchool},     {"add-teacher", 3, &addTeacher},  {"add-class", 3, &addClass},
-    {"add-pupil", 5, &addPupil},       {"list-pupils", 0, &listPupils},  {"revoke-tokens", 1, &revokeTokens},
+    {"add-pupil", 5, &addPupil},       {"list-pupils", 0, &listPupils},  {"list-collisions", 0, &listCollisions},
+    {"revoke-tokens", 1, &revokeTokens},
     {"seed-demo", 0, &seedDemoData},   {"set-teacher-password", 1, &setTeacherPassword},
 };
 

@@ -30,6 +30,11 @@ std::optional<PublicUrl> PublicUrl::parse(std::string_view text) {
         url.host += lower;
     }
     if (url.host.front() == '.' || url.host.front() == ':' || url.host.front() == '-') return std::nullopt;
+    auto bracket = url.host.rfind(']');
+    auto colon = url.host.rfind(':');
+    bool hasPort = colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
+    url.name = hasPort ? url.host.substr(0, colon) : url.host;
+    if (url.name.empty()) return std::nullopt;
     url.base = std::string(url.secure ? "https://" : "http://") + url.host;
     return url;
 }

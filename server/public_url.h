@@ -12,7 +12,8 @@ namespace server {
 
 struct PublicUrl {
     bool secure = false;  ///< https
-    std::string host;     ///< the host with its port if any, in lower case: "plataforma.escola.pt"
+    std::string host;     ///< the host with its port if any, in lower case: "plataforma.escola.pt:8443"
+    std::string name;     ///< the host without its port: "plataforma.escola.pt"; "[::1]" for IPv6
     std::string base;     ///< scheme and host, no path: "https://plataforma.escola.pt"
 
     /// "http://" or "https://", a host name or address (IPv6 in brackets),

@@ -53,6 +53,7 @@ public:
     AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                        std::string_view yearCode) override;
     std::vector<PupilSummary> listPupils() override;
+    std::vector<std::pair<std::string, std::string>> nameCollisions() override;
 
     std::optional<TeacherAccount> findTeacherAccount(std::string_view code) override;
     bool setTeacherPassword(std::string_view code, std::string_view passwordHash) override;

@@ -33,11 +33,36 @@ const std::string* formValue(const wire::FormFields& form, const char* name) {
     return found == form.end() ? nullptr : &found->second;
 }
 
-/// A hash that no password matches in practice, checked in place of a
-/// missing one so that an unknown code costs what a known one does.
-const std::string& standInHash(const PasswordHasher& passwords) {
-    static const std::string hash = passwords.hash("a teacher without a password has none");
-    return hash;
+/// The name under which the limiter counts a teacher code's failures: apart
+/// from the pupils' user names, which could be spelt the same.
+std::string limiterName(std::string_view code) { return "professor:" + std::string(code); }
+
+struct Attempt {
+    std::string code;
+    std::string password;
+    std::string address;
+};
+
+/// On a hash worker. A code without an account, or a teacher without a
+/// password, is checked against a hash all the same, so that its answer
+/// takes as long.
+HttpResponse check(const PagesContext& context, const TeacherSessions& sessions, const Attempt& attempt) {
+    std::string name = limiterName(attempt.code);
+    // Earlier checks may have started a delay since the attempt was queued.
+    if (context.limiter.delayed(name, attempt.address, context.now())) {
+        return loginPage(LoginNotice::Refused, attempt.code);
+    }
+    auto account = context.storage.findTeacherAccount(attempt.code);
+    bool hasPassword = account && !account->passwordHash.empty();
+    const std::string& hash = hasPassword ? account->passwordHash : context.passwords.unknownUserHash();
+    if (!context.passwords.verify(hash, attempt.password) || !hasPassword) {
+        context.limiter.failed(name, attempt.address, context.now());
+        return loginPage(LoginNotice::Refused, attempt.code);
+    }
+    context.limiter.succeeded(name, context.now());
+    HttpResponse response = seeOther("/professor/turmas");
+    response.headers.emplace_back("Set-Cookie", sessionCookie(sessions.start(account->id), context.secure));
+    return response;
 }
 
 }  // namespace
@@ -60,22 +85,22 @@ HttpResponse loginPage(LoginNotice notice, std::string_view code) {
     return htmlResponse(200, framed({"Entrar", nullptr, {}}, content));
 }
 
-HttpResponse logIn(const PagesContext& context, const TeacherSessions& sessions, const wire::FormFields& form) {
+void logIn(const PagesContext& context, const TeacherSessions& sessions, const HttpRequest& request,
+           const wire::FormFields& form, const Respond& respond) {
     const std::string* code = formValue(form, codeField);
     const std::string* password = formValue(form, passwordField);
-    std::string shownCode = code && rules::isCode(*code) ? *code : "";
     if (!code || !password || !rules::isCode(*code) || !rules::isLoginPassword(*password)) {
-        return loginPage(LoginNotice::Refused, shownCode);
+        // No teacher has such a code: refused without a check, and uncounted.
+        return respond(loginPage(LoginNotice::Refused, code && rules::isCode(*code) ? *code : ""));
     }
-    auto account = context.storage.findTeacherAccount(*code);
-    bool hasPassword = account && !account->passwordHash.empty();
-    bool right = context.passwords.verify(hasPassword ? account->passwordHash : standInHash(context.passwords),
-                                          *password);
-    if (!hasPassword || !right) return loginPage(LoginNotice::Refused, shownCode);
-
-    HttpResponse response = seeOther("/professor/turmas");
-    response.headers.emplace_back("Set-Cookie", sessionCookie(sessions.start(account->id), context.secure));
-    return response;
+    // While the code or the address is delayed, every attempt is refused
+    // unchecked, a right one too, so that the delay cannot test passwords.
+    if (context.limiter.delayed(limiterName(*code), request.clientAddress, context.now())) {
+        return respond(loginPage(LoginNotice::Refused, *code));
+    }
+    answerFromHashPool(context, respond, [&context, &sessions, attempt = Attempt{*code, *password, request.clientAddress}] {
+        return check(context, sessions, attempt);
+    });
 }
 
 }  // namespace server::pages

@@ -1,5 +1,9 @@
 #include "server/teacher/page_frame.h"
 
+#include <exception>
+
+#include "server/teacher/page_handlers.h"
+
 namespace server::pages {
 
 using html::fill;
@@ -88,6 +92,31 @@ HttpResponse formRefused(const SignedIn& teacher) {
     return htmlResponse(403, framed(frame, fill("<h1>Pedido recusado</h1>\n"
                                                 "<p>O formulário já não é válido. Volte à página, recarregue-a"
                                                 " e tente de novo.</p>\n")));
+}
+
+HttpResponse serviceFailed() {
+    return htmlResponse(503, framed({"Serviço indisponível", nullptr, {}},
+                                    fill("<h1>Serviço indisponível</h1>\n<p>A plataforma não conseguiu responder."
+                                         " Nada foi alterado. Tente de novo daqui a pouco.</p>\n")));
+}
+
+HttpResponse serviceBusy() {
+    return htmlResponse(503, framed({"Serviço ocupado", nullptr, {}},
+                                    fill("<h1>Serviço ocupado</h1>\n<p>A plataforma está muito ocupada neste"
+                                         " momento. Nada foi alterado. Tente de novo daqui a pouco.</p>\n")));
+}
+
+void answerFromHashPool(const PagesContext& context, const Respond& respond, std::function<HttpResponse()> work) {
+    context.hashes.submit(
+        [respond, work = std::move(work), log = context.log] {
+            try {
+                respond(work());
+            } catch (const std::exception& error) {
+                if (log) log(std::string("/professor: ") + error.what());
+                respond(serviceFailed());
+            }
+        },
+        [respond] { respond(serviceBusy()); });
 }
 
 }  // namespace server::pages

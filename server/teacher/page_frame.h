@@ -46,6 +46,11 @@ HttpResponse notFound(const SignedIn* teacher);
 HttpResponse methodNotAllowed(std::string allowed);
 /// A form whose token is not the session's.
 HttpResponse formRefused(const SignedIn& teacher);
+/// The service could not do what was asked (storage, hashing); nothing of it
+/// took effect.
+HttpResponse serviceFailed();
+/// Too many password checks are waiting: try again in a moment.
+HttpResponse serviceBusy();
 
 /// The pages' headers, for responses that are not pages (the CSV).
 void addPrivacyHeaders(HttpResponse& response);

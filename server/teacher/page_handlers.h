@@ -19,13 +19,19 @@ struct TeacherCall {
     const SignedIn& teacher;
 };
 
+/// Runs `work` on the hash pool and answers with its page; a page that says
+/// the service is busy when the pool cannot take it, one that says it
+/// failed when `work` raises (then nothing of it took effect).
+void answerFromHashPool(const PagesContext& context, const Respond& respond, std::function<HttpResponse()> work);
+
 /// What the login page says above its form.
 enum class LoginNotice { None, Refused, LoggedOut };
 
 HttpResponse loginPage(LoginNotice notice, std::string_view code = {});
 /// Checks the teacher code and password of the login form; a new session
 /// and the classes on success, the login page again on any failure.
-HttpResponse logIn(const PagesContext& context, const TeacherSessions& sessions, const wire::FormFields& form);
+void logIn(const PagesContext& context, const TeacherSessions& sessions, const HttpRequest& request,
+           const wire::FormFields& form, const Respond& respond);
 
 HttpResponse classesPage(const TeacherCall& call);
 HttpResponse classPage(const TeacherCall& call, std::int64_t classId);
@@ -33,7 +39,7 @@ HttpResponse classCsv(const TeacherCall& call, std::int64_t classId);
 /// The CSV file of a class (what classCsv sends).
 std::string classCsvText(const ClassReport& report);
 HttpResponse pupilPage(const TeacherCall& call, std::int64_t pupilId);
-HttpResponse newPupilPassword(const TeacherCall& call, std::int64_t pupilId);
+void newPupilPassword(const TeacherCall& call, std::int64_t pupilId, const Respond& respond);
 HttpResponse endPupilSessions(const TeacherCall& call, std::int64_t pupilId);
 
 /// The pages' one style sheet.

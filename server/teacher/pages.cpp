@@ -62,21 +62,29 @@ enum class Method { Read, Post };
 /// One address of the pages: its pieces (a "#" stands for an id), the
 /// method it takes and what answers it.
 struct Route {
+    using Answer = void (*)(const TeacherCall&, std::int64_t id, const Respond&);
+
     std::vector<std::string_view> pattern;
     Method method;
-    HttpResponse (*answer)(const TeacherCall&, std::int64_t id);
+    Answer answer;
 };
+
+/// A page that is answered before it returns.
+template <HttpResponse (*page)(const TeacherCall&, std::int64_t)>
+void atOnce(const TeacherCall& call, std::int64_t id, const Respond& respond) {
+    respond(page(call, id));
+}
 
 HttpResponse classes(const TeacherCall& call, std::int64_t) { return classesPage(call); }
 
 const std::vector<Route>& routes() {
     static const std::vector<Route> all = {
-        {{"turmas"}, Method::Read, &classes},
-        {{"turmas", "#"}, Method::Read, &classPage},
-        {{"turmas", "#", "alunos.csv"}, Method::Read, &classCsv},
-        {{"alunos", "#"}, Method::Read, &pupilPage},
+        {{"turmas"}, Method::Read, &atOnce<&classes>},
+        {{"turmas", "#"}, Method::Read, &atOnce<&classPage>},
+        {{"turmas", "#", "alunos.csv"}, Method::Read, &atOnce<&classCsv>},
+        {{"alunos", "#"}, Method::Read, &atOnce<&pupilPage>},
         {{"alunos", "#", "palavra-chave"}, Method::Post, &newPupilPassword},
-        {{"alunos", "#", "sessoes"}, Method::Post, &endPupilSessions},
+        {{"alunos", "#", "sessoes"}, Method::Post, &atOnce<&endPupilSessions>},
     };
     return all;
 }
@@ -109,42 +117,44 @@ bool TeacherPages::owns(std::string_view path) {
     return path.substr(0, root.size()) == root && (path.size() == root.size() || path[root.size()] == '/');
 }
 
-HttpResponse TeacherPages::handle(const HttpRequest& request) const {
+void TeacherPages::handle(const HttpRequest& request, const Respond& respond) const {
     std::vector<std::string_view> pieces = piecesOf(request.path);
+    if (pieces.size() == 1 && pieces[0] == "estilo.css") {
+        return respond(isRead(request) ? styleSheet() : methodNotAllowed("GET, HEAD"));
+    }
     std::string sessionId = cookieValue(request.cookie, sessionCookieName).value_or("");
     std::optional<SignedIn> teacher = sessions_.resume(sessionId);
 
-    if (pieces.size() == 1 && pieces[0] == "estilo.css") {
-        return isRead(request) ? styleSheet() : methodNotAllowed("GET, HEAD");
-    }
     if (pieces.empty()) {
         if (isRead(request)) {
-            if (teacher) return seeOther("/professor/turmas");
+            if (teacher) return respond(seeOther("/professor/turmas"));
             bool loggedOut = request.query.contains("saiu");
-            return loginPage(loggedOut ? LoginNotice::LoggedOut : LoginNotice::None);
+            return respond(loginPage(loggedOut ? LoginNotice::LoggedOut : LoginNotice::None));
         }
-        if (request.method != "POST") return methodNotAllowed("GET, HEAD, POST");
-        return logIn(context_, sessions_, formOf(request).value_or(wire::FormFields{}));
+        if (request.method != "POST") return respond(methodNotAllowed("GET, HEAD, POST"));
+        return logIn(context_, sessions_, request, formOf(request).value_or(wire::FormFields{}), respond);
     }
     if (pieces.size() == 1 && pieces[0] == "sair") {
-        if (request.method != "POST") return methodNotAllowed("POST");
-        if (!teacher) return seeOther("/professor");
-        if (!carriesToken(request, sessionId)) return formRefused(*teacher);
+        if (request.method != "POST") return respond(methodNotAllowed("POST"));
+        if (!teacher) return respond(seeOther("/professor"));
+        if (!carriesToken(request, sessionId)) return respond(formRefused(*teacher));
         sessions_.end(sessionId);
         HttpResponse response = seeOther("/professor?saiu=1");
         response.headers.emplace_back("Set-Cookie", clearedSessionCookie(context_.secure));
-        return response;
+        return respond(response);
     }
 
     auto route = routeOf(pieces);
-    if (!route) return notFound(teacher ? &*teacher : nullptr);
+    if (!route) return respond(notFound(teacher ? &*teacher : nullptr));
     const auto& [found, id] = *route;
     bool post = found->method == Method::Post;
-    if (post ? request.method != "POST" : !isRead(request)) return methodNotAllowed(post ? "POST" : "GET, HEAD");
+    if (post ? request.method != "POST" : !isRead(request)) {
+        return respond(methodNotAllowed(post ? "POST" : "GET, HEAD"));
+    }
     // Without a session nothing of the pages is shown or done: back to the login.
-    if (!teacher) return seeOther("/professor");
-    if (post && !carriesToken(request, sessionId)) return formRefused(*teacher);
-    return found->answer(TeacherCall{context_, request, *teacher}, id);
+    if (!teacher) return respond(seeOther("/professor"));
+    if (post && !carriesToken(request, sessionId)) return respond(formRefused(*teacher));
+    found->answer(TeacherCall{context_, request, *teacher}, id, respond);
 }
 
 }  // namespace server

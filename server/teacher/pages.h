@@ -10,20 +10,30 @@
 #include <functional>
 #include <string_view>
 
+#include "server/hash_pool.h"
 #include "server/http_types.h"
+#include "server/login_limiter.h"
 #include "server/passwords.h"
 #include "server/storage.h"
 #include "server/teacher/teacher_sessions.h"
 
 namespace server {
 
+/// The service's parts that the pages use. The login and a pupil's new
+/// password hash on the service's hash pool, and failed logins count in the
+/// limiter of the pupils' logins (a teacher code under a name of its own,
+/// the client's address as the same address).
 struct PagesContext {
     Storage& storage;
     const PasswordHasher& passwords;
+    HashPool& hashes;
+    LoginLimiter& limiter;
     std::function<std::int64_t()> now;  ///< seconds since the epoch
     /// Served behind TLS (--public-url https://...): the cookie is Secure.
     bool secure = false;
     SessionTimes sessionTimes = {};
+    /// Gets a line for each failure of the service itself; never a value.
+    std::function<void(std::string_view)> log = {};
 };
 
 class TeacherPages {
@@ -33,7 +43,9 @@ public:
     /// True for the paths the pages answer: "/professor" and below it.
     static bool owns(std::string_view path);
 
-    HttpResponse handle(const HttpRequest& request) const;
+    /// Answers through `respond`: at once, or from the hash pool for the
+    /// login and a pupil's new password.
+    void handle(const HttpRequest& request, const Respond& respond) const;
 
 private:
     PagesContext context_;

@@ -11,12 +11,16 @@ namespace server::pages {
 
 using html::fill;
 
-HttpResponse newPupilPassword(const TeacherCall& call, std::int64_t pupilId) {
-    auto report = call.context.storage.pupilReport(call.teacher.teacherId, pupilId);
-    if (!report) return notFound(&call.teacher);
+namespace {
+
+/// On a hash worker: the new password's page, or the page that does not
+/// exist when the pupil is not the teacher's.
+HttpResponse giveNewPassword(const PagesContext& context, const SignedIn& teacher, std::int64_t pupilId) {
+    auto report = context.storage.pupilReport(teacher.teacherId, pupilId);
+    if (!report) return notFound(&teacher);
     std::string password = readablePassword();
-    if (!call.context.storage.setPupilPassword(call.teacher.teacherId, pupilId, call.context.passwords.hash(password))) {
-        return notFound(&call.teacher);
+    if (!context.storage.setPupilPassword(teacher.teacherId, pupilId, context.passwords.hash(password))) {
+        return notFound(&teacher);
     }
     const ClassPupil& pupil = report->pupil;
     std::string pupilPage = "/professor/alunos/" + std::to_string(pupil.id);
@@ -31,11 +35,19 @@ HttpResponse newPupilPassword(const TeacherCall& call, std::int64_t pupilId) {
         "<p><a class=\"botao\" href=\"{}\">Voltar à página do aluno</a></p>\n",
         pupil.fullName, pupil.userName, password, pupilPage);
     Frame frame{"Nova palavra-chave",
-                &call.teacher,
+                &teacher,
                 {{"As minhas turmas", "/professor/turmas"},
                  {className, "/professor/turmas/" + std::to_string(report->classInfo.id)},
                  {pupil.fullName, pupilPage}}};
     return htmlResponse(200, framed(frame, content));
+}
+
+}  // namespace
+
+void newPupilPassword(const TeacherCall& call, std::int64_t pupilId, const Respond& respond) {
+    answerFromHashPool(call.context, respond, [&context = call.context, teacher = call.teacher, pupilId] {
+        return giveNewPassword(context, teacher, pupilId);
+    });
 }
 
 HttpResponse endPupilSessions(const TeacherCall& call, std::int64_t pupilId) {

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     std::string lastYear = schoolYearCode(local.tm_year + 1900 - 1, local.tm_mon + 1);
 
     SqliteStorage storage(argv[1], 1);
-    PasswordHasher hasher(HashLimits::minimal(), 1);
+    PasswordHasher hasher(HashLimits::minimal());
     storage.addSchool({"EBRIBEIRA", "Escola Básica da Ribeira"});
     storage.addTeacher("profA", "Marta Sá", "EBRIBEIRA");
     storage.addTeacher("profB", "João Pinto", "EBRIBEIRA");

@@ -30,6 +30,8 @@ import urllib.parse
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as DriverService
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support import expected_conditions
+from selenium.webdriver.support.wait import WebDriverWait
 
 ARGS = None
 
@@ -143,9 +145,20 @@ class TeacherPagesTest(unittest.TestCase):
         self.open("/professor")
         self.driver.find_element(By.ID, "codigo").send_keys(code)
         self.driver.find_element(By.ID, "palavra-chave").send_keys(self.fixture["teachers"][code]["password"])
-        self.driver.find_element(By.CSS_SELECTOR, "main button[type=submit]").click()
-        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "As minhas turmas")
+        self.follow(self.driver.find_element(By.CSS_SELECTOR, "main button[type=submit]"))
+        self.assertEqual(self.wait_for("main h1").text, "As minhas turmas")
         return self.driver.get_cookie("sessao")["value"]
+
+    def follow(self, element):
+        """Clicks a link or a form's button and waits until the next page has replaced this one."""
+        page = self.driver.find_element(By.TAG_NAME, "html")
+        element.click()
+        WebDriverWait(self.driver, 10).until(expected_conditions.staleness_of(page))
+
+    def wait_for(self, css):
+        """The element, once the page that has it has come (the login and a
+        new password are answered after a password hash)."""
+        return WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.CSS_SELECTOR, css))
 
     def main_text(self):
         return self.driver.find_element(By.TAG_NAME, "main").text
@@ -219,25 +232,25 @@ class TeacherPagesTest(unittest.TestCase):
 
     def test_the_class_page_shows_every_name_as_text_and_sorts_by_its_columns(self):
         self.log_in()
-        self.driver.find_element(By.LINK_TEXT, "5A").click()
+        self.follow(self.driver.find_element(By.LINK_TEXT, "5A"))
         self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Turma 5A")
         # By number in class, the pupil without one last.
         self.assertEqual(self.names_in_table(), ['Rui O\'Neil "Tó"', "<b>Bruno</b> & Filhos", "Inês Conceição",
                                                  "@Sónia Dias", "=1+1 Zé", "Álvaro Magalhães"])
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "main b"), [])
 
-        self.driver.find_element(By.PARTIAL_LINK_TEXT, "Nome").click()
+        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Nome"))
         by_name = self.names_in_table()
         self.assertEqual(by_name[3:], ["Álvaro Magalhães", "Inês Conceição", 'Rui O\'Neil "Tó"'])
         header = self.driver.find_element(By.XPATH, "//thead/tr/th[a[starts-with(., 'Nome')]]")
         self.assertEqual(header.get_attribute("aria-sort"), "ascending")
-        self.driver.find_element(By.PARTIAL_LINK_TEXT, "Nome").click()
+        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Nome"))
         self.assertEqual(self.names_in_table(), list(reversed(by_name)))
 
-        self.driver.find_element(By.PARTIAL_LINK_TEXT, "Certas").click()
+        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Certas"))
         self.assertIn("ordem=certas&sentido=desc", self.driver.current_url)
         self.assertEqual(self.names_in_table()[:2], ["Inês Conceição", "@Sónia Dias"])
-        self.driver.find_element(By.PARTIAL_LINK_TEXT, "Última resposta").click()
+        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Última resposta"))
         self.assertEqual(self.names_in_table()[0], "@Sónia Dias")
         self.assertEqual(self.names_in_table()[-1], "Álvaro Magalhães")
 
@@ -354,14 +367,14 @@ class TeacherPagesTest(unittest.TestCase):
 
         self.log_in()
         self.open("/professor/alunos/%d" % self.pupil("ines.c")["id"])
-        self.driver.find_element(By.XPATH, "//button[.='Dar uma nova palavra-chave']").click()
-        password = self.driver.find_element(By.CSS_SELECTOR, ".segredo code").text
+        self.follow(self.driver.find_element(By.XPATH, "//button[.='Dar uma nova palavra-chave']"))
+        password = self.wait_for(".segredo code").text
         self.assertRegex(password, "^.{12}$")
 
         self.assertEqual(self.platform.script("gera_exames.php", relogin)["onome"], "")
         login = {"action": "dpassword", "usern": "ines.c", "passw": password}
         self.assertEqual(self.platform.script("newSamdVelkar.php", login)["onome"], "Inês Conceição")
-        self.driver.find_element(By.LINK_TEXT, "Voltar à página do aluno").click()
+        self.follow(self.driver.find_element(By.LINK_TEXT, "Voltar à página do aluno"))
         self.assertNotIn(password, self.driver.page_source)
 
     def test_ending_a_pupils_sessions_refuses_their_remembered_logins(self):
@@ -372,7 +385,7 @@ class TeacherPagesTest(unittest.TestCase):
 
         self.log_in()
         self.open("/professor/alunos/%d" % self.pupil("rui.o")["id"])
-        self.driver.find_element(By.XPATH, "//button[.='Terminar todas as sessões']").click()
+        self.follow(self.driver.find_element(By.XPATH, "//button[.='Terminar todas as sessões']"))
         self.assertIn("Todas as sessões do aluno terminaram", self.main_text())
         self.assertEqual(self.platform.script("gera_exames.php", relogin)["onome"], "")
 
@@ -423,7 +436,7 @@ class TeacherPagesTest(unittest.TestCase):
         cookie = self.log_in()
         self.open("/professor/turmas/%d" % self.class_id("5A"))
         self.assertIn("Inês Conceição", self.main_text())
-        self.driver.find_element(By.XPATH, "//button[.='Sair']").click()
+        self.follow(self.driver.find_element(By.XPATH, "//button[.='Sair']"))
         self.assertIn("Saiu da área do professor", self.main_text())
         self.assertIsNone(self.driver.get_cookie("sessao"))
         self.driver.back()

@@ -54,7 +54,7 @@ TEST_F(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
     EXPECT_EQ(run({"add-pupil", "rita.g", "senha123", "Rita Gomes", "EBA", "5.º B-26"}).status, 0);
     {
         SqliteStorage storage(folder_.path(), 1);
-        PasswordHasher passwords(HashLimits::minimal(), 1);
+        PasswordHasher passwords(HashLimits::minimal());
         auto tiago = storage.findPupil("tiago.f");
         ASSERT_TRUE(tiago);
         EXPECT_TRUE(passwords.verify(tiago->passwordHash, "senha-lida"));
@@ -139,6 +139,20 @@ TEST(SchoolYearTest, NamesTheYearAsTheAppAsksForIt) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseSchoolYear(c.text), c.code);
     }
+}
+
+TEST_F(AdminTest, ListCollisionsShowsTheAccountsWhoseNamesFoldAlike) {
+    makeDatabaseWithNamesThatFoldAlike(folder_.path());
+    Result listed = run({"list-collisions"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "USER\tSAME NAME AS\njoão.case1\tJOÃO.CASE1\n");
+}
+
+TEST_F(AdminTest, AddPupilRefusesANameThatMixesScripts) {
+    run({"seed-demo"});
+    Result mixed = run({"add-pupil", "ΑΝΑ.SILVA", "senha123", "Ana Silva", "VELKARIA", "5A-26"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_NE(mixed.err.find("one script"), std::string::npos) << mixed.err;
 }
 
 }  // namespace
