@@ -96,6 +96,11 @@ std::int64_t Result::integer(int row, int column) const {
     return value;
 }
 
+std::optional<std::int64_t> Result::optionalInteger(int row, int column) const {
+    if (isNull(row, column)) return std::nullopt;
+    return integer(row, column);
+}
+
 Connection::Connection(const ConnectionSettings& settings) {
     ParsedOptions given(settings.conninfo);
     if (!given.options) throw Error("postgresql: " + given.error, "", false);

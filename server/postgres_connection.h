@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,6 +82,7 @@ public:
     bool isNull(int row, int column) const;
     std::string text(int row, int column) const;
     std::int64_t integer(int row, int column) const;
+    std::optional<std::int64_t> optionalInteger(int row, int column) const;
 
 private:
     pg_result* result_;

@@ -66,8 +66,6 @@ CREATE TABLE pupils (
 );
 CREATE UNIQUE INDEX pupils_by_user_name ON pupils (lower(user_name COLLATE "C"));
 CREATE UNIQUE INDEX pupils_by_email ON pupils (lower(email COLLATE "C"));
-CREATE INDEX pupils_by_school ON pupils (school_id);
-CREATE INDEX pupils_by_class ON pupils (class_id);
 CREATE TABLE sessions (
     id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
     token_hash bytea NOT NULL UNIQUE,
@@ -104,6 +102,22 @@ CREATE INDEX report_requests_by_time ON report_requests (stored_at);
 ALTER TABLE pupils ADD COLUMN name_key text;
 CREATE INDEX pupils_by_name_key ON pupils (name_key);
 )sql", &foldUserNames},
+    // The teachers' pages: their passwords and sessions, and when a pupil's
+    // counters got their first report.
+    {4, R"sql(
+ALTER TABLE teachers ADD COLUMN password_hash text;
+CREATE TABLE teacher_sessions (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    token_hash bytea NOT NULL UNIQUE,
+    teacher_id bigint NOT NULL REFERENCES teachers (id) ON DELETE CASCADE,
+    created_at bigint NOT NULL,
+    expires_at bigint NOT NULL,
+    last_used_at bigint NOT NULL
+);
+CREATE INDEX teacher_sessions_by_teacher ON teacher_sessions (teacher_id);
+ALTER TABLE progress ADD COLUMN first_report_at bigint;
+CREATE INDEX pupils_by_class ON pupils (class_id);
+)sql"},
 };
 
 /// The advisory lock of the schema steps: a number of our own, and the

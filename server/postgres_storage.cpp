@@ -3,6 +3,7 @@
 #include <map>
 
 #include "server/class_label.h"
+#include "server/postgres_rows.h"
 #include "server/postgres_schema.h"
 #include "server/user_names.h"
 
@@ -11,6 +12,8 @@ namespace server {
 using pg::Connection;
 using pg::Result;
 using pg::Transaction;
+using pg::readCounters;
+using pg::readProgress;
 
 namespace {
 
@@ -37,11 +40,6 @@ std::optional<int> namedRow(const Result& rows, std::string_view userName) {
         if (accounts[static_cast<std::size_t>(row)].id == *id) return row;
     }
     return std::nullopt;
-}
-
-Counters readCounters(const Result& rows, int row, int first) {
-    return {rows.integer(row, first), rows.integer(row, first + 1), rows.integer(row, first + 2),
-            rows.text(row, first + 3)};
 }
 
 }  // namespace
@@ -118,8 +116,9 @@ ReportResult PostgresStorage::addReport(const Report& report) {
             "WITH fresh AS ("
             " INSERT INTO report_requests (pupil_id, rid, stored_at) SELECT $1, $9, $8 WHERE $9 <> ''"
             " ON CONFLICT (pupil_id, rid) DO NOTHING RETURNING 1)"
-            " INSERT INTO progress AS p (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at)"
-            " SELECT $1, $2, $3, $4, $5, $6, $7, $8 WHERE $9 = '' OR EXISTS (SELECT 1 FROM fresh)"
+            " INSERT INTO progress AS p"
+            " (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at, first_report_at)"
+            " SELECT $1, $2, $3, $4, $5, $6, $7, $8, $8 WHERE $9 = '' OR EXISTS (SELECT 1 FROM fresh)"
             " ON CONFLICT (pupil_id, grp, app) DO UPDATE SET"
             " right_answers = p.right_answers + excluded.right_answers,"
             " answers = p.answers + excluded.answers,"
@@ -282,14 +281,12 @@ std::vector<PupilSummary> PostgresStorage::listPupils() {
             pupils.push_back({rows.text(row, 1), rows.text(row, 2), rows.text(row, 3), rows.text(row, 4),
                               rows.text(row, 5), {}});
         }
-        Result progress = db.exec("SELECT pupil_id, grp, app, right_answers, answers, runs, flags FROM progress"
-                                  " ORDER BY pupil_id, grp, app");
+        Result progress = db.exec("SELECT pupil_id, grp, app, right_answers, answers, runs, flags, first_report_at,"
+                                  " updated_at FROM progress ORDER BY pupil_id, grp, app");
         for (int row = 0; row < progress.rows(); ++row) {
             auto pupil = byId.find(progress.integer(row, 0));
             if (pupil == byId.end()) continue;
-            pupils[pupil->second].progress.push_back({static_cast<int>(progress.integer(row, 1)),
-                                                      static_cast<int>(progress.integer(row, 2)),
-                                                      readCounters(progress, row, 3)});
+            pupils[pupil->second].progress.push_back(readProgress(progress, row, 1));
         }
         transaction.commit();
         return pupils;

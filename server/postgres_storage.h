@@ -41,6 +41,20 @@ public:
     std::vector<PupilSummary> listPupils() override;
     std::vector<std::pair<std::string, std::string>> nameCollisions() override;
 
+    // The teachers' pages (postgres_teacher_storage.cpp).
+    std::optional<TeacherAccount> findTeacherAccount(std::string_view code) override;
+    bool setTeacherPassword(std::string_view code, std::string_view passwordHash) override;
+    void addTeacherSession(std::int64_t teacherId, const TokenHash& token, std::int64_t createdAt,
+                           std::int64_t expiresAt, std::int64_t idleBefore) override;
+    std::optional<TeacherSession> findTeacherSession(const TokenHash& token) override;
+    void touchTeacherSession(const TokenHash& token, std::int64_t usedAt) override;
+    void endTeacherSession(const TokenHash& token) override;
+    std::vector<ClassOverview> classOverviews(std::int64_t teacherId, std::int64_t activeSince) override;
+    std::optional<ClassReport> classReport(std::int64_t teacherId, std::int64_t classId) override;
+    std::optional<PupilReport> pupilReport(std::int64_t teacherId, std::int64_t pupilId) override;
+    bool setPupilPassword(std::int64_t teacherId, std::int64_t pupilId, std::string_view passwordHash) override;
+    std::optional<int> endPupilSessions(std::int64_t teacherId, std::int64_t pupilId) override;
+
     /// Connections the pool has made so far.
     int connectionsMade() const { return pool_.connectionsMade(); }
 

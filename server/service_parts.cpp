@@ -19,7 +19,8 @@ ServiceParts::ServiceParts(const ServiceSettings& settings)
       storage(*database.storage),
       passwords(settings.hashing),
       limiter(*database.limiter),
+      pages({storage, passwords, hashes, limiter, settings.now, settings.secureCookies, {}, settings.log}),
       hashes({settings.hashWorkers, settings.maxHashWait, oneHash(passwords)}),
-      service({storage, passwords, hashes, limiter, settings.now}, settings.log, settings.hosts) {}
+      service({storage, passwords, hashes, limiter, settings.now}, settings.log, settings.hosts, &pages) {}
 
 }  // namespace server
