@@ -6,6 +6,8 @@
 #
 #   throwaway-postgres.sh start RECORD     makes and starts one; RECORD gets its folder and connection string
 #   throwaway-postgres.sh restart RECORD   stops it at once, as a crash would, and starts it again
+#   throwaway-postgres.sh crash RECORD     stops it at once, as a crash would, and leaves it stopped
+#   throwaway-postgres.sh resume RECORD    starts it again after a crash
 #   throwaway-postgres.sh stop RECORD      stops it and removes its folder and RECORD
 #
 # RECORD holds two lines: the folder, then a libpq connection string. The
@@ -19,7 +21,7 @@ fail() {
   exit 1
 }
 
-[ $# -eq 2 ] || fail "usage: $0 start|restart|stop RECORD"
+[ $# -eq 2 ] || fail "usage: $0 start|restart|crash|resume|stop RECORD"
 command=$1
 record=$2
 
@@ -84,10 +86,10 @@ EOF
   start_server "$folder"
   printf '%s\nhost=%s port=5432 user=velkaria dbname=postgres\n' "$folder" "$folder" >"$record"
   ;;
-restart)
+restart | crash | resume)
   folder=$(head -n 1 "$record")
-  pg_ctl_in "$folder" -m immediate stop >/dev/null
-  start_server "$folder"
+  if [ "$command" != resume ]; then pg_ctl_in "$folder" -m immediate stop >/dev/null; fi
+  if [ "$command" != crash ]; then start_server "$folder"; fi
   ;;
 stop)
   [ -f "$record" ] || exit 0

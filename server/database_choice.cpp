@@ -1,10 +1,21 @@
 #include "server/database_choice.h"
 
 #include "server/data_folder.h"
+#include "server/postgres_login_limiter.h"
 #include "server/postgres_storage.h"
 #include "server/sqlite_storage.h"
 
 namespace server {
+
+namespace {
+
+pg::ConnectionSettings postgresSettings(const DatabaseChoice& choice) {
+    pg::ConnectionSettings settings;
+    settings.conninfo = choice.postgres;
+    return settings;
+}
+
+}  // namespace
 
 DatabaseChoice::DatabaseChoice() : dataFolder(defaultDataFolder()) {}
 
@@ -19,6 +30,8 @@ std::string DatabaseChoice::take(std::string_view name, const std::string& value
         folderGiven = true;
         return "";
     }
+    // An empty string would be libpq's defaults, and here SQLite's mark.
+    if (value.empty()) return "--database needs a connection string, such as postgresql:///velkaria";
     if (std::string wrong = pg::checkConnectionString(value); !wrong.empty()) return "--database: " + wrong;
     postgres = value;
     return "";
@@ -31,16 +44,17 @@ std::string DatabaseChoice::describe() const {
 
 std::unique_ptr<Storage> openStorage(const DatabaseChoice& choice, int connections, sqlite::WriteGrouping grouping) {
     if (choice.postgres.empty()) return std::make_unique<SqliteStorage>(choice.dataFolder, connections, grouping);
-    pg::ConnectionSettings settings;
-    settings.conninfo = choice.postgres;
-    return std::make_unique<PostgresStorage>(settings, connections);
+    return std::make_unique<PostgresStorage>(postgresSettings(choice), connections);
 }
 
 OpenedDatabase openDatabase(const DatabaseChoice& choice, int connections, const LoginLimits& limits,
                             sqlite::WriteGrouping grouping) {
-    OpenedDatabase opened{openStorage(choice, connections, grouping), nullptr};
-    opened.limiter = std::make_unique<MemoryLoginLimiter>(limits);
-    return opened;
+    if (choice.postgres.empty()) {
+        return {openStorage(choice, connections, grouping), std::make_unique<MemoryLoginLimiter>(limits)};
+    }
+    auto storage = std::make_unique<PostgresStorage>(postgresSettings(choice), connections);
+    auto limiter = std::make_unique<PostgresLoginLimiter>(storage->pool(), limits);
+    return {std::move(storage), std::move(limiter)};
 }
 
 }  // namespace server

@@ -23,7 +23,8 @@ void foldUserNames(Connection& connection) {
     }
 }
 
-/// A step does what the step of the same number does on SQLite.
+/// Steps 1 to 4 do what SQLite's steps of the same numbers do; step 5 is
+/// PostgreSQL's own. Later steps of either database count on from there.
 ///
 /// User names and e-mail addresses are unique without regard to ASCII case,
 /// as SQLite's NOCASE has them: lower() under the "C" collation folds A-Z
@@ -117,6 +118,20 @@ CREATE TABLE teacher_sessions (
 CREATE INDEX teacher_sessions_by_teacher ON teacher_sessions (teacher_id);
 ALTER TABLE progress ADD COLUMN first_report_at bigint;
 CREATE INDEX pupils_by_class ON pupils (class_id);
+)sql"},
+    // PostgreSQL's own: the login limiter's counts, one row per user name
+    // (kind 0) or client address (kind 1), shared by every instance. SQLite
+    // keeps them in the memory of its one service.
+    {5, R"sql(
+CREATE TABLE login_failures (
+    kind smallint NOT NULL,
+    key text NOT NULL,
+    failures integer NOT NULL,
+    window_start bigint NOT NULL,
+    delayed_until bigint NOT NULL,
+    PRIMARY KEY (kind, key)
+);
+CREATE INDEX login_failures_by_last_event ON login_failures (greatest(window_start, delayed_until));
 )sql"},
 };
 

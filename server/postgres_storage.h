@@ -57,6 +57,9 @@ public:
 
     /// Connections the pool has made so far.
     int connectionsMade() const { return pool_.connectionsMade(); }
+    /// The pool, for what else keeps its data in this database (the login
+    /// limiter's counts).
+    pg::ConnectionPool& pool() { return pool_; }
 
 private:
     template <typename Work>

@@ -68,8 +68,11 @@ std::string sqliteSnapshot(const std::filesystem::path& folder) {
 
 std::string postgresSnapshot(const std::string& conninfo) {
     pg::Connection db({conninfo});
+    // The login limiter's counts are left out: beside SQLite they live in
+    // the service's memory, so that a snapshot means the same on both.
     pg::Result tables = db.exec("SELECT table_name FROM information_schema.tables"
-                                " WHERE table_schema = current_schema() ORDER BY table_name");
+                                " WHERE table_schema = current_schema() AND table_name <> 'login_failures'"
+                                " ORDER BY table_name");
     std::string out;
     for (int t = 0; t < tables.rows(); ++t) {
         std::string name = tables.text(t, 0);
@@ -139,6 +142,10 @@ void ThrowawayPostgres::readRecord() {
 }
 
 void ThrowawayPostgres::restart() { runScript("restart", record_); }
+
+void ThrowawayPostgres::crash() { runScript("crash", record_); }
+
+void ThrowawayPostgres::resume() { runScript("resume", record_); }
 
 TestDatabase::TestDatabase(Backend backend, ThrowawayPostgres* server) : backend_(backend) {
     if (backend_ == Backend::Sqlite) {

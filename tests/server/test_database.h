@@ -58,6 +58,9 @@ public:
     const std::string& conninfo() const { return conninfo_; }
     /// Stops the server at once, as a crash would, and starts it again.
     void restart();
+    /// The same in two halves, for what happens in between.
+    void crash();
+    void resume();
 
 private:
     explicit ThrowawayPostgres(std::filesystem::path record, bool owned);
@@ -93,7 +96,7 @@ public:
     /// texts bound to $1, $2, ...
     void execute(const std::string& sql, const std::vector<std::string>& texts = {}) const;
     /// Every row of every table, as text: equal snapshots mean that nothing
-    /// was stored, changed or deleted.
+    /// was stored, changed or deleted (the login limiter's counts aside).
     std::string snapshot() const;
 
 private:
