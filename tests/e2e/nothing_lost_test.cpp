@@ -176,12 +176,12 @@ protected:
         goTo(Progress::Place::Menu);
     }
 
-    /// Lets the network through and waits (on the virtual clock) until the
-    /// outbox is empty.
+    /// Lets the network through (in the long run, with its faults still) and
+    /// waits, on the virtual clock, until the outbox is empty.
     void deliverEverything() {
         proxy_->refuseConnections(false);
-        proxy_->dealFaults({}, 0);
-        for (int i = 0; i < 40 && pending() > 0; ++i) app_->advance(300);
+        if (!longRun()) proxy_->dealFaults({}, 0);
+        for (int i = 0; i < (longRun() ? 5000 : 40) && pending() > 0; ++i) app_->advance(300);
         EXPECT_EQ(pending(), 0);
         EXPECT_EQ(app_->send({{"cmd", "outbox"}})["dead"], 0);
         EXPECT_FALSE(app_->visible("liveIndicator.semLigacao"));
