@@ -22,6 +22,7 @@ constexpr const char* usage =
     "  add-teacher CODE NAME SCHOOLCODE\n"
     "  add-class TEACHERCODE CLASSCODE YEAR      YEAR: 2026, 26 or 2025/26 for the school year 2025/26\n"
     "  add-pupil USER PASSWORD NAME SCHOOLCODE CLASS   CLASS as listed, e.g. 5A-26; PASSWORD - reads a line from stdin\n"
+    "  set-teacher-password CODE                 reads the teacher's new password from a line of stdin\n"
     "  list-pupils\n"
     "  list-collisions                           pairs of user names that compare as one\n"
     "  revoke-tokens USER\n"
@@ -116,6 +117,19 @@ int addPupil(Storage& storage, const std::vector<std::string>& a, const AdminEnv
     return 1;
 }
 
+int setTeacherPassword(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
+    const std::string& code = a[0];
+    std::string password;
+    std::getline(environment.in, password);
+    if (!rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
+    if (!storage.findTeacherAccount(code)) return refuse(environment, "no teacher " + code);
+    if (!storage.setTeacherPassword(code, PasswordHasher(environment.hashLimits).hash(password))) {
+        return refuse(environment, "no teacher " + code);
+    }
+    environment.out << "password of teacher " << code << " set\n";
+    return 0;
+}
+
 int listPupils(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
     std::ostream& out = environment.out;
     out << "USER\tNAME\tSCHOOL\tCLASS\tE-MAIL\tAPP\tRIGHT\tANSWERS\tRUNS\tFLAGS\n";
@@ -160,7 +174,7 @@ constexpr Command commands[] = {
     {"add-school", 2, &addSchool},     {"add-teacher", 3, &addTeacher},  {"add-class", 3, &addClass},
     {"add-pupil", 5, &addPupil},       {"list-pupils", 0, &listPupils},  {"list-collisions", 0, &listCollisions},
     {"revoke-tokens", 1, &revokeTokens},
-    {"seed-demo", 0, &seedDemoData},
+    {"seed-demo", 0, &seedDemoData},   {"set-teacher-password", 1, &setTeacherPassword},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,12 @@ MHD_Result queue(MHD_Connection* connection, const HttpResponse& reply) {
     MHD_Result result = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
     MHD_destroy_response(response);
     return result;
+}
+
+/// Keeps one argument of the query string (the first of a repeated name).
+MHD_Result keepArgument(void* arguments, MHD_ValueKind, const char* key, const char* value) {
+    if (key) static_cast<std::map<std::string, std::string>*>(arguments)->emplace(key, value ? value : "");
+    return MHD_YES;
 }
 
 HttpResponse plain(int status, std::string text) {
@@ -167,6 +174,8 @@ struct HttpServer::Callbacks {
         request.host = header(connection, MHD_HTTP_HEADER_HOST);
         request.origin = header(connection, "Origin");
         request.clientAddress = peerAddress(connection);
+        request.cookie = header(connection, MHD_HTTP_HEADER_COOKIE).value_or("");
+        MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &keepArgument, &request.query);
         request.body = std::move(exchange.body);
 
         meeting.stage = Stage::Handling;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ struct HttpRequest {
     std::optional<std::string> host;    ///< the Host header, when the request has one
     std::optional<std::string> origin;  ///< the Origin header, when the request has one
     std::string clientAddress;          ///< the peer's IP address as text ("127.0.0.1", "::1")
+    /// The query string's arguments, decoded. The scripts never read them
+    /// (the app only adds noCache there); the teachers' pages do.
+    std::map<std::string, std::string> query;
+    std::string cookie;  ///< the Cookie header, "" when absent
 };
 
 struct HttpResponse {

@@ -22,7 +22,7 @@ constexpr const char* usage =
     "                       [--timeout SECONDS] [--max-hashes N] [--max-hash-wait SECONDS]\n"
     "                       [--login-failures-per-name N] [--login-failures-per-address N]\n"
     "                       [--login-window SECONDS] [--login-delay SECONDS] [--login-max-delay SECONDS]\n"
-    "                       [--request-id-days N] [--log-requests]\n"
+    "                       [--request-id-days N] [--public-url URL] [--log-requests]\n"
     "       velkaria-server admin --help\n"
     "Serves the local stand-in of the Velkaria learning platform.\n"
     "  --listen ADDR:PORT      where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
@@ -41,7 +41,17 @@ constexpr const char* usage =
     "  --login-delay SECONDS   first delay, doubled with each further failure (default 60)\n"
     "  --login-max-delay SECONDS   longest delay (default 900)\n"
     "  --request-id-days N     days the request ids of reports are kept (default 400)\n"
+    "  --public-url URL        how people reach it: https://... behind a TLS proxy, whose cookies are Secure\n"
     "  --log-requests          one line per request on standard error (never a field's value)\n";
+
+/// The names of --allowed-hosts and the host of --public-url: a proxy in
+/// front passes the public name on as the Host, and browsers send its
+/// origin with the teachers' forms.
+std::vector<std::string> hostsServed(const ServeOptions& options) {
+    std::vector<std::string> names = options.allowedHosts;
+    if (options.publicUrl) names.push_back(options.publicUrl->name);
+    return names;
+}
 
 std::optional<unsigned> positive(const std::string& text, unsigned max) {
     if (text.empty() || text.size() > 6) return std::nullopt;
@@ -135,6 +145,12 @@ std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.http.address = *address;
+        } else if (name == "--public-url") {
+            options.publicUrl = PublicUrl::parse(value);
+            if (!options.publicUrl) {
+                err << "velkaria-server: not an http:// or https:// address of a host: " << value << "\n";
+                return std::nullopt;
+            }
         } else if (name == "--data") {
             options.dataFolder = value;
         } else if (name == "--allowed-hosts" && parseAllowedHosts(value)) {
@@ -175,7 +191,8 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
                             .hashWorkers = options.hashWorkers,
                             .maxHashWait = std::chrono::seconds(options.maxHashWaitSeconds),
                             .login = options.login,
-                            .hosts = HostRule::forListening(http.address, options.allowedHosts),
+                            .hosts = HostRule::forListening(http.address, hostsServed(options)),
+                            .secureCookies = options.publicUrl && options.publicUrl->secure,
                             .now = now,
                             .log = &logLine});
         Service& service = parts.service;
@@ -188,14 +205,18 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
         if (options.logRequests) handler = loggingRequests(std::move(handler));
         HttpServer server(http, handler, &logLine);
         if (!http.address.isLoopback()) {
-            err << "velkaria-server: warning: listening beyond this machine, without TLS\n";
-            if (options.allowedHosts.empty()) {
+            if (!options.publicUrl || !options.publicUrl->secure) {
+                err << "velkaria-server: warning: listening beyond this machine, without TLS\n";
+            }
+            if (hostsServed(options).empty()) {
                 err << "velkaria-server: warning: no --allowed-hosts given, so any host name is answered: a web "
                        "page whose name is pointed at this address can read the replies\n";
             }
         }
+        std::string base = options.publicUrl ? options.publicUrl->base + "/" : server.url();
         out << "velkaria-server: listening on " << server.url() << " (data in " << options.dataFolder.string()
             << ")" << std::endl;
+        out << "velkaria-server: teachers' pages at " << base << "professor" << std::endl;
 
         int signal = 0;
         sigwait(&stopSignals, &signal);

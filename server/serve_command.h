@@ -10,6 +10,7 @@
 #include "server/hash_pool.h"
 #include "server/http_server.h"
 #include "server/login_limiter.h"
+#include "server/public_url.h"
 
 namespace server {
 
@@ -27,6 +28,9 @@ struct ServeOptions {
     /// How long the request ids of reports are kept: longer than any app
     /// holds a report back, so that a resend is always recognised.
     int requestIdDays = 400;
+    /// How people reach the service, when not at the address it listens on
+    /// (behind a TLS proxy): --public-url.
+    std::optional<PublicUrl> publicUrl;
 };
 
 /// The options from the words after the program's name; nullopt (with a

@@ -93,8 +93,8 @@ HttpResponse page(const HttpRequest& request) {
 
 }  // namespace
 
-Service::Service(ServiceContext context, Log log, HostRule hosts)
-    : context_(std::move(context)), log_(std::move(log)), hosts_(std::move(hosts)) {}
+Service::Service(ServiceContext context, Log log, HostRule hosts, const TeacherPages* pages)
+    : context_(std::move(context)), log_(std::move(log)), hosts_(std::move(hosts)), pages_(pages) {}
 
 void Service::handle(const HttpRequest& request, Respond respond) const {
     switch (originRefusal(hosts_, request.host, request.origin)) {
@@ -104,6 +104,14 @@ void Service::handle(const HttpRequest& request, Respond respond) const {
         return respond(plain(403, "requests from other sites are refused\n"));
     }
     if (request.path == "/" || pathNames(request.path, wire::menuPage)) return respond(page(request));
+    if (pages_ && TeacherPages::owns(request.path)) {
+        try {
+            return pages_->handle(request, respond);
+        } catch (const std::exception& error) {
+            if (log_) log_(std::string("/professor: ") + error.what());
+            return respond(plain(503, "the service cannot answer now; try again\n"));
+        }
+    }
 
     auto script = std::find_if(std::begin(scripts), std::end(scripts),
                                [&](const NamedScript& s) { return pathNames(request.path, s.name); });

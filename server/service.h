@@ -10,6 +10,7 @@
 #include "server/endpoints.h"
 #include "server/host_rule.h"
 #include "server/http_types.h"
+#include "server/teacher/pages.h"
 
 namespace server {
 
@@ -19,7 +20,8 @@ public:
 
     /// `log` gets one line for each failure of the service itself (storage,
     /// hashing); never a field's value. `hosts` are the names it answers to.
-    explicit Service(ServiceContext context, Log log = {}, HostRule hosts = {});
+    /// `pages`, when given, answers the teachers' pages under /professor.
+    explicit Service(ServiceContext context, Log log = {}, HostRule hosts = {}, const TeacherPages* pages = nullptr);
 
     /// Answers through `respond`: at once, or from the hash pool for the
     /// scripts that check or make a password hash.
@@ -32,6 +34,7 @@ private:
     ServiceContext context_;
     Log log_;
     HostRule hosts_;
+    const TeacherPages* pages_;
 };
 
 }  // namespace server

@@ -18,7 +18,8 @@ ServiceParts::ServiceParts(const ServiceSettings& settings)
     : storage(settings.dataFolder, settings.databaseConnections, settings.grouping),
       passwords(settings.hashing),
       limiter(settings.login),
+      pages({storage, passwords, hashes, limiter, settings.now, settings.secureCookies, {}, settings.log}),
       hashes({settings.hashWorkers, settings.maxHashWait, oneHash(passwords)}),
-      service({storage, passwords, hashes, limiter, settings.now}, settings.log, settings.hosts) {}
+      service({storage, passwords, hashes, limiter, settings.now}, settings.log, settings.hosts, &pages) {}
 
 }  // namespace server

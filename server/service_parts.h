@@ -1,6 +1,6 @@
 // The service's parts, made in the order they depend on each other and
 // stopped in the reverse: the storage, the password hasher, the login
-// limiter, the hash pool and the service over them. What the serve command,
+// limiter, the hash pool, the teachers' pages and the service over them. What the serve command,
 // the tests, the fuzzer and the benchmarks all put together.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "server/passwords.h"
 #include "server/service.h"
 #include "server/sqlite_storage.h"
+#include "server/teacher/pages.h"
 
 namespace server {
 
@@ -26,6 +27,8 @@ struct ServiceSettings {
     HashPool::Clock::duration maxHashWait = std::chrono::seconds(3);
     LoginLimits login{};
     HostRule hosts{};
+    /// Served behind TLS: the teachers' session cookie is Secure.
+    bool secureCookies = false;
     std::function<std::int64_t()> now{};  ///< seconds since the epoch
     Service::Log log{};
 };
@@ -36,6 +39,9 @@ struct ServiceParts {
     SqliteStorage storage;
     PasswordHasher passwords;
     MemoryLoginLimiter limiter;
+    /// Before the pool: the pool's workers finish with the pages' jobs
+    /// before the pages go.
+    TeacherPages pages;
     HashPool hashes;
     Service service;
 };

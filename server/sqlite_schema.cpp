@@ -103,6 +103,23 @@ CREATE INDEX report_requests_by_time ON report_requests (stored_at);
 ALTER TABLE pupils ADD COLUMN name_key TEXT;
 CREATE INDEX pupils_by_name_key ON pupils (name_key);
 )sql", &foldUserNames},
+    // The teachers' pages: a teacher's password and sessions, the first
+    // report of each counter row (rows from before stay NULL), and the
+    // pupils found by their class.
+    {4, R"sql(
+ALTER TABLE teachers ADD COLUMN password_hash TEXT;
+CREATE TABLE teacher_sessions (
+    id INTEGER PRIMARY KEY,
+    token_hash BLOB NOT NULL UNIQUE,
+    teacher_id INTEGER NOT NULL REFERENCES teachers (id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    last_used_at INTEGER NOT NULL
+);
+CREATE INDEX teacher_sessions_by_teacher ON teacher_sessions (teacher_id);
+ALTER TABLE progress ADD COLUMN first_report_at INTEGER;
+CREATE INDEX pupils_by_class ON pupils (class_id);
+)sql"},
 };
 
 }  // namespace

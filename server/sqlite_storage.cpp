@@ -143,6 +143,10 @@ auto SqliteStorage::write(Work&& work) {
     }
 }
 
+void SqliteStorage::readWith(const std::function<void(Connection&)>& work) { read(work); }
+
+void SqliteStorage::writeWith(const std::function<void(Connection&)>& work) { write(work); }
+
 std::optional<PupilAccount> SqliteStorage::findPupil(std::string_view userName) {
     return read([&](Connection& db) -> std::optional<PupilAccount> {
         auto id = pupilNamed(db, userName);
@@ -216,8 +220,8 @@ ReportResult SqliteStorage::addReport(const Report& report) {
                 .run();
             if (db.changes() == 0) return ReportResult::AlreadyCounted;
         }
-        db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at)"
-                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+        db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at,"
+                 " first_report_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)"
                  " ON CONFLICT (pupil_id, grp, app) DO UPDATE SET"
                  " right_answers = right_answers + excluded.right_answers,"
                  " answers = answers + excluded.answers,"
@@ -407,13 +411,14 @@ std::vector<PupilSummary> SqliteStorage::listPupils() {
             pupils.push_back({query.text(1), query.text(2), query.text(3), query.text(4), query.text(5), {}});
         }
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            auto progress = db.query("SELECT grp, app, right_answers, answers, runs, flags FROM progress"
-                                     " WHERE pupil_id = ?1 ORDER BY grp, app");
+            auto progress = db.query("SELECT grp, app, right_answers, answers, runs, flags, first_report_at,"
+                                     " updated_at FROM progress WHERE pupil_id = ?1 ORDER BY grp, app");
             progress.bind(1, ids[i]);
             while (progress.step()) {
                 pupils[i].progress.push_back(
                     {static_cast<int>(progress.integer(0)), static_cast<int>(progress.integer(1)),
-                     Counters{progress.integer(2), progress.integer(3), progress.integer(4), progress.text(5)}});
+                     Counters{progress.integer(2), progress.integer(3), progress.integer(4), progress.text(5)},
+                     progress.optionalInteger(6), progress.integer(7)});
             }
         }
         return pupils;
