@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/letterbox.h"
 #include "app/sdl_input.h"
@@ -20,6 +22,34 @@ namespace {
 constexpr double stageWidth = stage::Stage::width;
 constexpr double stageHeight = stage::Stage::height;
 
+/// A window that cannot be had ends the app at once with this message
+/// (run.sh then stops the platform it started).
+bool cannotOpen(const std::string& reason) {
+    std::fprintf(stderr,
+                 "multiplos: cannot open a window: %s\n"
+                 "  Run it from a desktop session, or give it a virtual display: xvfb-run -a scripts/run.sh\n",
+                 reason.c_str());
+    return false;
+}
+
+/// Why SDL found no display: none named, or the one named did not answer.
+std::string noDisplay() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* value = SDL_getenv(variable); value && *value && named.empty())
+            named = std::string(variable) + "=" + value;
+    if (named.empty()) return "no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return "the display " + named + " does not answer or refuses the window";
+}
+
+/// SDL falls back to drawing nowhere when it finds no display; that is a
+/// window nobody sees, unless SDL_VIDEODRIVER asked for it.
+bool drawsNowhere(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 class Window {
 public:
     Window(Core& core, WindowServices services) : core_(core), services_(services) {}
@@ -33,17 +63,13 @@ public:
     bool open() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // we draw with cairo: no GL context to start
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannotOpen(SDL_GetError());
+        if (drawsNowhere(SDL_GetCurrentVideoDriver())) return cannotOpen(noDisplay());
         window_ = SDL_CreateWindow("Múltiplos e Divisores", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    int(stageWidth), int(stageHeight),
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
+        if (!window_) return cannotOpen(SDL_GetError());
+        if (!SDL_GetWindowSurface(window_)) return cannotOpen(std::string("no surface to draw on: ") + SDL_GetError());
         SDL_SetWindowMinimumSize(window_, 320, 188);
         cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -86,7 +112,7 @@ public:
             updateCursor();
             updateTextInput();
         }
-        return 0;
+        return status_;
     }
 
 private:
@@ -104,7 +130,13 @@ private:
 
     void present(std::uint64_t& drawn) {
         SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
-        if (!windowSurface) return;
+        if (!windowSurface) {
+            // The surface went with the display: nothing can be shown any more.
+            std::fprintf(stderr, "multiplos: the window can no longer be drawn: %s\n", SDL_GetError());
+            quit_ = true;
+            status_ = 1;
+            return;
+        }
         // cairo draws straight into a 32-bit window surface; any other
         // format gets a back buffer that SDL converts.
         SDL_Surface* surface = windowSurface;
@@ -173,6 +205,7 @@ private:
     bool fullscreen_ = false;
     bool typing_ = false;
     int frames_ = 0;
+    int status_ = 0;
 };
 
 }  // namespace
