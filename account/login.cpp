@@ -105,6 +105,12 @@ void Login::assinalaLoginBT_F() {
 void Login::btfechar_F() {
     shell_.playClickSound();
     panel().hide();
+    // Logged in already (the panel stayed to say the login was not kept):
+    // back to the menu, with no question about playing without a login.
+    if (session_.loggedIn()) {
+        showActivityButtons();
+        return;
+    }
     auto& second = prompt();
     second.show();
     root_->stage()->tween(second, 0.5).y(340).alpha(1).scale(1).ease(stage::Ease::ElasticInOut);
@@ -175,9 +181,18 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
     } else {
         panelText("txtError").setText(wrongLogin);
     }
-    if (success && panel().get<stage::Node>("keepmelogX").visible()) store_.remember(user, details.token);
-    else store_.forget();
+    if (success && panel().get<stage::Node>("keepmelogX").visible()) {
+        if (!store_.remember(user, details.token)) sayLoginNotKept();
+    } else {
+        store_.forget();
+    }
     devolveDados();
+}
+
+void Login::sayLoginNotKept() {
+    panelText("txtError").setText(loginNotKept);
+    panel().show();
+    for (const char* name : {"nivel0", "nivel1", "nivel3"}) child(name).hide();
 }
 
 void Login::showLoggedIn(const std::string& fullName) {

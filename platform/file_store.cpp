@@ -1,9 +1,12 @@
 #include "platform/file_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <string_view>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -101,7 +104,26 @@ void FileStore::open(const std::string& name) {
     name_ = name;
     usable_ = isUsableName(name);
     values_.clear();
-    if (usable_) read();
+    if (!usable_) return;
+    removeStaleTemporaries();
+    read();
+}
+
+void FileStore::removeStaleTemporaries() {
+    // The temporaries of flush(): "<name>.json.tmp-" and six characters.
+    const std::string prefix = name_ + ".json.tmp-";
+    DIR* folder = ::opendir(dir_.c_str());
+    if (!folder) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(folder)) {
+        std::string_view file = entry->d_name;
+        if (file.size() != prefix.size() + 6 || file.substr(0, prefix.size()) != prefix) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || now - info.st_mtime < staleTemporarySeconds) continue;
+        ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 void FileStore::read() {
