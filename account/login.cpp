@@ -165,7 +165,9 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
     auto& details = session_;
     details.globalName = *fullName;
     details.nomeDaEscola = textOf(reply, wire::loginReply::schoolName);
-    bool success = !fullName->empty();
+    // A name for an empty user code logs nobody in: being logged in is
+    // having a user code, and the bar would show a logout for no one.
+    bool success = !fullName->empty() && !user.empty();
     if (success) {
         showActivityButtons();
         // The code that was sent, which the token belongs to, even if the
@@ -228,7 +230,7 @@ void Login::imLogged() {
     if (!store_.known()) {
         store_.forget();
         clearCounters();
-    } else if (store_.remembered()) {
+    } else if (store_.remembered() && !store_.user().empty()) {
         std::string user = store_.user(), token = store_.token();
         // A transport error leaves the app logged out; the next start tries again.
         FormFields fields = {{wire::relogin::userName, user},

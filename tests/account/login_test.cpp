@@ -172,6 +172,18 @@ TEST_F(LoginPanel, ThePanelNamesThePasswordAsItsErrorLineDoes) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(LoginPanel, ANameForAnEmptyUserCodeLogsNobodyIn) {
+    auto login = app.submitLogin("", "segredo1", true);
+    app.reply(login, loginReplyBody());
+    EXPECT_EQ(app.fields().globalCodUser, "");
+    EXPECT_TRUE(app.shown("autenticacao"));
+    EXPECT_EQ(app.text("autenticacao.txtError"), "Utilizador ou palavra-chave incorreto(s).");
+    EXPECT_TRUE(app.shown("subBT.loginButton"));
+    EXPECT_FALSE(app.shown("subBT.logout"));
+    EXPECT_EQ(storeOf(app), loggedOutStore);
+    EXPECT_TRUE(app.requests().empty()) << "no fetch";
+}
+
 TEST_F(LoginPanel, AReplyWithoutANameOrNotAFormChangesNothing) {
     for (const char* body : {"aescola=Escola&codEscola=X", "<html>erro</html>"}) {
         app.store.set("user", std::string("antes"));
@@ -353,6 +365,13 @@ TEST(Relogin, ALoginThatIsNotRememberedSendsNothing) {
         EXPECT_TRUE(app.requests().empty());
         EXPECT_EQ(app.fields().globalCodUser, "");
     }
+}
+
+TEST(Relogin, ARememberedLoginWithoutAUserIsNotSent) {
+    auto device = deviceWith({{"loggedin", 1.0}, {"user", std::string()}, {"token", std::string(accounttest::token)}});
+    AccountApp app(device);
+    EXPECT_TRUE(app.requests().empty());
+    EXPECT_EQ(app.fields().globalCodUser, "");
 }
 
 TEST(Relogin, AStoreWithValuesOfTheWrongKindReadsAsAFirstRun) {
