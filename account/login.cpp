@@ -1,7 +1,9 @@
 #include "account/login.h"
 
 #include "account/reply_values.h"
-#include "account/tab_order.h"
+#include "account/within.h"
+#include "common/panel_keys.h"
+#include "common/flags_text.h"
 #include "stage/stage.h"
 #include "wire/protocol.h"
 
@@ -22,7 +24,11 @@ std::string firstName(const std::string& fullName) { return fullName.substr(0, f
 }  // namespace
 
 Login::Login(common::Services& services, common::ShellApi& shell)
-    : services_(services), shell_(shell), client_(services), store_(services.store) {}
+    : services_(services),
+      shell_(shell),
+      client_(services),
+      store_(services.store),
+      outbox_(client_, services.documents ? *services.documents : memoryDocuments_, services.calendar, session_) {}
 
 void Login::wire(stage::Clip& root) {
     root_ = &root;
@@ -53,15 +59,26 @@ void Login::wire(stage::Clip& root) {
     onClick(login.get<stage::Node>("jogarRegisto"), "jogarRegisto_F", [this] { jogarRegisto_F(); });
     login.get<stage::Node>("assinalaLoginBT").on(EventType::Press, [this](stage::Event&) { assinalaLoginBT_F(); },
                                                  "assinalaLoginBT_F");
-    keepTabOrderWithin(login, "tabOrder");
+    common::keepKeysIn(login, login.get<stage::Node>("btfechar"));
+    common::keepKeysIn(second, second.get<stage::Node>("loginNao"));
+    common::keepKeysIn(form, form.get<stage::Node>("btfechar"));
     login.get<stage::Node>("queroJ").setMouseEnabled(false);
     login.get<stage::Node>("queroJ0").setMouseEnabled(false);
 
     auto& messages = root.get<stage::Clip>("mensagens");
     onClick(messages.get<stage::Node>("btfechar"), "mensagensClose_F", [this] { mensagensClose_F(); });
+    common::keepKeysIn(messages, messages.get<stage::Node>("btfechar"));
 
     registration_ = std::make_shared<Registration>(form, services_, client_);
     form.setBehaviour(registration_);
+
+    // What earlier runs could not deliver goes out now; the waits between
+    // tries run on the stage's clock, as long as the shell does.
+    outbox_.start(
+        [&root](double seconds, std::function<void()> done) {
+            return stage::PendingStep(root.stage()->wait(seconds, std::move(done), root.visit()));
+        },
+        [this](bool waiting) { shell_.showOfflineSign(waiting); });
     // A failed attempt's message has no place beside a pupil who has since
     // registered or logged in.
     registration_->whenRegistered([this] { panelText("txtError").setText(""); });
@@ -188,6 +205,7 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
     } else {
         store_.forget();
     }
+    if (success) outbox_.loggedIn(user, details.token);
     devolveDados();
 }
 
@@ -258,6 +276,7 @@ void Login::reloginReply(const std::string& user, const std::string& token, cons
     if (login.visible()) showActivityButtons();
     login.hide();
     showLoggedIn(*fullName);
+    outbox_.loggedIn(user, token);
     devolveDados();
     // The spinner's end makes the bar opaque; once it has ended, nothing
     // else would.
@@ -282,8 +301,9 @@ void Login::saveDados(int first, int right, int count, const std::string& flags)
         {wire::action, wire::progress::report},
         {wire::progress::token, session_.token},
     };
-    // The reply is not read: a refused report changes nothing here.
-    client_.post(wire::progress::script, fields, [](const FormFields&) {}, [this] { showTransportError(); });
+    // Kept before it is sent, and sent in its turn; its user and token stay
+    // with it whoever logs in next.
+    outbox_.keep(std::move(fields));
 }
 
 void Login::devolveDados() {
@@ -303,13 +323,28 @@ void Login::devolveDados() {
 void Login::fetchReply(const std::string& user, const FormFields& reply) {
     // Another pupil's counters must never become this one's.
     if (session_.globalCodUser != user) return;
+    std::vector<int> flags = shell_.globalProblems();
     if (readsAs(variable(reply, wire::progress::error), 0)) {
-        shell_.setFlagsText(textOf(reply, wire::progress::flagsText));
-        shell_.setCounters(wholeNumber(variable(reply, wire::progress::rightCount)),
-                           wholeNumber(variable(reply, wire::progress::answerCount)));
+        addPendingReports(user, wholeNumber(variable(reply, wire::progress::rightCount)),
+                          wholeNumber(variable(reply, wire::progress::answerCount)),
+                          common::readFlags(textOf(reply, wire::progress::flagsText), flags.size()));
     } else {
-        shell_.setCounters(0, 0);
+        addPendingReports(user, 0, 0, flags);  // the flags stay as they are
     }
+}
+
+void Login::addPendingReports(const std::string& user, int right, int total, std::vector<int> flags) {
+    // The platform has not counted these yet; the newest flags of a question
+    // answered in one of them are "answered", whatever the fetch says.
+    for (const KeptReport& report : outbox_.outbox().reportsOf(user)) {
+        right += wholeNumber(variable(report.fields, wire::progress::right));
+        total += wholeNumber(variable(report.fields, wire::progress::answers));
+        auto kept = common::readFlags(textOf(report.fields, wire::progress::flags), flags.size());
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            if (flags[i] == 0 && kept[i] != 0) flags[i] = kept[i];
+    }
+    shell_.setFlagsText(common::writeFlags(flags));
+    shell_.setCounters(right, total);
 }
 
 void Login::showTransportError() {

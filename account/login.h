@@ -5,14 +5,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "account/login_store.h"
+#include "account/outbox_sender.h"
 #include "account/platform_client.h"
 #include "account/registration.h"
 #include "account/session.h"
 #include "common/peers.h"
 #include "common/services.h"
 #include "common/shell_api.h"
+#include "platform/recording.h"
 #include "stage/clip.h"
 #include "stage/text_field.h"
 
@@ -48,6 +51,8 @@ public:
     void mensagensClose_F();
 
     Registration& registration() { return *registration_; }
+    /// The reports kept until the platform has them.
+    const OutboxSender& outbox() const { return outbox_; }
     Session& session() { return session_; }
     const Session& session() const { return session_; }
 
@@ -63,6 +68,9 @@ private:
     void sayLoginNotKept();
     void showTransportError();
     void clearCounters();
+    /// After a fetch: the pupil's reports still in the outbox count too, so
+    /// that nothing the pupil answered is missing from the bar.
+    void addPendingReports(const std::string& user, int right, int total, std::vector<int> flags);
 
     stage::Node& child(const char* name) { return root_->get<stage::Node>(name); }
     stage::Clip& panel() { return root_->get<stage::Clip>("autenticacao"); }
@@ -75,6 +83,8 @@ private:
     Session session_;
     PlatformClient client_;
     LoginStore store_;
+    platform::MemoryDocuments memoryDocuments_;
+    OutboxSender outbox_;
     stage::Clip* root_ = nullptr;
     std::shared_ptr<Registration> registration_;
 };

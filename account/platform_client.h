@@ -3,6 +3,7 @@
 // handled later on the app's thread.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "common/services.h"
@@ -23,18 +24,26 @@ public:
 
     /// Posts to `script` with a fresh `noCache` value in the query string,
     /// so that no cache answers in the service's place. A missing error
-    /// handler means that a transport error changes nothing.
-    void post(const std::string& script, const Fields& fields, ReplyHandler onReply, ErrorHandler onError = {});
+    /// handler means that a transport error changes nothing; `onUnreadable`
+    /// runs for a reply that does not decode (which is otherwise ignored).
+    void post(const std::string& script, const Fields& fields, ReplyHandler onReply, ErrorHandler onError = {},
+              ErrorHandler onUnreadable = {});
     /// Posts to `script` without a query string (the registration's requests).
     void postPlain(const std::string& script, const Fields& fields, ReplyHandler onReply);
+
+    /// Runs after the handler of every reply that arrives: the platform is
+    /// within reach.
+    void onAnswered(std::function<void()> listener) { answered_ = std::move(listener); }
 
     /// A multiple of 900 from 900 to 9999 × 900, drawn afresh each time.
     static int noCache(common::Random& random) { return random.number(1, 9999) * 900; }
 
 private:
-    void send(const std::string& url, const Fields& fields, ReplyHandler onReply, ErrorHandler onError);
+    void send(const std::string& url, const Fields& fields, ReplyHandler onReply, ErrorHandler onError,
+              ErrorHandler onUnreadable);
 
     common::Services& services_;
+    std::function<void()> answered_;
 };
 
 }  // namespace account

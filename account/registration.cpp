@@ -3,7 +3,8 @@
 #include "account/class_list.h"
 #include "account/countries.h"
 #include "account/reply_values.h"
-#include "account/tab_order.h"
+#include "account/within.h"
+#include "common/panel_keys.h"
 #include "stage/stage.h"
 #include "wire/protocol.h"
 
@@ -32,7 +33,7 @@ Registration::Registration(stage::Clip& form, common::Services& services, Platfo
     onClick(form.get<stage::Node>("sendINFO"), "sendInfo_F", [this] { sendInfo_F(); });
     onClick(form.get<stage::Node>("registerD"), "registerD_F", [this] { registerD_F(); });
     onClick(successPanel().get<stage::Node>("btfechar"), "sucessoReg_close_F", [this] { sucessoReg_close_F(); });
-    keepTabOrderWithin(form, "tabOrder");
+    common::keepKeysIn(successPanel(), successPanel().get<stage::Node>("btfechar"));
     // The defaults of the build, also what the reset after a registration writes.
     text("campo7").setText(services.settings.teacherCode);
     text("cLang12").setText(services.settings.schoolName);

@@ -70,20 +70,40 @@ std::string text(const json& r, const char* field) {
 
 json rectJson(const stage::Rect& b) { return {{"x", b.x}, {"y", b.y}, {"width", b.width}, {"height", b.height}}; }
 
-std::optional<stage::Key> keyNamed(const std::string& name, std::uint32_t& charCode) {
-    static const std::pair<const char*, stage::Key> names[] = {
-        {"back", stage::Key::Back},       {"menu", stage::Key::Menu},   {"search", stage::Key::Search},
-        {"enter", stage::Key::Enter},     {"tab", stage::Key::Tab},     {"escape", stage::Key::Escape},
-        {"backspace", stage::Key::Backspace},
+struct NamedKey {
+    stage::Key key;
+    std::uint32_t charCode = 0;
+    bool shift = false, alt = false;
+};
+
+std::optional<NamedKey> keyNamed(const std::string& name) {
+    static const std::pair<const char*, NamedKey> names[] = {
+        {"back", {stage::Key::Back}},
+        {"menu", {stage::Key::Menu}},
+        {"search", {stage::Key::Search}},
+        {"enter", {stage::Key::Enter}},
+        {"tab", {stage::Key::Tab}},
+        {"shift+tab", {stage::Key::Tab, 0, true}},
+        {"escape", {stage::Key::Escape}},
+        {"backspace", {stage::Key::Backspace}},
+        {"space", {stage::Key::Character, ' '}},
+        {"up", {stage::Key::Up}},
+        {"down", {stage::Key::Down}},
+        {"alt+down", {stage::Key::Down, 0, false, true}},
+        {"left", {stage::Key::Left}},
+        {"right", {stage::Key::Right}},
+        {"pageup", {stage::Key::PageUp}},
+        {"pagedown", {stage::Key::PageDown}},
+        {"home", {stage::Key::Home}},
+        {"end", {stage::Key::End}},
+        {"f11", {stage::Key::F11}},
     };
     for (auto& [n, k] : names)
         if (name == n) return k;
     // A single character (one UTF-8 code point). The name comes out of the
     // JSON parser, which lets nothing but well-formed UTF-8 through.
-    if (auto character = utf8::decode(name); character && character->length == name.size()) {
-        charCode = character->value;
-        return stage::Key::Character;
-    }
+    if (auto character = utf8::decode(name); character && character->length == name.size())
+        return NamedKey{stage::Key::Character, character->value};
     return std::nullopt;
 }
 
@@ -136,6 +156,7 @@ json Automation::run(const json& r) {
     if (cmd == "requests") return requests(r);
     if (cmd == "respond") return respond(r);
     if (cmd == "store") return store(r);
+    if (cmd == "outbox") return outbox(r);
     if (cmd == "screenshot") return screenshot(r);
     if (cmd == "quit") {
         quit_ = true;
@@ -281,10 +302,15 @@ json Automation::pick(const json& r) {
 // ---- Keys --------------------------------------------------------------------
 
 json Automation::key(const json& r) {
-    std::uint32_t charCode = 0;
-    auto k = keyNamed(text(r, "key"), charCode);
+    auto k = keyNamed(text(r, "key"));
     if (!k) throw Refused("unknown key '" + text(r, "key") + "'");
-    bool prevented = core_.stage().keyDown(*k, charCode);
+    // The fullscreen key is the window's own: a headless run keeps the
+    // state a window would be in.
+    if (k->key == stage::Key::F11) {
+        fullscreen_ = !fullscreen_;
+        return {{"ok", true}, {"prevented", false}, {"fullscreen", fullscreen_}};
+    }
+    bool prevented = core_.stage().keyDown(k->key, k->charCode, k->shift, k->alt);
     return {{"ok", true}, {"prevented", prevented}};
 }
 
@@ -313,6 +339,7 @@ json Automation::describe(const stage::Node& n, bool recursive) {
     d["mouseEnabled"] = n.mouseEnabled();
     d["handCursor"] = n.handCursor();
     d["bounds"] = rectJson(n.stageBounds());
+    d["focused"] = n.stage() && n.stage()->input().focus() == &n;
     if (auto* clip = dynamic_cast<const stage::Clip*>(&n)) {
         d["frame"] = clip->currentFrame();
         d["label"] = clip->currentLabel();
@@ -333,7 +360,6 @@ json Automation::describe(const stage::Node& n, bool recursive) {
         d["text"] = t->text();
         d["textColor"] = hex6(t->textColor());
         d["masked"] = t->masked();
-        d["focused"] = t->focused();
         d["input"] = t->input();
     }
     if (auto* c = dynamic_cast<const stage::ComboBox*>(&n)) {
@@ -381,6 +407,9 @@ json Automation::shell(const json&) {
                    {"globalCodUser", fields->globalCodUser},
                    {"soundOnOff", fields->soundOn ? 1 : 0}};
     answer["globalBoxText"] = fields->globalBoxText ? json(*fields->globalBoxText) : json(nullptr);
+    const stage::InputRouter& input = core_.stage().input();
+    answer["focus"] = input.focus() ? json(input.focus()->path()) : json(nullptr);
+    answer["focusShown"] = input.focusShown() != nullptr;
     return answer;
 }
 
@@ -415,6 +444,12 @@ json Automation::store(const json&) {
         else if (auto* s = std::get_if<std::string>(&v)) values[k] = *s;
     }
     return {{"ok", true}, {"store", values}};
+}
+
+json Automation::outbox(const json&) {
+    if (!core_.hooks().account) throw Refused("the account does not exist yet");
+    const account::Outbox& kept = core_.hooks().account->outbox().outbox();
+    return {{"ok", true}, {"pending", kept.pending()}, {"dead", kept.dead()}};
 }
 
 json Automation::screenshot(const json& r) {

@@ -58,6 +58,7 @@ private:
     json requests(const json& r);
     json respond(const json& r);
     json store(const json& r);
+    json outbox(const json& r);
     json screenshot(const json& r);
 
     stage::Node* node(const json& r, const char* field = "path");
@@ -72,6 +73,7 @@ private:
     AutomationServices services_;
     double settleSeconds_;
     bool quit_ = false;
+    bool fullscreen_ = false;
 };
 
 /// Reads commands from `in` until its end or "quit", answering on `out`.

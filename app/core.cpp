@@ -1,23 +1,27 @@
 #include "app/core.h"
 
+#include <cstdio>
+
 #include "app/activities.h"
-#include "loader/layout_loader.h"
 #include "render/art_hit_test.h"
 
 namespace app {
 
-bool Core::start(const std::string& layoutDir) {
-    auto loaded = loader::loadLibrary(layoutDir + "/library.xml", stage_.library());
-    errors_ = loaded.errors;
-    if (!loaded.ok() || loaded.rootClass.empty()) {
-        if (errors_.empty()) errors_.push_back(layoutDir + "/library.xml: no root class");
-        return false;
-    }
+bool Core::start(const std::string& layoutDir) { return start(loadLayout(layoutDir)); }
+
+bool Core::start(LoadedLayout loaded) {
+    errors_ = loaded.result.errors;
+    if (!loaded.result.ok()) return false;
+    stage_.library() = std::move(loaded.library);
     stage_.setArtHitTest(render::ArtHitTest::forStage(std::make_shared<render::ArtHitTest>(renderer_.documents())));
-    renderer_.warmUp();
     hooks_ = registerActivities(stage_.library(), services_);
-    stage_.setRoot(loaded.rootClass);
+    stage_.setRoot(loaded.result.rootClass);
     return true;
+}
+
+void printLayoutErrors(const std::vector<std::string>& errors) {
+    std::fprintf(stderr, "multiplos: the layout has errors:\n");
+    for (const auto& e : errors) std::fprintf(stderr, "  %s\n", e.c_str());
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/activities.h"
+#include "app/layout_load.h"
 #include "common/services.h"
 #include "render/renderer.h"
 #include "stage/stage.h"
@@ -19,6 +20,8 @@ public:
     /// Loads `layoutDir`/library.xml, attaches the behaviours and starts the
     /// root clip. False with the errors in errors() when the layout is broken.
     bool start(const std::string& layoutDir);
+    /// The same with a layout loaded already (on the window's loader thread).
+    bool start(LoadedLayout loaded);
     const std::vector<std::string>& errors() const { return errors_; }
 
     stage::Stage& stage() { return stage_; }
@@ -33,5 +36,8 @@ private:
     std::vector<std::string> errors_;
     ActivityHooks hooks_;
 };
+
+/// Prints the layout's errors, one `file:line: what is wrong` a line.
+void printLayoutErrors(const std::vector<std::string>& errors);
 
 }  // namespace app

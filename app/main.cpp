@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -11,9 +12,12 @@
 
 #include "app/automation.h"
 #include "app/core.h"
+#include "app/data_folder.h"
+#include "app/window_state.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "platform/curl_http.h"
+#include "platform/file_documents.h"
 #include "platform/file_store.h"
 #include "platform/flag_exit.h"
 #include "platform/recording.h"
@@ -46,11 +50,18 @@ common::Settings settingsFor(const app::Options& o) {
             settings::storeUrl, settings::teacherCode, settings::schoolName};
 }
 
+/// The folder of the layout, found from this executable unless --layout says.
+std::string layoutDir(const app::Options& o) {
+    if (!o.layoutDir.empty()) return o.layoutDir;
+    static const std::string found = app::firstLayout(
+        app::layoutCandidates(app::ownExecutable(nullptr), settings::installedLayoutDir, settings::layoutDir));
+    return found;
+}
+
 /// Loads the layout and starts the root clip; reports a broken layout.
 bool startCore(app::Core& core, const app::Options& o) {
-    if (core.start(o.layoutDir.empty() ? settings::layoutDir : o.layoutDir)) return true;
-    std::fprintf(stderr, "multiplos: the layout has errors:\n");
-    for (const auto& e : core.errors()) std::fprintf(stderr, "  %s\n", e.c_str());
+    if (core.start(layoutDir(o))) return true;
+    app::printLayoutErrors(core.errors());
     return false;
 }
 
@@ -67,13 +78,20 @@ int runAutomationMode(const app::Options& o) {
     if (!o.platformUrl.empty())
         real = std::make_unique<platform::CurlHttp>(httpTimeout(o));
     platform::MemoryStore memory;
+    platform::MemoryDocuments memoryDocuments;
     std::unique_ptr<platform::FileStore> file;
-    if (!o.storeDir.empty()) file = std::make_unique<platform::FileStore>(o.storeDir);
+    std::unique_ptr<platform::FileDocuments> fileDocuments;
+    if (!o.storeDir.empty()) {
+        file = std::make_unique<platform::FileStore>(o.storeDir);
+        fileDocuments = std::make_unique<platform::FileDocuments>(o.storeDir);
+    }
     platform::Store& store = file ? static_cast<platform::Store&>(*file) : memory;
+    platform::Documents& documents =
+        fileDocuments ? static_cast<platform::Documents&>(*fileDocuments) : memoryDocuments;
     platform::Http& http = real ? static_cast<platform::Http&>(*real) : recorded;
 
     auto appSettings = settingsFor(o);
-    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings};
+    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, &documents};
     app::Core core(services);
     if (!startCore(core, o)) return 2;
     app::Automation automation(core, {sound, real ? nullptr : &recorded, real.get(), browser, exit, store},
@@ -82,19 +100,29 @@ int runAutomationMode(const app::Options& o) {
 }
 
 int runWindowMode(const app::Options& o) {
+    // The layout loads while the window opens and shows the start screen;
+    // a finished load wakes the window's loop.
+    app::LayoutLoad load(layoutDir(o), [] {
+        SDL_Event done{};
+        done.type = SDL_USEREVENT;
+        SDL_PushEvent(&done);
+    });
     common::Random random(o.seed ? *o.seed : std::random_device{}());
     platform::SdlSound sound;
     platform::SdlBrowser browser;
     platform::FlagExit exit;
     DatedCalendar calendar(o.date);
     platform::CurlHttp http(httpTimeout(o));
-    platform::FileStore store(o.storeDir.empty() ? userDataFolder() : o.storeDir);
+    std::string storeDir = o.storeDir.empty() ? userDataFolder() : o.storeDir;
+    platform::FileStore store(storeDir);
+    platform::FileDocuments documents(storeDir);
 
     auto appSettings = settingsFor(o);
-    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings};
+    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, &documents};
     app::Core core(services);
-    if (!startCore(core, o)) return 2;
-    return app::runWindow(core, {http, exit}, o.exitAfterFrames);
+    return app::runWindow(core, load, {http, exit, sound},
+                          {layoutDir(o), o.exitAfterFrames, o.frameLog,
+                           app::configFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))});
 }
 
 }  // namespace
@@ -107,6 +135,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::printf("%s", app::usage().c_str());
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("multiplos (Múltiplos e Divisores) %s\n", settings::version);
         return 0;
     }
     int code = parsed.options.automation ? runAutomationMode(parsed.options) : runWindowMode(parsed.options);

@@ -37,8 +37,20 @@ Options:
                         answered through the protocol instead of being sent
   --layout DIR          folder of the layout (clip library, art, texts)
   --http-timeout S      seconds before an unanswered web request fails
-  --frames N            leave the window after N presented frames (smoke tests)
+  --frames N            leave the window after N presented frames (smoke tests);
+                        it then prints the time from exec to the first present
+                        and the peak memory by then (a benchmark aid: the exec
+                        moment is MULTIPLOS_EXEC_TIME, in seconds as bash's
+                        EPOCHREALTIME, when set, else the kernel's start time)
+  --frame-log FILE      write one line per present of the window into FILE:
+                        its time, the time of the step and of the drawing
+                        (a benchmark aid, see bench/frames.sh)
+  --version             the name and version
   --help                this text
+
+Files:
+  $XDG_CONFIG_HOME/multiplos/window.json (~/.config/multiplos/ when unset)
+                        the window's size and fullscreen state
 )";
 }
 
@@ -55,6 +67,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--automation") r.options.automation = true;
         else if (a == "--help" || a == "-h") r.options.help = true;
+        else if (a == "--version") r.options.version = true;
         else if (a == "--seed") {
             if (auto v = value(i, a)) {
                 char* end = nullptr;
@@ -82,6 +95,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 if (v->empty() || *end || n < 1) r.error = "--frames needs a whole number above 0";
                 else r.options.exitAfterFrames = int(n);
             }
+        } else if (a == "--frame-log") {
+            if (auto v = value(i, a)) r.options.frameLog = *v;
         } else if (a == "--layout") {
             if (auto v = value(i, a)) r.options.layoutDir = *v;
         } else if (a == "--http-timeout") {

@@ -13,6 +13,7 @@ namespace app {
 struct Options {
     bool automation = false;
     bool help = false;
+    bool version = false;
     std::optional<std::uint64_t> seed;
     std::optional<platform::Date> date;
     std::string storeDir;     ///< empty: the user's data folder (window) or memory (automation)
@@ -21,6 +22,7 @@ struct Options {
     double httpTimeout = 0;   ///< seconds; 0: the build's setting
     double settleSeconds = 5; ///< automation with a real transport: longest wall-time wait in advance
     int exitAfterFrames = 0;  ///< window: leave after so many presented frames (smoke tests)
+    std::string frameLog;     ///< window: one line per present into this file (frame benchmarks)
 };
 
 struct ParseResult {

@@ -8,8 +8,9 @@ namespace {
 
 stage::Key keyOf(SDL_Keycode code) {
     switch (code) {
-        case SDLK_AC_BACK:
-        case SDLK_ESCAPE: return stage::Key::Back;  // a desktop has no back key: Escape stands in
+        case SDLK_AC_BACK: return stage::Key::Back;
+        // Closes the topmost panel or list, and otherwise stands in for the back key.
+        case SDLK_ESCAPE: return stage::Key::Escape;
         case SDLK_MENU:
         case SDLK_APPLICATION: return stage::Key::Menu;
         case SDLK_AC_SEARCH: return stage::Key::Search;
@@ -24,6 +25,8 @@ stage::Key keyOf(SDL_Keycode code) {
         case SDLK_DOWN: return stage::Key::Down;
         case SDLK_HOME: return stage::Key::Home;
         case SDLK_END: return stage::Key::End;
+        case SDLK_PAGEUP: return stage::Key::PageUp;
+        case SDLK_PAGEDOWN: return stage::Key::PageDown;
         default: return code >= 32 && code < 127 ? stage::Key::Character : stage::Key::Other;
     }
 }
@@ -75,16 +78,23 @@ Delivered deliver(const SDL_Event& e, SDL_Window* window, stage::Stage& s) {
         case SDL_MOUSEWHEEL: s.wheel(-e.wheel.y); break;
         case SDL_TEXTINPUT: s.textInput(e.text.text); break;
         case SDL_KEYDOWN: {
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             if (e.key.keysym.sym == SDLK_F11) {
                 out.toggleFullscreen = true;
                 break;
             }
+            // Window managers close the window on Alt+F4 themselves; without
+            // one (a kiosk session) the app does it.
+            if (e.key.keysym.sym == SDLK_F4 && alt) {
+                out.quit = true;
+                break;
+            }
             stage::Key k = keyOf(e.key.keysym.sym);
             std::uint32_t ch = k == stage::Key::Character ? std::uint32_t(e.key.keysym.sym) : 0;
-            bool prevented = s.keyDown(k, ch);
+            bool prevented = s.keyDown(k, ch, (e.key.keysym.mod & KMOD_SHIFT) != 0, alt);
             // The back key's own action leaves the app, unless the app
             // prevents it (the shell always does).
-            if (k == stage::Key::Back && !prevented) out.quit = true;
+            if ((k == stage::Key::Back || k == stage::Key::Escape) && !prevented) out.quit = true;
             break;
         }
         default: break;

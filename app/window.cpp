@@ -5,14 +5,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "app/frame_log.h"
 #include "app/letterbox.h"
 #include "app/sdl_input.h"
+#include "app/window_state.h"
+#include "app/warm_ahead.h"
+#include "loader/layout_loader.h"
 #include "platform/curl_http.h"
 #include "platform/flag_exit.h"
+#include "platform/process_clock.h"
+#include "platform/sound_sdl.h"
 #include "render/cairo_handles.h"
 
 namespace app {
@@ -21,6 +31,12 @@ namespace {
 
 constexpr double stageWidth = stage::Stage::width;
 constexpr double stageHeight = stage::Stage::height;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 /// A window that cannot be had ends the app at once with this message
 /// (run.sh then stops the platform it started).
@@ -52,7 +68,8 @@ bool drawsNowhere(const char* driver) {
 
 class Window {
 public:
-    Window(Core& core, WindowServices services) : core_(core), services_(services) {}
+    Window(Core& core, LayoutLoad& load, WindowServices services, const WindowOptions& options)
+        : core_(core), load_(load), services_(services), options_(options), frameLog_(options.frameLog) {}
     ~Window() {
         for (auto* c : cursors_)
             if (c) SDL_FreeCursor(c);
@@ -65,49 +82,105 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannotOpen(SDL_GetError());
         if (drawsNowhere(SDL_GetCurrentVideoDriver())) return cannotOpen(noDisplay());
+        // The size and state of the last run, no larger than the screen.
+        WindowState last = readWindowState(options_.configFolder);
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) last = fitToScreen(last, usable.w, usable.h);
+        else last = fitToScreen(last, 0, 0);
+        windowed_ = last;
+        windowed_.fullscreen = false;
         window_ = SDL_CreateWindow("Múltiplos e Divisores", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   int(stageWidth), int(stageHeight),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   last.width, last.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return cannotOpen(SDL_GetError());
         if (!SDL_GetWindowSurface(window_)) return cannotOpen(std::string("no surface to draw on: ") + SDL_GetError());
         SDL_SetWindowMinimumSize(window_, 320, 188);
-        cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-        cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-        cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+        if (last.fullscreen) setFullscreen(true);
         SDL_StopTextInput();
         return true;
     }
 
-    int run(int frameLimit) {
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
+    /// Keeps the size and state for the next run.
+    void remember() {
+        if (!window_ || options_.configFolder.empty()) return;
+        WindowState state = windowed_;
+        if (!fullscreen_) SDL_GetWindowSize(window_, &state.width, &state.height);
+        state.fullscreen = fullscreen_;
+        writeWindowState(options_.configFolder, state);  // a folder that cannot be written only forgets
+    }
+
+    /// Loads the start screen, which stands in for the app until its layout
+    /// is loaded. False (its errors printed) when it is broken.
+    bool showStartScreen() {
+        auto loaded = loader::loadLibrary(options_.layoutDir + "/start.xml", startScreen_.library());
+        if (!loaded.ok() || loaded.rootClass.empty()) {
+            if (loaded.errors.empty()) loaded.errors.push_back(options_.layoutDir + "/start.xml: no root class");
+            printLayoutErrors(loaded.errors);
+            return false;
+        }
+        // Held on its first frame: the app's own spinner goes on from there.
+        startScreen_.setRoot(loaded.rootClass);
+        shown_ = &startScreen_;
+        return true;
+    }
+
+    int run() {
+        auto last = Clock::now();
         std::uint64_t drawn = 0;
         bool dirty = true;
         while (!quit_ && !services_.exit.exited()) {
-            bool busy = core_.stage().animating() || services_.http.inFlight();
-            SDL_Event e;
+            const bool started = shown_ == &core_.stage();
+            // Waits alone (the outbox's backoff) need no steps: the loop
+            // sleeps until the next is due.
+            const auto waitsOnly = started ? core_.stage().onlyWaitingFor() : std::nullopt;
+            const bool animating = started && !waitsOnly && core_.stage().animating();
             // Idle: sleep until input comes. Animating: about 60 steps a second.
-            int waitMs = busy ? 16 : (dirty ? 0 : -1);
-            if (services_.http.inFlight() && !core_.stage().animating()) waitMs = 50;
+            // Idle steps run only while nothing moves, so that none delays a frame.
+            int waitMs = animating ? 16 : (dirty || !idle_.empty() || loaded() ? 0 : -1);
+            auto sleepAtMost = [&waitMs](int ms) { waitMs = waitMs < 0 ? ms : std::min(waitMs, ms); };
+            if (waitsOnly) sleepAtMost(int(std::ceil(std::min(*waitsOnly, longestSleep) * 1000)));
+            if (services_.http.inFlight() && !animating) sleepAtMost(50);
+            if (auto untilClose = services_.sound.closeWhenSilent())
+                sleepAtMost(int(std::chrono::ceil<std::chrono::milliseconds>(*untilClose).count()));
+            SDL_Event e;
             bool got = waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
+            const auto stepStart = Clock::now();
+            const bool hadEvents = got;
+            if (waitsOnly) {
+                // The whole time slept counts, so that the waits end in wall
+                // time; it counts before the events that woke the loop are
+                // handled, so that what they start begins afresh.
+                core_.stage().advance(std::min(std::chrono::duration<double>(stepStart - last).count(), longestSleep));
+                last = stepStart;
+            }
             while (got) {
                 // After a pointer move the screen is drawn at once, so a pen
                 // line follows the pointer whatever else is going on.
-                if (deliverEvent(e) && core_.stage().version() != drawn) present(drawn);
+                if (deliverEvent(e) && shown_->version() != drawn) present(drawn, stepStart);
                 got = SDL_PollEvent(&e);
             }
             services_.http.poll();
-            auto now = clock::now();
-            double dt = std::chrono::duration<double>(now - last).count();
+            if (loaded()) {
+                if (!startCore()) return 2;
+            } else if (!hadEvents && !idle_.empty() && !animating) {
+                // One step at a time, so that input is never kept waiting
+                // long; no frame was due meanwhile, and the next one is timed
+                // from its own step.
+                auto step = std::move(idle_.front());
+                idle_.pop_front();
+                step();
+                last = Clock::now();
+                continue;
+            }
+            auto now = Clock::now();
+            if (shown_ == &core_.stage()) {
+                double dt = std::chrono::duration<double>(now - last).count();
+                core_.stage().advance(std::min(dt, 0.25));  // a stalled machine skips, not races
+            }
             last = now;
-            core_.stage().advance(std::min(dt, 0.25));  // a stalled machine skips, not races
-            if (core_.stage().version() != drawn || dirty) {
-                present(drawn);
+            if (shown_->version() != drawn || dirty) {
+                present(drawn, stepStart);
                 dirty = false;
-                if (frameLimit > 0 && ++frames_ >= frameLimit) {
-                    std::printf("presented %d frames\n", frames_);
-                    break;
-                }
+                if (options_.frameLimit > 0 && ++frames_ >= options_.frameLimit) break;
             }
             updateCursor();
             updateTextInput();
@@ -115,20 +188,118 @@ public:
         return status_;
     }
 
+    /// What a run with a frame limit prints as it ends (a benchmark aid).
+    void report() const {
+        std::printf("presented %d frames; first present %.1f ms after exec, peak memory %ld KiB\n", frames_,
+                    firstPresentMs_, firstPresentKiB_);
+    }
+
 private:
-    /// Hands an event to the stage and does the window's own part of it;
-    /// true when the pointer moved.
-    bool deliverEvent(const SDL_Event& e) {
-        Delivered d = deliver(e, window_, core_.stage());
-        if (d.quit) quit_ = true;
-        if (d.toggleFullscreen) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    /// The longest the loop sleeps while only waits run, in seconds.
+    static constexpr double longestSleep = 600;
+
+    bool loaded() const { return !coreStarted_ && load_.done(); }
+
+    /// Starts the app's stage on the loaded layout, and lines up what is
+    /// prepared before it is shown and while it runs.
+    bool startCore() {
+        coreStarted_ = true;
+        if (!core_.start(load_.take())) {
+            printLayoutErrors(core_.errors());
+            return false;
         }
+        idle_.push_back([this] { core_.renderer().warmUp(); });
+        idle_.push_back([this] {
+            // Its first frame is drawn ahead, off screen, so that showing it
+            // only copies pixels; the clock starts when it shows.
+            drawAhead(core_.stage());
+            shown_ = &core_.stage();
+            warm_ = std::make_unique<WarmAhead>(core_.stage(), core_.renderer());
+        });
+        idle_.push_back([this] { services_.sound.warmUp(); });
+        idle_.push_back([this] { makeCursors(); });
+        idle_.push_back([this] { warmNext(); });
+        return true;
+    }
+
+    /// Prepares the art of the screens to come, one screen a step.
+    void warmNext() {
+        if (!warm_ || !warm_->step(scale())) return;
+        idle_.push_back([this] { warmNext(); });
+    }
+
+    void makeCursors() {
+        cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+    }
+
+    /// Hands an event to the shown stage and does the window's own part of
+    /// it; true when the pointer moved.
+    bool deliverEvent(const SDL_Event& e) {
+        Delivered d = deliver(e, window_, *shown_);
+        if (d.quit) quit_ = true;
+        if (d.toggleFullscreen) setFullscreen(!fullscreen_);
         return d.pointerMoved;
     }
 
-    void present(std::uint64_t& drawn) {
+    void setFullscreen(bool on) {
+        // The windowed size is what the next run opens with when it leaves fullscreen.
+        if (on && !fullscreen_) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        fullscreen_ = on;
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    /// The surface cairo draws into: the window's own when it is 32-bit,
+    /// else a back buffer that SDL converts.
+    SDL_Surface* drawingSurface(SDL_Surface* windowSurface) {
+        Uint32 format = windowSurface->format->format;
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) return windowSurface;
+        if (!backBuffer_ || backBuffer_->w != windowSurface->w || backBuffer_->h != windowSurface->h) {
+            if (backBuffer_) SDL_FreeSurface(backBuffer_);
+            backBuffer_ = SDL_CreateRGBSurfaceWithFormat(0, windowSurface->w, windowSurface->h, 32,
+                                                         SDL_PIXELFORMAT_RGB888);
+        }
+        return backBuffer_;
+    }
+
+    double scale() const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        return surface ? Letterbox::of(surface->w, surface->h).scale : 1;
+    }
+
+    /// Draws `stage` letterboxed into pixels of that size.
+    void drawInto(cairo_surface_t* target, int width, int height, const stage::Stage& stage) {
+        const Letterbox fit = Letterbox::of(width, height);
+        render::ContextPtr owned = render::contextOn(target);
+        cairo_t* cr = owned.get();
+        cairo_set_source_rgb(cr, 0.12, 0.16, 0.27);  // the letterbox bars
+        cairo_paint(cr);
+        cairo_translate(cr, fit.left, fit.top);
+        cairo_rectangle(cr, 0, 0, stageWidth * fit.scale, stageHeight * fit.scale);
+        cairo_clip(cr);
+        cairo_scale(cr, fit.scale, fit.scale);
+        core_.renderer().draw(cr, stage, fit.scale);
+    }
+
+    /// Draws `stage` as the window would without presenting it: what the
+    /// next present needs is then in the renderer's caches.
+    void drawAhead(const stage::Stage& stage) {
+        SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
+        SDL_Surface* surface = windowSurface ? drawingSurface(windowSurface) : nullptr;
+        if (!surface) return;
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        {
+            render::SurfacePtr target(cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                                          CAIRO_FORMAT_RGB24, surface->w, surface->h,
+                                                                          surface->pitch));
+            drawInto(target.get(), surface->w, surface->h, stage);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+
+    void present(std::uint64_t& drawn, Clock::time_point stepStart) {
+        const auto drawStart = Clock::now();
         SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
         if (!windowSurface) {
             // The surface went with the display: nothing can be shown any more.
@@ -137,44 +308,32 @@ private:
             status_ = 1;
             return;
         }
-        // cairo draws straight into a 32-bit window surface; any other
-        // format gets a back buffer that SDL converts.
-        SDL_Surface* surface = windowSurface;
-        Uint32 format = windowSurface->format->format;
-        if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
-            if (!backBuffer_ || backBuffer_->w != windowSurface->w || backBuffer_->h != windowSurface->h) {
-                if (backBuffer_) SDL_FreeSurface(backBuffer_);
-                backBuffer_ = SDL_CreateRGBSurfaceWithFormat(0, windowSurface->w, windowSurface->h, 32,
-                                                             SDL_PIXELFORMAT_RGB888);
-            }
-            if (!backBuffer_) return;
-            surface = backBuffer_;
-        }
+        SDL_Surface* surface = drawingSurface(windowSurface);
+        if (!surface) return;
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        const Letterbox fit = Letterbox::of(surface->w, surface->h);
-        render::SurfacePtr target(cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch));
         {
-            render::ContextPtr owned = render::contextOn(target.get());
-            cairo_t* cr = owned.get();
-            cairo_set_source_rgb(cr, 0.12, 0.16, 0.27);  // the letterbox bars
-            cairo_paint(cr);
-            cairo_translate(cr, fit.left, fit.top);
-            cairo_rectangle(cr, 0, 0, stageWidth * fit.scale, stageHeight * fit.scale);
-            cairo_clip(cr);
-            cairo_scale(cr, fit.scale, fit.scale);
-            core_.renderer().draw(cr, core_.stage(), fit.scale);
+            render::SurfacePtr target(cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                                          CAIRO_FORMAT_RGB24, surface->w, surface->h,
+                                                                          surface->pitch));
+            drawInto(target.get(), surface->w, surface->h, *shown_);
+            cairo_surface_flush(target.get());
         }
-        cairo_surface_flush(target.get());
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (surface != windowSurface) SDL_BlitSurface(surface, nullptr, windowSurface, nullptr);
         SDL_UpdateWindowSurface(window_);
-        drawn = core_.stage().version();
+        drawn = shown_->version();
+        if (!firstPresent_) {
+            firstPresent_ = true;
+            firstPresentMs_ = platform::millisecondsSinceExec();
+            firstPresentKiB_ = platform::peakMemoryKiB();
+        }
+        frameLog_.add(millisecondsSince(stepStart), millisecondsSince(drawStart),
+                      core_.renderer().lastRedrawnPixels());
     }
 
     void updateCursor() {
         int which = 0;
-        switch (core_.stage().cursor()) {
+        switch (shown_->cursor()) {
             case stage::Cursor::Arrow: which = 0; break;
             case stage::Cursor::Hand: which = 1; break;
             case stage::Cursor::Text: which = 2; break;
@@ -188,7 +347,7 @@ private:
     // Typing reaches a focused input field or a keypad that is shown; a
     // soft keyboard opens with them.
     void updateTextInput() {
-        bool wanted = core_.stage().input().wantsText();
+        bool wanted = shown_->input().wantsText();
         if (wanted == typing_) return;
         typing_ = wanted;
         if (wanted) SDL_StartTextInput();
@@ -196,24 +355,40 @@ private:
     }
 
     Core& core_;
+    LayoutLoad& load_;
     WindowServices services_;
+    const WindowOptions& options_;
+    FrameLog frameLog_;
+    stage::Stage startScreen_;
+    stage::Stage* shown_ = &startScreen_;
+    bool coreStarted_ = false;
+    std::deque<std::function<void()>> idle_;
+    std::unique_ptr<WarmAhead> warm_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* backBuffer_ = nullptr;
     SDL_Cursor* cursors_[3] = {};
     int cursor_ = -1;
     bool quit_ = false;
     bool fullscreen_ = false;
+    WindowState windowed_;
     bool typing_ = false;
     int frames_ = 0;
     int status_ = 0;
+    bool firstPresent_ = false;
+    double firstPresentMs_ = 0;
+    long firstPresentKiB_ = 0;
 };
 
 }  // namespace
 
-int runWindow(Core& core, WindowServices services, int frameLimit) {
-    Window window(core, services);
+int runWindow(Core& core, LayoutLoad& load, WindowServices services, const WindowOptions& options) {
+    Window window(core, load, services, options);
     if (!window.open()) return 1;
-    return window.run(frameLimit);
+    if (!window.showStartScreen()) return 2;
+    int code = window.run();
+    window.remember();
+    if (options.frameLimit > 0) window.report();
+    return code;
 }
 
 }  // namespace app

@@ -1,158 +1,186 @@
-// Answer reports per second through the platform service on loopback: the
-// real HTTP layer, the token check and a durable SQLite write per report
-// (WAL, synchronous=FULL) in a temporary folder on disk. Each client thread
-// reports for its own pupil over a kept-alive connection. After the runs the
-// stored counters are compared with the reports the service acknowledged.
-#include <curl/curl.h>
-#include <stdlib.h>
+// Answer reports through the platform service on loopback: the real HTTP
+// layer, the token check and a durable SQLite write per report (WAL,
+// synchronous=FULL). One run compares, side by side, the data on the real
+// disk and on tmpfs (where a sync costs nothing), with writes committed in
+// groups (the service's default) and one commit per report, at 1, 16 and 64
+// clients. Each client reports for its own pupil over a kept-alive
+// connection. Afterwards every platform's stored counters are compared with
+// the reports it acknowledged.
+//
+//   bench_server [--seconds S] [--disk DIR] [--tmpfs DIR] [--threads N] [--wait MICROSECONDS] [--max-group N]
+//
+// --wait and --max-group set the grouping (the service's defaults when left out).
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "wire/form_codec.h"
-#include "server/demo_seed.h"
-#include "server/http_server.h"
-#include "server/passwords.h"
-#include "server/service.h"
-#include "server/sqlite_storage.h"
-#include "server/tokens.h"
+#include "support/local_platform.h"
 
 namespace {
 
-constexpr int maxThreads = 16;
+using Clock = std::chrono::steady_clock;
 
-struct LocalPlatform {
-    std::filesystem::path folder;
-    std::unique_ptr<server::SqliteStorage> storage;
-    std::unique_ptr<server::PasswordHasher> passwords;
-    std::unique_ptr<server::Service> service;
-    std::unique_ptr<server::HttpServer> http;
-    std::vector<std::string> users;
-    std::vector<std::string> tokens;
-    std::atomic<long> acknowledged{0};
-    std::atomic<long> refused{0};
+constexpr int clientCounts[] = {1, 16, 64};
+constexpr int maxClients = 64;
+
+struct Settings {
+    double seconds = 3;
+    std::filesystem::path disk = "/var/tmp";
+    std::filesystem::path tmpfs = "/dev/shm";
+    unsigned threads = 8;
+    server::sqlite::WriteGrouping grouping;
 };
 
-LocalPlatform* localPlatform = nullptr;
+/// One service with its own data folder and pupils.
+class Platform {
+public:
+    Platform(std::string name, const std::filesystem::path& parent, server::sqlite::WriteGrouping grouping,
+             unsigned threads)
+        : name_(std::move(name)),
+          local_({.parent = parent, .grouping = grouping, .threads = threads, .pupils = maxClients}) {}
 
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
+    const std::string& name() const { return name_; }
+    std::string reportUrl() const { return local_.url("appsinfophp.php?noCache=900"); }
+    std::string reportBody(int i) const { return local_.reportBody(i); }
+    std::atomic<long> acknowledged{0};
 
-void startPlatform() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkaria-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    localPlatform = new LocalPlatform;
-    localPlatform->folder = pattern;
-    localPlatform->storage = std::make_unique<server::SqliteStorage>(localPlatform->folder, 8);
-    localPlatform->passwords = std::make_unique<server::PasswordHasher>(server::HashLimits::minimal(), 2);
-    localPlatform->service = std::make_unique<server::Service>(server::ServiceContext{
-        *localPlatform->storage, *localPlatform->passwords, [] { return static_cast<std::int64_t>(std::time(nullptr)); }});
-    server::HttpServerOptions options;
-    options.address = *server::ListenAddress::parse("127.0.0.1:0");
-    options.threads = 8;
-    localPlatform->http = std::make_unique<server::HttpServer>(
-        options, [](const server::HttpRequest& request) { return localPlatform->service->handle(request); });
-
-    server::seedDemo(*localPlatform->storage, "26");
-    auto now = static_cast<std::int64_t>(std::time(nullptr));
-    for (int i = 0; i < maxThreads; ++i) {
-        server::NewPupil pupil;
-        pupil.userName = "aluno.b" + std::to_string(i);
-        pupil.fullName = "Aluno B";
-        pupil.passwordHash = localPlatform->passwords->hash("senha-bench");
-        pupil.schoolCode = "VELKARIA";
-        pupil.classLabel = "5A-26";
-        localPlatform->storage->addPupil(pupil);
-        std::string token = server::newToken();
-        localPlatform->storage->addSession(localPlatform->storage->findPupil(pupil.userName)->id, server::hashToken(token), now,
-                                      now + server::tokenLifetimeSeconds);
-        localPlatform->users.push_back(pupil.userName);
-        localPlatform->tokens.push_back(token);
+    /// Prints the stored answers against the acknowledged reports.
+    bool noneLost() {
+        long stored = 0;
+        for (int i = 0; i < local_.pupils(); ++i) {
+            auto account = local_.storage().findPupil(local_.user(i));
+            if (auto counters = local_.storage().counters(account->id, 28, 28)) stored += counters->answers;
+        }
+        auto [groups, writes] = local_.storage().writeGroups();
+        std::printf("%-22s acknowledged %ld, stored %ld, lost %ld; %.1f writes a commit\n", name_.c_str(),
+                    acknowledged.load(), stored, acknowledged.load() - stored,
+                    groups ? double(writes) / double(groups) : 0.0);
+        return stored == acknowledged.load();
     }
-}
 
-/// Stored answers of every pupil against the acknowledged reports.
-bool checkNoneLost() {
-    long stored = 0;
-    for (const std::string& user : localPlatform->users) {
-        auto account = localPlatform->storage->findPupil(user);
-        if (auto counters = localPlatform->storage->counters(account->id, 28, 28)) stored += counters->answers;
-    }
-    long acknowledged = localPlatform->acknowledged.load();
-    std::printf("reports acknowledged: %ld, stored: %ld, lost: %ld, refused or failed: %ld\n", acknowledged, stored,
-                acknowledged - stored, localPlatform->refused.load());
-    return stored == acknowledged;
-}
+private:
+    std::string name_;
+    bench::LocalPlatform local_;
+};
 
-void BM_ReportsOverLoopback(benchmark::State& state) {
-    CURL* easy = curl_easy_init();
-    curl_slist* headers =
-        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
-    auto index = static_cast<std::size_t>(state.thread_index());
-    std::string url = "http://127.0.0.1:" + std::to_string(localPlatform->http->port()) + "/appsinfophp.php?noCache=900";
-    std::string flags = "1";
-    for (int i = 1; i < 30; ++i) flags += ",0";
-    std::string body = wire::encodeForm({{"user", localPlatform->users[index]},
-                                             {"gr", "28"},
-                                             {"app", "28"},
-                                             {"freq", "0"},
-                                             {"nc", "1"},
-                                             {"nt", "1"},
-                                             {"probl", flags},
-                                             {"action", "insere"},
-                                             {"token", localPlatform->tokens[index]}});
-    std::string reply;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
-
+struct Figures {
+    double perSecond = 0;
+    double p50 = 0, p99 = 0;  // milliseconds
     long refused = 0;
-    for (auto _ : state) {
-        reply.clear();
-        long status = 0;
-        bool sent = curl_easy_perform(easy) == CURLE_OK;
-        if (sent) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        if (sent && status == 200 && reply == "erro=0") {
-            localPlatform->acknowledged++;
+};
+
+/// One client: reports until `end`, keeping each acknowledged report's latency.
+void client(Platform& platform, int index, Clock::time_point end, std::vector<double>& latencies,
+            long& refused) {
+    bench::Client client;
+    std::string url = platform.reportUrl();
+    std::string body = platform.reportBody(index);
+    while (Clock::now() < end) {
+        auto start = Clock::now();
+        bench::Client::Reply reply = client.post(url, body);
+        if (reply.status == 200 && reply.body == "erro=0") {
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            platform.acknowledged++;
         } else {
             ++refused;
         }
     }
-    localPlatform->refused += refused;
-    state.SetItemsProcessed(state.iterations());
-    state.counters["refused"] = benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kAvgThreads);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
 }
-BENCHMARK(BM_ReportsOverLoopback)->Threads(1)->Threads(4)->Threads(8)->Threads(maxThreads)->UseRealTime();
+
+Figures measure(Platform& platform, int clients, double seconds) {
+    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
+    std::vector<long> refused(static_cast<std::size_t>(clients), 0);
+    auto start = Clock::now();
+    auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        auto k = static_cast<std::size_t>(i);
+        threads.emplace_back([&, i, k] { client(platform, i, end, latencies[k], refused[k]); });
+    }
+    for (std::thread& t : threads) t.join();
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+
+    std::vector<double> all;
+    Figures f;
+    for (std::size_t i = 0; i < latencies.size(); ++i) {
+        all.insert(all.end(), latencies[i].begin(), latencies[i].end());
+        f.refused += refused[i];
+    }
+    f.perSecond = double(all.size()) / elapsed;
+    if (!all.empty()) {
+        std::sort(all.begin(), all.end());
+        f.p50 = all[all.size() / 2];
+        f.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    }
+    return f;
+}
+
+bool parse(int argc, char** argv, Settings& s) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return false;
+        if (a == "--seconds") s.seconds = std::atof(argv[++i]);
+        else if (a == "--disk") s.disk = argv[++i];
+        else if (a == "--tmpfs") s.tmpfs = argv[++i];
+        else if (a == "--threads") s.threads = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (a == "--wait") s.grouping.wait = std::chrono::microseconds(std::atoi(argv[++i]));
+        else if (a == "--max-group") s.grouping.maxGroup = static_cast<std::size_t>(std::atoi(argv[++i]));
+        else return false;
+    }
+    return s.seconds > 0 && s.threads > 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    startPlatform();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bool noneLost = checkNoneLost();
-    localPlatform->http.reset();
-    localPlatform->service.reset();
-    localPlatform->storage.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(localPlatform->folder, ignored);
+    Settings settings;
+    if (!parse(argc, argv, settings)) {
+        std::fprintf(stderr, "usage: bench_server [--seconds S] [--disk DIR] [--tmpfs DIR] [--threads N] [--wait US] [--max-group N]\n");
+        return 64;
+    }
+    const server::sqlite::WriteGrouping grouped = settings.grouping;
+    const server::sqlite::WriteGrouping alone{1, std::chrono::microseconds(0)};
+    std::vector<std::unique_ptr<Platform>> platforms;
+    platforms.push_back(std::make_unique<Platform>("disk, grouped", settings.disk, grouped, settings.threads));
+    platforms.push_back(std::make_unique<Platform>("tmpfs, grouped", settings.tmpfs, grouped, settings.threads));
+    platforms.push_back(std::make_unique<Platform>("disk, one per report", settings.disk, alone, settings.threads));
+    platforms.push_back(std::make_unique<Platform>("tmpfs, one per report", settings.tmpfs, alone, settings.threads));
+
+    std::printf("%u service threads, groups of up to %zu waiting up to %lld us, %.1f s a run; disk %s, tmpfs %s; "
+                "%u cores\n",
+                settings.threads, grouped.maxGroup, static_cast<long long>(grouped.wait.count()), settings.seconds, settings.disk.c_str(), settings.tmpfs.c_str(), std::thread::hardware_concurrency());
+    std::printf("%-22s %8s %12s %9s %9s %8s\n", "storage", "clients", "reports/s", "p50 ms", "p99 ms", "refused");
+    std::map<std::pair<std::string, int>, Figures> figures;
+    for (int clients : clientCounts) {
+        for (auto& platform : platforms) {
+            Figures f = measure(*platform, clients, settings.seconds);
+            figures[{platform->name(), clients}] = f;
+            std::printf("%-22s %8d %12.0f %9.2f %9.2f %8ld\n", platform->name().c_str(), clients, f.perSecond, f.p50,
+                        f.p99, f.refused);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("\n%8s %22s %26s\n", "clients", "grouped disk / tmpfs", "disk grouped / one per report");
+    for (int clients : clientCounts) {
+        double ratio = figures[{"disk, grouped", clients}].perSecond / figures[{"tmpfs, grouped", clients}].perSecond;
+        double gain =
+            figures[{"disk, grouped", clients}].perSecond / figures[{"disk, one per report", clients}].perSecond;
+        std::printf("%8d %22.2f %26.2f\n", clients, ratio, gain);
+    }
+    std::printf("\n");
+    bool noneLost = true;
+    for (auto& platform : platforms) noneLost = platform->noneLost() && noneLost;
+    platforms.clear();
+
     return noneLost ? 0 : 1;
 }

@@ -17,6 +17,8 @@ std::string getColor(const stage::Node& node) {
     return out;
 }
 
+bool isSwitchedOn(const stage::Node& node) { return node.mouseEnabled() && node.alpha() > 0.5; }
+
 void switchOn(stage::Node& node, bool on) {
     node.setAlpha(on ? 1 : 0.3);
     node.setMouseEnabled(on);

@@ -20,5 +20,7 @@ std::string getColor(const stage::Node& node);
 /// Switched on: opacity 1 and taking the pointer; off: opacity 0.3 and
 /// deaf to the pointer (children included).
 void switchOn(stage::Node& node, bool on);
+/// True when the node takes the pointer and is not dimmed as switched off.
+bool isSwitchedOn(const stage::Node& node);
 
 }  // namespace common

@@ -28,6 +28,9 @@ struct Services {
     platform::Calendar& calendar;
     Random& random;
     const Settings& settings;
+    /// Documents kept beside the local store (the outbox of reports); null
+    /// keeps them in memory for the run.
+    platform::Documents* documents = nullptr;
 };
 
 }  // namespace common

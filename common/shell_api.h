@@ -35,6 +35,9 @@ public:
     /// Where the score bar stands (`liveIndic`): 0 small on the menu (only
     /// while logged in), 1 beside an activity, anything else hidden.
     virtual void liveIndic(int place) = 0;
+    /// The quiet sign by the score bar that answers are kept on the device
+    /// until the platform can be reached again; shown only with the bar.
+    virtual void showOfflineSign(bool waiting) = 0;
 
     /// The click of a button (`playSound1`), unless the sound is off.
     virtual void playClickSound() = 0;

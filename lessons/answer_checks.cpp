@@ -1,5 +1,6 @@
 #include "lessons/answer_checks.h"
 
+#include "common/answer_box_keys.h"
 #include "lessons/accepted_answers.h"
 #include "lessons/controls.h"
 #include "stage/text_field.h"
@@ -20,6 +21,8 @@ void AnswerChecks::wire() {
     keypadClip().get<stage::Node>("bt_close_tv").on(EventType::Click, [this](stage::Event&) { bt_close_tv_F(); },
                                                     "bt_close_tv_F");
     numtxt().on(EventType::Click, [this](stage::Event&) { numtxt_F2(); }, "numtxt_F2");
+    // The lesson goes on to the page that judges the answer: Enter does as its forward button.
+    common::answerBoxKeys(numtxt(), [this] { return &lesson_.get<stage::Node>("av"); });
 }
 
 void AnswerChecks::numtxt_F2() {

@@ -18,7 +18,8 @@ void onClick(stage::Node& control, const std::string& key, std::function<void()>
 
 }  // namespace
 
-Navigator::Navigator(stage::Clip& lesson, common::ShellApi& shell) : lesson_(lesson), shell_(shell), checks_(lesson) {
+Navigator::Navigator(stage::Clip& lesson, common::ShellApi& shell)
+    : lesson_(lesson), shell_(shell), checks_(lesson), practice_(lesson) {
     for (int page = 1; page <= pageCount; ++page) lesson_.setFrameScript(page, [this, page] { enterPage(page); });
 }
 
@@ -64,6 +65,7 @@ void Navigator::enterPage(int page) {
         case 51: checks_.judge(page); break;
         default: break;
     }
+    practice_.enter();
     if (!letsPlayOn(page)) lesson_.stop();
 }
 

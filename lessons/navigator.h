@@ -1,12 +1,14 @@
 // The lesson navigator, behaviour of the clip `recorda`: the page on show
 // and its entry actions, forward and back, the three views of page 1, the
-// section jumps, the page number and the return to the main menu.
+// section jumps, the page number and the return to the main menu; the typed
+// checks and the practice pages act on the pages they stand on.
 #pragma once
 
 #include "common/peers.h"
 #include "common/shell_api.h"
 #include "lessons/answer_checks.h"
 #include "lessons/lesson_topics.h"
+#include "lessons/practice_page.h"
 #include "stage/clip.h"
 
 namespace lessons {
@@ -30,6 +32,7 @@ public:
     void goToTopic(std::string_view label, bool playing) override;
 
     AnswerChecks& checks() { return checks_; }
+    PracticePage& practice() { return practice_; }
     int page() const { return lesson_.currentFrame(); }
 
 private:
@@ -41,6 +44,7 @@ private:
     stage::Clip& lesson_;
     common::ShellApi& shell_;
     AnswerChecks checks_;
+    PracticePage practice_;
     bool wired_ = false;
 };
 

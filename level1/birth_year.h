@@ -14,8 +14,10 @@ struct Riddle {
     int answer;
 };
 
-/// The five riddles; each answer is the only year of its century that
-/// meets the riddle's facts.
+/// The five riddles. Each statement names its century and its years too
+/// (the nineteenth century runs from 1801 to 1900), since many pupils read
+/// a century as 1800 to 1899, where 1800 would also meet some facts; each
+/// answer is the only year of the stated years that meets the facts.
 const std::array<Riddle, 5>& birthYearRiddles();
 
 class Exercise03 : public Exercise {

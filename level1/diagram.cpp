@@ -103,6 +103,13 @@ void DiagramExercise::wire() {
     for (int i = 1; i <= pieces; ++i) {
         piece(i).on(EventType::Press, [this, i](stage::Event&) { pickUp(i, true); }, "pickUp");
         piece(i).on(EventType::Release, [this, i](stage::Event&) { dropIt(i, true); }, "dropIt");
+        // By the keys: over the piece's own place in the row and the three regions.
+        keys_.wire(piece(i), {[this, i] { pickUp(i, false); }, [this, i] { dropIt(i, false); }, [this, i] {
+                                  std::vector<stage::Point> places{start(i)};
+                                  for (Region r : {Region::Left, Region::Middle, Region::Right})
+                                      places.push_back({region(r).x(), region(r).y()});
+                                  return places;
+                              }});
     }
     sheet_.get(name("btver")).on(EventType::Click, [this](stage::Event&) { btver_F(); }, name("btver", "_F"));
     sheet_.get(name("btcor")).on(EventType::Click, [this](stage::Event&) { btcor_F(); }, name("btcor", "_F"));
@@ -120,6 +127,7 @@ void DiagramExercise::generate() {
         stored_[std::size_t(i - 1)] = s;
     }
     cycle_.reset();
+    keys_.reset();
 
     DiagramDraw draw = drawDiagram(sheet_.services().random, kind_);
     a_ = draw.a;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level1/key_carry.h"
 #include "level1/sheet.h"
 #include "stage/geometry.h"
 #include "stage/pending_step.h"
@@ -83,7 +84,8 @@ private:
     CheckCycle cycle_;
     int a_ = 0, b_ = 0;  // the pair drawn, in the order drawn
     stage::Point origin_{};
-    std::array<stage::Point, pieces> stored_{};  // where each piece was last put, to go back to
+    std::array<stage::Point, pieces> stored_{};
+    KeyCarry keys_;  // where each piece was last put, to go back to
     stage::PendingStep relayout_;  // the next of the correction's re-layouts
 };
 

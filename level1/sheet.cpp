@@ -1,5 +1,6 @@
 #include "level1/sheet.h"
 
+#include "common/answer_box_keys.h"
 #include "common/look.h"
 #include "level1/birth_year.h"
 #include "level1/colour_tape.h"
@@ -49,14 +50,14 @@ Sheet::Sheet(stage::Clip& clip, common::Services& services, common::ShellApi& sh
 
 std::vector<AnswerBox> answerBoxesOf(int exercise) {
     switch (exercise) {
-        case 3: return {{"txt03", 1, "marcador"}};
-        case 4: return {{"txt04", 2, "marcador4"}};
+        case 3: return {{"txt03", 1, "marcador", "btver3"}};
+        case 4: return {{"txt04", 2, "marcador4", "btver4"}};
         case 5:
-            return {{"txt051", 51, "marcador51"},
-                    {"txt052", 52, "marcador52"},
-                    {"txt053", 53, "marcador53"},
-                    {"txt054", 54, "marcador54"}};
-        case 11: return {{"txt11", 11, "marcador11"}};
+            return {{"txt051", 51, "marcador51", "btver5"},
+                    {"txt052", 52, "marcador52", "btver5"},
+                    {"txt053", 53, "marcador53", "btver5"},
+                    {"txt054", 54, "marcador54", "btver5"}};
+        case 11: return {{"txt11", 11, "marcador11", "btver11"}};
         default: return {};
     }
 }
@@ -133,6 +134,7 @@ void Sheet::wireBoxes(const std::vector<AnswerBox>& boxes) {
             globalBoxText_ = b.selector;
             get(b.marker).show();
         }, b.box + "_F");
+        common::answerBoxKeys(get(b.box), [this, check = b.check] { return &get(check); });
     }
 }
 

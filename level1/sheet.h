@@ -55,6 +55,7 @@ struct AnswerBox {
     std::string box;
     int selector;
     std::string marker;
+    std::string check;  ///< the exercise's check button, which Enter in the box clicks
 };
 
 /// The answer boxes of exercise k (3, 4, 5 and 11 have some), with the

@@ -33,15 +33,31 @@ WormTask wormTask(int variant) {
     }
 }
 
-std::string wormStatement(int variant) {
+std::string wormStatement(int variant, const Digits& digits) {
     static const char* const conditions[] = {"divisível por 5", "divisível por 2", "divisível por 5",
                                              "divisível por 2", "múltiplo de 10",  "múltiplo de 10",
                                              "múltiplo de 2 e de 5", "múltiplo de 2 e de 5"};
     int v = std::clamp(variant, 1, 8);
-    std::string size = wormTask(v).greatest ? "MAIOR" : "MENOR";
-    return "O Pipo tem quatro minhocas, cada uma com um algarismo.\n"
-           "Arruma-as em fila para formares o " + size + " número possível que seja " +
-           conditions[v - 1] + ".";
+    bool greatest = wormTask(v).greatest;
+    std::string statement = "O Pipo tem quatro minhocas, cada uma com um algarismo.\n"
+                            "Arruma-as em fila e forma o " + std::string(greatest ? "MAIOR" : "MENOR") +
+                            " número possível que seja " + conditions[v - 1] + ".";
+    // The smallest arrangement may start with a 0, which the four places'
+    // names (thousands to units) would not let a pupil guess. Said whenever
+    // there is a 0, so that the line tells nothing of the answer; the example
+    // is odd and ends in 3, so it is never an answer itself.
+    if (!greatest && std::find(digits.begin(), digits.end(), 0) != digits.end())
+        statement += "\nA minhoca do 0 também pode ficar à frente: 0123 é o número 123.";
+    return statement;
+}
+
+std::string correctionNote(const WormTask& task, const WormExtremes& extremes) {
+    std::string target = correctionTarget(task, extremes);
+    auto zeros = target.find_first_not_of('0');
+    if (zeros == 0 || zeros == std::string::npos) return "";
+    std::string number = std::to_string(extremes.menor);
+    return (zeros == 1 ? "A minhoca do 0 ficou à frente:\n" : "As minhocas do 0 ficaram à frente:\n") + target +
+           " é o número " + number + ".";
 }
 
 std::array<int, 24> orderingsOf(const Digits& digits) {
@@ -113,6 +129,11 @@ void Exercise02::wire() {
     for (int i = 1; i <= worms; ++i) {
         worm(i).on(EventType::Press, [this, i](stage::Event&) { pickUp(i); }, "pickUp");
         worm(i).on(EventType::Release, [this, i](stage::Event&) { dropIt(i); }, "dropIt");
+        keys_.wire(worm(i), {[this, i] { pickUp(i, false); }, [this, i] { dropIt(i); }, [this] {
+                                 std::vector<stage::Point> places;
+                                 for (int p = 1; p <= worms; ++p) places.push_back({place(p).x(), place(p).y()});
+                                 return places;
+                             }});
     }
     sheet_.get("btver2").on(EventType::Click, [this](stage::Event&) { btver2_F(); }, "btver2_F");
     sheet_.get("btcor2").on(EventType::Click, [this](stage::Event&) { btcor2_F(); }, "btcor2_F");
@@ -121,9 +142,9 @@ void Exercise02::wire() {
 void Exercise02::generate() {
     sheet_.difficulty(false);
     cycle_.reset();
+    keys_.reset();
     variant_ = sheet_.randomNumber(1, 8);
     task_ = wormTask(variant_);
-    sheet_.setText("enunciadoTXT", wormStatement(variant_));
 
     for (int i = 1; i <= worms; ++i) {
         auto& w = worm(i);
@@ -142,6 +163,8 @@ void Exercise02::generate() {
     while (n % task_.divisor != 0);
     number_ = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
     extremes_ = extremesOf(number_, task_.divisor);
+    sheet_.setText("enunciadoTXT", wormStatement(variant_, number_));
+    sheet_.setText("txtNotaCorrecao", "");
 
     Digits shown = wormDigits(number_, sheet_.randomNumber(0, 100));
     for (int i = 1; i <= worms; ++i)
@@ -149,11 +172,11 @@ void Exercise02::generate() {
             std::to_string(shown[std::size_t(i - 1)]));
 }
 
-void Exercise02::pickUp(int i) {
+void Exercise02::pickUp(int i, bool dragging) {
     sheet_.setText("msgtart", "");
     auto& w = worm(i);
     stored_[std::size_t(i - 1)] = {w.x(), w.y()};
-    sheet_.stage().startDrag(w);
+    if (dragging) sheet_.stage().startDrag(w);
 }
 
 void Exercise02::dropIt(int i) {
@@ -189,6 +212,7 @@ void Exercise02::btver2_F() {
 
 void Exercise02::btcor2_F() {
     cycle_.end();
+    sheet_.setText("txtNotaCorrecao", correctionNote(task_, extremes_));
     Digits digits{};
     for (int i = 1; i <= worms; ++i) digits[std::size_t(i - 1)] = digitOn(i);
     auto places = correctionPlaces(digits, correctionTarget(task_, extremes_));

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "level1/key_carry.h"
 #include "level1/sheet.h"
 #include "stage/geometry.h"
 
@@ -19,7 +20,9 @@ struct WormTask {
     int divisor;    ///< 2, 5 or 10
 };
 WormTask wormTask(int variant);
-std::string wormStatement(int variant);
+/// The statement of a variant for the digits on the worms: two lines, and a
+/// third for the smallest number when a 0 is among the digits.
+std::string wormStatement(int variant, const Digits& digits);
 
 /// The values of the 24 orderings of the four digit positions (thousands
 /// first); leading zeros make smaller values.
@@ -47,13 +50,19 @@ std::array<int, 4> correctionPlaces(const Digits& digits, const std::string& tar
 /// with leading zeros to four digits.
 std::string correctionTarget(const WormTask& task, const WormExtremes& extremes);
 
+/// What the correction says under the row when the target starts with a 0
+/// ("A minhoca do 0 ficou à frente:", then "0125 é o número 125."); empty
+/// otherwise.
+std::string correctionNote(const WormTask& task, const WormExtremes& extremes);
+
 class Exercise02 : public Exercise {
 public:
     explicit Exercise02(Sheet& sheet) : sheet_(sheet), cycle_(sheet, "btver2", "btcor2") {}
 
     void wire() override;
     void generate() override;  // a new task and number; the worms back on their places
-    void pickUp(int worm);
+    /// The press on a worm; `dragging` when the pointer carries it.
+    void pickUp(int worm, bool dragging = true);
     void dropIt(int worm);
     void btver2_F();
     void btcor2_F();
@@ -72,6 +81,7 @@ private:
     WormTask task_{true, 5};
     Digits number_{};  // the number drawn, thousands digit first
     WormExtremes extremes_;
+    KeyCarry keys_;
     std::array<stage::Point, 4> stored_{};  // where each worm was last put, to go back to
 };
 

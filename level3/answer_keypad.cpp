@@ -1,5 +1,6 @@
 #include "level3/answer_keypad.h"
 
+#include "common/answer_box_keys.h"
 #include "stage/clip.h"
 #include "stage/text_field.h"
 
@@ -24,6 +25,7 @@ void AnswerKeypad::setUp() {
     box.get<stage::Node>("marcadorD").hide();
     box.get<stage::Node>("numtxt").on(EventType::Click, [this](stage::Event&) { numtxt_F(); }, "numtxt_F");
     box.get<stage::Node>("dentxt").on(EventType::Click, [this](stage::Event&) { dentxt_F(); }, "dentxt_F");
+    for (const char* field : {"numtxt", "dentxt"}) common::answerBoxKeys(box.get<stage::Node>(field), validateButton_);
 }
 
 void AnswerKeypad::selectField(int box, const char* shownMarker, const char* hiddenMarker) {

@@ -11,6 +11,7 @@
 
 namespace stage {
 class Clip;
+class Node;
 class TextField;
 }  // namespace stage
 
@@ -18,9 +19,11 @@ namespace level3 {
 
 class AnswerKeypad {
 public:
-    /// `placeValidate` puts the shown question's validate button back in place.
-    AnswerKeypad(stage::Clip& set, std::function<void()> placeValidate)
-        : set_(set), placeValidate_(std::move(placeValidate)) {}
+    /// `placeValidate` puts the shown question's validate button back in
+    /// place; `validateButton` finds it (null with no question shown), for
+    /// Enter in a field.
+    AnswerKeypad(stage::Clip& set, std::function<void()> placeValidate, std::function<stage::Node*()> validateButton)
+        : set_(set), placeValidate_(std::move(placeValidate)), validateButton_(std::move(validateButton)) {}
 
     /// On every entry into the set: the keys labelled and wired, the keypad
     /// and the field markers hidden, the fields wired.
@@ -48,6 +51,7 @@ private:
 
     stage::Clip& set_;
     std::function<void()> placeValidate_;
+    std::function<stage::Node*()> validateButton_;
     std::unique_ptr<common::Keypad> keypad_;
     int globalBoxText_ = 0;
 };

@@ -1,10 +1,10 @@
 #include "platform/curl_http.h"
 
-#include <curl/curl.h>
+#include "platform/curl_library.h"
+
 
 #include <algorithm>
 #include <csignal>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -20,10 +20,11 @@ struct CurlHttp::Request {
     std::size_t maxReplyBytes = 0;
     ReplyHandler onReply;
     ErrorHandler onError;
+    ErrorHandler onUnreadable;
 
     ~Request() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) curlLibrary()->easyCleanup(easy);
+        if (headers) curlLibrary()->slistFreeAll(headers);
     }
 
     // Returning fewer bytes than offered makes curl end the transfer with a
@@ -40,6 +41,7 @@ struct CurlHttp::Request {
 struct CurlHttp::Finished {
     ReplyHandler onReply;
     ErrorHandler onError;
+    ErrorHandler onUnreadable;
     bool transportError = true;
     std::string body;
 };
@@ -47,11 +49,6 @@ struct CurlHttp::Finished {
 namespace {
 
 CURLM* asMulti(void* multi) { return static_cast<CURLM*>(multi); }
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 }  // namespace
 
@@ -62,59 +59,67 @@ CurlHttp::CurlHttp(int timeoutSeconds, std::size_t maxReplyBytes)
     // A peer that closes its end must not kill the app with SIGPIPE while
     // curl writes to the socket; NOSIGNAL below covers curl's own signals.
     std::signal(SIGPIPE, SIG_IGN);
-    initialiseCurlOnce();
-    multi_ = curl_multi_init();
 }
 
 CurlHttp::~CurlHttp() {
-    for (auto& [id, request] : requests_) {
-        curl_multi_remove_handle(asMulti(multi_), request->easy);
-    }
+    if (!multi_) return;
+    const CurlLibrary& curl = *curlLibrary();
+    for (auto& [id, request] : requests_) curl.multiRemoveHandle(asMulti(multi_), request->easy);
     requests_.clear();
-    if (multi_) curl_multi_cleanup(asMulti(multi_));
+    curl.multiCleanup(asMulti(multi_));
 }
 
-std::uint64_t CurlHttp::post(const std::string& url, const FormFields& fields,
-                             ReplyHandler onReply, ErrorHandler onError) {
+bool CurlHttp::start() {
+    if (multi_) return true;
+    if (const CurlLibrary* curl = curlLibrary()) multi_ = curl->multiInit();
+    return multi_ != nullptr;
+}
+
+std::uint64_t CurlHttp::post(const std::string& url, const FormFields& fields, ReplyHandler onReply,
+                             ErrorHandler onError, ErrorHandler onUnreadable) {
     auto request = std::make_unique<Request>();
     request->id = nextId_++;
     request->maxReplyBytes = maxReplyBytes_;
     request->onReply = std::move(onReply);
     request->onError = std::move(onError);
-    request->easy = curl_easy_init();
-    request->headers = curl_slist_append(
-        nullptr, "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
-
-    bool ready = multi_ && request->easy && request->headers;
+    request->onUnreadable = std::move(onUnreadable);
+    bool ready = start();
+    const CurlLibrary* curl = ready ? curlLibrary() : nullptr;
+    if (ready) {
+        request->easy = curl->easyInit();
+        request->headers =
+            curl->slistAppend(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
+        ready = request->easy && request->headers;
+    }
     if (ready) {
         CURL* easy = request->easy;
         std::string body = wire::encodeForm(fields);
         bool ok = true;
         auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
-        set(curl_easy_setopt(easy, CURLOPT_URL, url.c_str()));
-        set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+        set(curl->easySetopt(easy, CURLOPT_URL, url.c_str()));
+        set(curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(curl->easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(body.size())));
-        set(curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str()));
-        set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers));
-        set(curl_easy_setopt(easy, CURLOPT_USERAGENT, "multiplos/1"));
-        set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-        set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMillis_));
-        set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMillis_));
+        set(curl->easySetopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str()));
+        set(curl->easySetopt(easy, CURLOPT_HTTPHEADER, request->headers));
+        set(curl->easySetopt(easy, CURLOPT_USERAGENT, "multiplos/1"));
+        set(curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L));
+        set(curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, timeoutMillis_));
+        set(curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMillis_));
         // Replies must come from the platform's own address: a redirect could
         // hand the pupil's answers (or the password) to another host, so none
         // is followed and a 3xx counts as a transport error.
-        set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
+        set(curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
         // Certificates are checked against curl's default CA bundle, which is
         // the system's.
-        set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-        set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-        set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+        set(curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+        set(curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+        set(curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                              static_cast<curl_off_t>(maxReplyBytes_)));
-        set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::write));
-        set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get()));
-        set(curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get()));
-        ready = ok && curl_multi_add_handle(asMulti(multi_), easy) == CURLM_OK;
+        set(curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &Request::write));
+        set(curl->easySetopt(easy, CURLOPT_WRITEDATA, request.get()));
+        set(curl->easySetopt(easy, CURLOPT_PRIVATE, request.get()));
+        ready = ok && curl->multiAddHandle(asMulti(multi_), easy) == CURLM_OK;
     }
 
     std::uint64_t id = request->id;
@@ -131,25 +136,26 @@ std::vector<CurlHttp::Finished> CurlHttp::collectFinished() {
         auto found = requests_.find(id);
         if (found == requests_.end()) return;
         Request& request = *found->second;
-        finished.push_back({std::move(request.onReply), std::move(request.onError),
+        finished.push_back({std::move(request.onReply), std::move(request.onError), std::move(request.onUnreadable),
                             transportError, std::move(request.reply)});
-        curl_multi_remove_handle(asMulti(multi_), request.easy);
+        if (multi_ && request.easy) curlLibrary()->multiRemoveHandle(asMulti(multi_), request.easy);
         requests_.erase(found);
     };
 
     for (std::uint64_t id : std::exchange(failedToStart_, {})) take(id, true);
 
     if (!multi_) return finished;
+    const CurlLibrary& curl = *curlLibrary();
     int running = 0;
-    curl_multi_perform(asMulti(multi_), &running);
+    curl.multiPerform(asMulti(multi_), &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &queued)) {
+    while (CURLMsg* message = curl.multiInfoRead(asMulti(multi_), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         Request* request = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+        curl.easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
         if (!request) continue;
         long status = 0;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+        curl.easyGetinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
         bool delivered = message->data.result == CURLE_OK && status >= 200 && status < 300;
         take(request->id, !delivered);
     }
@@ -164,6 +170,8 @@ void CurlHttp::poll() {
             if (done.onError) done.onError();
         } else if (auto variables = wire::decodeForm(done.body)) {
             if (done.onReply) done.onReply(*variables);
+        } else if (done.onUnreadable) {
+            done.onUnreadable();
         }
     }
 }
@@ -172,7 +180,7 @@ bool CurlHttp::inFlight() const { return !requests_.empty(); }
 
 void CurlHttp::waitForActivity(int maxMillis) {
     if (requests_.empty() || !failedToStart_.empty() || !multi_) return;
-    curl_multi_poll(asMulti(multi_), nullptr, 0, std::max(0, maxMillis), nullptr);
+    curlLibrary()->multiPoll(asMulti(multi_), nullptr, 0, std::max(0, maxMillis), nullptr);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 // The real Http: libcurl's multi interface, driven from the main loop.
+// libcurl is loaded with the first request (platform/curl_library.h).
 #pragma once
 
 #include <cstddef>
@@ -22,7 +23,7 @@ public:
     CurlHttp& operator=(const CurlHttp&) = delete;
 
     std::uint64_t post(const std::string& url, const FormFields& fields, ReplyHandler onReply,
-                       ErrorHandler onError) override;
+                       ErrorHandler onError, ErrorHandler onUnreadable = {}) override;
     /// Runs the transfers as far as they go without blocking, then delivers
     /// the finished ones. Handlers may post again.
     void poll() override;
@@ -37,6 +38,8 @@ private:
     struct Finished;
 
     std::vector<Finished> collectFinished();
+    /// Loads libcurl and makes the multi handle, once; false when it cannot.
+    bool start();
 
     void* multi_ = nullptr;  // CURLM*, kept opaque so that users need no curl headers
     long timeoutMillis_;

@@ -44,7 +44,6 @@ protected:
 
 private:
     void read();
-    void removeStaleTemporaries();
 
     std::string dir_;
     std::string name_;

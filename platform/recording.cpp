@@ -8,11 +8,11 @@ namespace platform {
 
 std::vector<std::string> RecordingSound::takePlayed() { return std::exchange(played_, {}); }
 
-std::uint64_t RecordingHttp::post(const std::string& url, const FormFields& fields,
-                                  ReplyHandler onReply, ErrorHandler onError) {
+std::uint64_t RecordingHttp::post(const std::string& url, const FormFields& fields, ReplyHandler onReply,
+                                  ErrorHandler onError, ErrorHandler onUnreadable) {
     std::uint64_t id = nextId_++;
     requests_.push_back({id, url, fields});
-    waiting_[id] = {std::move(onReply), std::move(onError), false};
+    waiting_[id] = {std::move(onReply), std::move(onError), std::move(onUnreadable), false};
     return id;
 }
 
@@ -28,6 +28,8 @@ void RecordingHttp::poll() {
             if (waiting.onError) waiting.onError();
         } else if (auto variables = wire::decodeForm(*answer.body)) {
             if (waiting.onReply) waiting.onReply(*variables);
+        } else if (waiting.onUnreadable) {
+            waiting.onUnreadable();
         }
     }
 }
@@ -75,5 +77,31 @@ bool MemoryStore::flush() {
 }
 
 std::vector<OpenedPage> RecordingBrowser::takeOpened() { return std::exchange(opened_, {}); }
+
+}  // namespace platform
+
+namespace platform {
+
+DocumentText MemoryDocuments::read(const std::string& name) {
+    auto found = texts_.find(name);
+    if (found == texts_.end()) return {};
+    return {DocumentText::Found::Text, found->second};
+}
+
+bool MemoryDocuments::write(const std::string& name, const std::string& text) {
+    ++writeCount_;
+    if (writeFails_) return false;
+    texts_[name] = text;
+    return true;
+}
+
+std::string MemoryDocuments::setAside(const std::string& name) {
+    auto found = texts_.find(name);
+    if (found == texts_.end()) return "";
+    std::string aside = name + ".broken-" + std::to_string(aside_.size() + 1);
+    aside_[aside] = found->second;
+    texts_.erase(found);
+    return aside;
+}
 
 }  // namespace platform

@@ -34,7 +34,7 @@ struct RecordedRequest {
 class RecordingHttp : public Http {
 public:
     std::uint64_t post(const std::string& url, const FormFields& fields, ReplyHandler onReply,
-                       ErrorHandler onError) override;
+                       ErrorHandler onError, ErrorHandler onUnreadable = {}) override;
     /// Delivers the queued answers in the order in which they were queued.
     void poll() override;
     bool inFlight() const override { return !waiting_.empty(); }
@@ -52,6 +52,7 @@ private:
     struct Waiting {
         ReplyHandler onReply;
         ErrorHandler onError;
+        ErrorHandler onUnreadable;
         bool answered = false;
     };
     struct Answer {
@@ -90,6 +91,29 @@ private:
     int flushCount_ = 0;
 };
 
+/// Documents held in memory, with writes that can be made to fail.
+class MemoryDocuments : public Documents {
+public:
+    DocumentText read(const std::string& name) override;
+    bool write(const std::string& name, const std::string& text) override;
+    std::string setAside(const std::string& name) override;
+
+    /// Puts a document in place as if it had been found on the device.
+    void put(const std::string& name, const std::string& text) { texts_[name] = text; }
+    /// Makes the following writes fail (true) or succeed (false).
+    void setWriteFails(bool fails) { writeFails_ = fails; }
+    /// How many writes were asked for, failed or not.
+    int writeCount() const { return writeCount_; }
+    /// The documents set aside, by the names they were given.
+    const std::map<std::string, std::string>& setAsideTexts() const { return aside_; }
+
+private:
+    std::map<std::string, std::string> texts_;
+    std::map<std::string, std::string> aside_;
+    bool writeFails_ = false;
+    int writeCount_ = 0;
+};
+
 struct OpenedPage {
     std::string url;
     Window window = Window::New;
@@ -120,9 +144,13 @@ public:
     explicit FixedCalendar(Date date) : date_(date) {}
     Date today() const override { return date_; }
     void setToday(Date date) { date_ = date; }
+    /// Fixes the clock (until then it is the system's).
+    void setSecondsNow(std::int64_t seconds) { seconds_ = seconds; }
+    std::int64_t secondsNow() const override { return seconds_ ? *seconds_ : Calendar::secondsNow(); }
 
 private:
     Date date_;
+    std::optional<std::int64_t> seconds_;
 };
 
 }  // namespace platform

@@ -39,9 +39,11 @@ public:
     /// request's id. A 2xx reply whose body decodes as form-encoded
     /// variables goes to `onReply`; a transport error (no connection, a
     /// status other than 2xx, no answer within the time-out) to `onError`.
-    /// A body that cannot be decoded counts as no reply: neither runs.
-    virtual std::uint64_t post(const std::string& url, const FormFields& fields,
-                               ReplyHandler onReply, ErrorHandler onError) = 0;
+    /// A body that cannot be decoded counts as no reply: neither runs, only
+    /// `onUnreadable` when given (for a caller that must know the request
+    /// has ended).
+    virtual std::uint64_t post(const std::string& url, const FormFields& fields, ReplyHandler onReply,
+                               ErrorHandler onError, ErrorHandler onUnreadable = {}) = 0;
 
     /// Delivers whatever has arrived since the last call. Never blocks.
     virtual void poll() = 0;
@@ -69,6 +71,31 @@ public:
     virtual std::map<std::string, StoreValue> values() const = 0;
 };
 
+/// What reading a document found.
+struct DocumentText {
+    enum class Found {
+        Nothing,     ///< there is no such document
+        Text,        ///< `text` holds it
+        Unreadable,  ///< something is there that cannot be read (too big, not a file, no permission)
+    };
+    Found found = Found::Nothing;
+    std::string text;
+};
+
+/// Small documents kept beside the local store, each read whole and
+/// replaced whole: an interrupted write leaves the old text or the new one.
+class Documents {
+public:
+    virtual ~Documents() = default;
+    virtual DocumentText read(const std::string& name) = 0;
+    /// Replaces the document with `text`; false when it could not be
+    /// written, and then the old text is still there.
+    virtual bool write(const std::string& name, const std::string& text) = 0;
+    /// Keeps a document that cannot be understood under another name,
+    /// never to be overwritten; returns that name, or "" when it could not.
+    virtual std::string setAside(const std::string& name) = 0;
+};
+
 /// Where an outside page opens.
 enum class Window { New, Self };
 
@@ -93,11 +120,13 @@ struct Date {
     int day = 1;    ///< 1 to 31
 };
 
-/// The device's current date.
+/// The device's current date and time.
 class Calendar {
 public:
     virtual ~Calendar() = default;
     virtual Date today() const = 0;
+    /// Seconds since the epoch by the device's clock.
+    virtual std::int64_t secondsNow() const;
 };
 
 }  // namespace platform

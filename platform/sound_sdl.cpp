@@ -10,30 +10,14 @@
 
 namespace platform {
 
-SdlSound::SdlSound() {
+namespace {
+
+constexpr int bufferSamples = 512;  // about 12 ms: a click follows the tap closely
+
+}  // namespace
+
+SdlSound::SdlSound(Clock::duration keepOpen) : keepOpen_(keepOpen) {
     for (const char* name : {"selectionsound", "certo", "wrong"}) sounds_[name] = synthesise(name);
-
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "multiplos: sem som (%s)\n", SDL_GetError());
-        return;
-    }
-    audioInitialised_ = true;
-
-    SDL_AudioSpec wanted{};
-    wanted.freq = soundSampleRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 512;  // about 12 ms: a click follows the tap closely
-    wanted.callback = &SdlSound::fill;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts to whatever the device really takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        std::fprintf(stderr, "multiplos: sem som (%s)\n", SDL_GetError());
-        return;
-    }
-    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlSound::~SdlSound() {
@@ -41,9 +25,42 @@ SdlSound::~SdlSound() {
     if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlSound::warmUp() {
+    if (audioInitialised_ || unavailable_) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "multiplos: sem som (%s)\n", SDL_GetError());
+        unavailable_ = true;
+        return;
+    }
+    audioInitialised_ = true;
+}
+
+bool SdlSound::openDevice() {
+    if (device_ != 0) return true;
+    warmUp();
+    if (unavailable_) return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = soundSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = bufferSamples;
+    wanted.callback = &SdlSound::fill;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the device really takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
+        std::fprintf(stderr, "multiplos: sem som (%s)\n", SDL_GetError());
+        unavailable_ = true;
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
 void SdlSound::play(const std::string& name) {
     auto found = sounds_.find(name);
-    if (device_ == 0 || found == sounds_.end() || found->second.empty()) return;
+    if (found == sounds_.end() || found->second.empty() || !openDevice()) return;
     const std::vector<std::int16_t>& samples = found->second;
 
     SDL_LockAudioDevice(device_);
@@ -56,6 +73,21 @@ void SdlSound::play(const std::string& name) {
                                      });
     voice = {&samples, 0};
     SDL_UnlockAudioDevice(device_);
+
+    // The device's buffer plays out after the last sample is mixed.
+    auto length = std::chrono::duration<double>(double(samples.size() + bufferSamples) / soundSampleRate);
+    silentFrom_ = std::max(silentFrom_, Clock::now() + std::chrono::duration_cast<Clock::duration>(length));
+}
+
+std::optional<SdlSound::Clock::duration> SdlSound::closeWhenSilent() {
+    if (device_ == 0) return std::nullopt;
+    auto closeAt = silentFrom_ + keepOpen_;
+    auto now = Clock::now();
+    if (now < closeAt) return closeAt - now;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    voices_ = {};
+    return std::nullopt;
 }
 
 void SdlSound::fill(void* self, std::uint8_t* stream, int bytes) {

@@ -12,3 +12,9 @@ Date SystemCalendar::today() const {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::int64_t Calendar::secondsNow() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace platform

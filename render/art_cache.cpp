@@ -16,7 +16,7 @@ void ArtCache::clear() { rasters_.clear(); }
 
 void ArtCache::endFrame() {
     for (auto it = rasters_.begin(); it != rasters_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames) {
+        if (!it->second.ahead && frame_ - it->second.lastUsed > keepFrames) {
             it = rasters_.erase(it);
         } else {
             ++it;
@@ -30,9 +30,10 @@ cairo_surface_t* ArtCache::raster(const std::string& file, int width, int height
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
         it->second.lastUsed = frame_;
+        it->second.ahead = it->second.ahead && ahead_;
         return it->second.surface.get();
     }
-    Raster raster{nullptr, frame_};
+    Raster raster{nullptr, frame_, ahead_};
     if (long(width) * height > maxPixels) {
         documents_->problems().report("the picture " + file + " is too large to draw at " +
                                       std::to_string(width) + "x" + std::to_string(height));

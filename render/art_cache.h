@@ -26,8 +26,11 @@ public:
     /// The box the art is drawn in: its own, or the picture's size when it gives none.
     bool boxOf(const stage::ArtRef& art, stage::Rect& box);
 
-    /// Drops rasters not painted during the last `keepFrames` frames.
+    /// Drops rasters not painted during the last `keepFrames` frames, except
+    /// those made ahead that have not been drawn yet.
     void endFrame();
+    /// While on, the rasters made are kept until they are first drawn.
+    void keepUntilDrawn(bool on) { ahead_ = on; }
     void clear();
     std::size_t rasterCount() const { return rasters_.size(); }
 
@@ -40,6 +43,7 @@ private:
     struct Raster {
         SurfacePtr surface;  ///< null: the picture could not be drawn
         std::uint64_t lastUsed = 0;
+        bool ahead = false;  ///< made ahead, not drawn since
     };
     /// The picture at width × height pixels, or null.
     cairo_surface_t* raster(const std::string& file, int width, int height);
@@ -47,6 +51,7 @@ private:
     std::shared_ptr<SvgDocuments> documents_;
     std::unordered_map<std::string, Raster> rasters_;  // key: "<width>x<height>:<file>"
     std::uint64_t frame_ = 1;
+    bool ahead_ = false;
 };
 
 }  // namespace render

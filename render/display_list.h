@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/cairo_util.h"
+#include "render/focus_ring.h"
 #include "render/text_field_painter.h"
 #include "render/widgets.h"
 #include "stage/node.h"
@@ -69,7 +70,7 @@ struct VectorOp {
 
 struct Op {
     std::variant<BackgroundOp, BeginMaskOp, EndMaskOp, BeginLayerOp, EndLayerOp, ArtOp, VectorOp,
-                 TextLook, ComboLook, ComboListLook, PickerLook, PaletteLook>
+                 TextLook, ComboLook, ComboListLook, PickerLook, PaletteLook, FocusRingLook>
         data;
     stage::Matrix pixels;  ///< the operation's space (its node's) to pixels
     PixelRect bounds;      ///< the pixels it may paint; empty for masks and layers

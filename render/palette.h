@@ -15,5 +15,6 @@ inline constexpr std::uint32_t highlight = 0xFFD54A;  ///< the row or swatch und
 inline constexpr std::uint32_t selection = 0xDCE7FA;  ///< the selected row of a list
 inline constexpr std::uint32_t muted = 0xA9B4C4;      ///< disabled text and outlines
 inline constexpr std::uint32_t track = 0xE3E8EF;      ///< scrollbar track
+inline constexpr std::uint32_t focusRing = 0x1A3FA8;  ///< the keyboard's focus ring, inside white edges
 
 }  // namespace render::palette

@@ -37,9 +37,9 @@ void Recorder::background() {
     add(BackgroundOp{}, list_.stagePixels, {0, 0, stage::Stage::width, stage::Stage::height});
 }
 
-void Recorder::tree(const stage::Node& node, const stage::Matrix& parentPixels) {
-    if (!node.visible() || node.isMask()) return;
-    double alpha = std::min(node.alpha(), 1.0);
+void Recorder::tree(const stage::Node& node, const stage::Matrix& parentPixels, bool asShown) {
+    if ((!node.visible() && !asShown) || node.isMask()) return;
+    double alpha = asShown ? 1.0 : std::min(node.alpha(), 1.0);
     if (!(alpha > 0)) return;
     stage::Matrix pixels = parentPixels * node.transform();
     if (!hasArea(pixels)) return;  // scaled to nothing (and cairo refuses such a transform)
@@ -119,6 +119,13 @@ void Recorder::content(const stage::Node& node, const stage::Matrix& pixels) {
         default:
             break;
     }
+}
+
+void Recorder::focusRing(const stage::Node& focused) {
+    FocusRingLook look{focused.stageBounds()};
+    if (look.box.empty()) return;
+    stage::Rect extent = look.extent();
+    add(look, list_.stagePixels, extent);
 }
 
 void Recorder::popup(const stage::Popup& popup) {

@@ -15,9 +15,13 @@ public:
         : art_(art), texts_(texts), list_(list) {}
 
     void background();
-    /// A node and what it holds; `parentPixels` maps its parent's space to pixels.
-    void tree(const stage::Node& node, const stage::Matrix& parentPixels);
+    /// A node and what it holds; `parentPixels` maps its parent's space to
+    /// pixels. `asShown` records the node itself as if it were visible and
+    /// opaque (what it holds as it is): the look it will have once shown.
+    void tree(const stage::Node& node, const stage::Matrix& parentPixels, bool asShown = false);
     void popup(const stage::Popup& popup);
+    /// The keyboard's focus ring around a node, above the tree.
+    void focusRing(const stage::Node& focused);
 
 private:
     void content(const stage::Node& node, const stage::Matrix& pixels);

@@ -76,6 +76,7 @@ struct Player {
     void operator()(const ComboListLook& look, const Op&) { drawComboList(cr, look, texts); }
     void operator()(const PickerLook& look, const Op&) { drawPicker(cr, look); }
     void operator()(const PaletteLook& look, const Op&) { drawPalette(cr, look); }
+    void operator()(const FocusRingLook& look, const Op&) { drawFocusRing(cr, look); }
 };
 
 bool touchesAny(const PixelRect& r, const std::vector<PixelRect>& areas) {
@@ -102,6 +103,19 @@ const std::vector<std::string>& Renderer::problems() const {
 }
 
 void Renderer::warmUp() { texts_.warmUp(); }
+
+void Renderer::warm(const stage::Node& node, double scale) {
+    // Played onto one pixel: the caches fill, the pixel is thrown away.
+    SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    ContextPtr cr = contextOn(scratch.get());
+    DisplayList list = begin(cr.get(), scale);
+    Recorder recorder(art_, texts_, list);
+    stage::Matrix parent = node.parent() ? node.parent()->globalTransform() : stage::Matrix{};
+    recorder.tree(node, list.stagePixels * parent, true);
+    art_.keepUntilDrawn(true);
+    play(cr.get(), list, nullptr);
+    art_.keepUntilDrawn(false);
+}
 
 void Renderer::clearCaches() {
     // The last list points into the caches.
@@ -179,6 +193,7 @@ void Renderer::draw(cairo_t* cr, const stage::Stage& stage, double scale) {
     Recorder recorder(art_, texts_, *list);
     recorder.background();
     if (const stage::Clip* root = stage.root()) recorder.tree(*root, list->stagePixels);
+    if (const stage::Node* focused = stage.input().focusShown()) recorder.focusRing(*focused);
     if (const stage::Popup* popup = stage.popup()) recorder.popup(*popup);
 
     const PixelRect output = list->output;

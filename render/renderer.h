@@ -46,6 +46,11 @@ public:
 
     /// Sets the fonts up; the first text of a process otherwise pays for it.
     void warmUp();
+    /// Rasterises the art and lays out the text of `node` and what it holds
+    /// at `scale`, as they will look once the node is shown (visible and
+    /// opaque where it stands), and keeps that art until it is drawn.
+    /// Nothing is drawn.
+    void warm(const stage::Node& node, double scale);
 
     /// Where problems go (a missing picture, broken markup), each once.
     void setProblemReporter(Problems::Reporter reporter);

@@ -1,11 +1,15 @@
 // The SVG files of the art, each read once and kept parsed. A file that is
-// missing or broken is reported once and then stays absent.
+// missing or broken is reported once and then stays absent. Pictures of
+// circles alone are drawn directly (circle_picture.h); the others through
+// librsvg, which is loaded when the first of them is read.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "render/circle_picture.h"
 #include "render/problems.h"
 
 typedef struct _RsvgHandle RsvgHandle;
@@ -20,8 +24,8 @@ public:
     SvgDocuments(const SvgDocuments&) = delete;
     SvgDocuments& operator=(const SvgDocuments&) = delete;
 
-    /// The parsed file, or null when it cannot be read.
-    RsvgHandle* find(const std::string& file);
+    /// True when the file could be read and parsed.
+    bool find(const std::string& file);
     /// Renders the whole document fitted into the box; false (reported) on failure.
     bool render(const std::string& file, cairo_t* cr, double x, double y, double width,
                 double height);
@@ -34,7 +38,14 @@ private:
     struct HandleRelease {
         void operator()(RsvgHandle* handle) const;
     };
-    std::unordered_map<std::string, std::unique_ptr<RsvgHandle, HandleRelease>> handles_;
+    struct Document {
+        std::optional<CirclePicture> circles;
+        std::unique_ptr<RsvgHandle, HandleRelease> handle;
+        bool readable() const { return circles || handle; }
+    };
+    const Document& document(const std::string& file);
+
+    std::unordered_map<std::string, Document> documents_;
     Problems problems_;
 };
 

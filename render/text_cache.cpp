@@ -252,14 +252,13 @@ void TextCache::paint(cairo_t* cr, const TextBlock& block, stage::Point origin) 
 
 void TextCache::warmUp() {
     // Loads the font files, the fontconfig set and the glyphs of the usual
-    // letters, in the styles the screens use most.
+    // letters, in the two styles the screens use most (italic is rare).
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64));
     ContextPtr cr = contextOn(surface.get());
     const char* sample = "Múltiplos e Divisores: ÁÀÂÃÉÊÍÓÔÕÚÇ áàâãéêíóôõúç 0123456789 ×÷=?!";
-    for (int variant = 0; variant < 4; ++variant) {
+    for (bool bold : {false, true}) {
         stage::TextStyle style;
-        style.bold = variant & 1;
-        style.italic = variant & 2;
+        style.bold = bold;
         auto block = layOut({sample, &style, 200, false});
         pango_cairo_show_layout(cr.get(), block->layout());
     }

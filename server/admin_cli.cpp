@@ -10,6 +10,7 @@
 #include "server/field_rules.h"
 #include "server/school_year.h"
 #include "server/sqlite_storage.h"
+#include "server/user_names.h"
 
 namespace server {
 
@@ -23,6 +24,7 @@ constexpr const char* usage =
     "  add-class TEACHERCODE CLASSCODE YEAR      YEAR: 2026, 26 or 2025/26 for the school year 2025/26\n"
     "  add-pupil USER PASSWORD NAME SCHOOLCODE CLASS   CLASS as listed, e.g. 5A-26; PASSWORD - reads a line from stdin\n"
     "  list-pupils\n"
+    "  list-collisions                           pairs of user names that compare as one\n"
     "  revoke-tokens USER\n"
     "  seed-demo\n";
 
@@ -88,15 +90,16 @@ int addPupil(Storage& storage, const std::vector<std::string>& a, const AdminEnv
     pupil.schoolCode = a[3];
     pupil.classLabel = a[4];
     if (password == "-") std::getline(environment.in, password);
-    if (!rules::isUserName(pupil.userName)) {
-        return refuse(environment, "a user name is 5 to 40 letters, digits, \".\", \"_\", \"-\" or \"@\"");
+    if (!isNewUserName(pupil.userName)) {
+        return refuse(environment,
+                      "a user name is 5 to 40 letters of one script, digits, \".\", \"_\", \"-\" or \"@\"");
     }
     if (!rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
     if (!rules::isPersonName(pupil.fullName)) return refuse(environment, "not a person's name: " + pupil.fullName);
     if (!rules::isClassLabel(pupil.classLabel)) {
         return refuse(environment, "a class is written as listed, e.g. 5A-26");
     }
-    pupil.passwordHash = PasswordHasher(environment.hashLimits, 1).hash(password);
+    pupil.passwordHash = PasswordHasher(environment.hashLimits).hash(password);
     pupil.createdAt = static_cast<std::int64_t>(std::time(nullptr));
     switch (storage.addPupil(pupil)) {
     case RegisterResult::Registered:
@@ -129,6 +132,14 @@ int listPupils(Storage& storage, const std::vector<std::string>&, const AdminEnv
     return 0;
 }
 
+/// Accounts from before names were folded whose names now compare as one;
+/// a login reaches each only by its exact name.
+int listCollisions(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
+    environment.out << "USER\tSAME NAME AS\n";
+    for (const auto& [first, second] : storage.nameCollisions()) environment.out << first << "\t" << second << "\n";
+    return 0;
+}
+
 int revokeTokens(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
     auto count = storage.revokeSessions(a[0]);
     if (!count) return refuse(environment, "no pupil " + a[0]);
@@ -143,7 +154,7 @@ int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminE
                     << seed.teacherCode << ", classes";
     for (const std::string& label : seed.classLabels) environment.out << " " << label;
     environment.out << "\n";
-    PasswordHasher hasher(environment.hashLimits, 1);
+    PasswordHasher hasher(environment.hashLimits);
     bool added = seedDemoPupil(storage, seed.school.code, seed.classLabels.front(), hasher, environment.data)
                      .has_value();
     auto file = environment.data / DemoPupil::fileName;
@@ -155,7 +166,8 @@ int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminE
 
 constexpr Command commands[] = {
     {"add-school", 2, &addSchool},     {"add-teacher", 3, &addTeacher},  {"add-class", 3, &addClass},
-    {"add-pupil", 5, &addPupil},       {"list-pupils", 0, &listPupils},  {"revoke-tokens", 1, &revokeTokens},
+    {"add-pupil", 5, &addPupil},       {"list-pupils", 0, &listPupils},  {"list-collisions", 0, &listCollisions},
+    {"revoke-tokens", 1, &revokeTokens},
     {"seed-demo", 0, &seedDemoData},
 };
 

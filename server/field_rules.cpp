@@ -170,6 +170,8 @@ bool isToken(std::string_view text) {
     return true;
 }
 
+bool isRequestId(std::string_view text) { return isToken(text); }
+
 std::optional<int> wholeNumber(std::string_view text, int max) {
     if (text.empty() || text.size() > 9 || !allDigits(text)) return std::nullopt;
     int value = std::stoi(std::string(text));

@@ -62,6 +62,8 @@ bool isSchoolName(std::string_view text);
 
 /// A session token: exactly 32 lower-case hex digits.
 bool isToken(std::string_view text);
+/// A report's request id: 128 bits as 32 lower-case hex digits, as a token.
+bool isRequestId(std::string_view text);
 
 /// A whole number written with 1 to 9 ASCII digits and no sign, up to `max`.
 std::optional<int> wholeNumber(std::string_view text, int max);

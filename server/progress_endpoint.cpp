@@ -58,11 +58,16 @@ FormFields insert(const ServiceContext& context, const FormFields& fields) {
     if (!first || !rightCount || !answerCount || *rightCount > *answerCount || !rules::isFlags(*flags)) {
         return erro(badFields);
     }
+    // Optional: a client that resends a report whose reply it lost sends the
+    // same id again, and the storage counts the report once.
+    const std::string* requestId = field(fields, wire::progress::requestId);
+    if (requestId && !rules::isRequestId(*requestId)) return erro(badFields);
 
     auto pupil = authorise(context, fields);
     if (!pupil) return erro(notAuthorised);
-    context.storage.addReport(
-        {pupil->id, app->group, app->app, *first == 1, *rightCount, *answerCount, *flags, context.now()});
+    // A report counted before is acknowledged as the first sending was.
+    context.storage.addReport({pupil->id, app->group, app->app, *first == 1, *rightCount, *answerCount, *flags,
+                               context.now(), requestId ? *requestId : std::string()});
     return erro(ok);
 }
 

@@ -104,6 +104,8 @@ Query Connection::query(const char* sql) {
 
 std::int64_t Connection::changes() const { return sqlite3_changes64(db_); }
 
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
 void Connection::fail(int code, std::string_view what) const {
     throw StorageError("sqlite " + std::string(what) + ": " + sqlite3_errstr(code) + " (" +
                        sqlite3_errmsg(db_) + ")");

@@ -58,6 +58,8 @@ public:
     /// A use of the statement for `sql`, prepared once per connection.
     Query query(const char* sql);
     std::int64_t changes() const;
+    /// True inside a transaction that SQLite has not ended on its own.
+    bool inTransaction() const;
 
     /// Raises StorageError for the result code `code` of the last call.
     [[noreturn]] void fail(int code, std::string_view what) const;

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "server/sqlite_schema.h"
+#include "server/user_names.h"
 
 namespace server {
 
@@ -68,6 +70,23 @@ PupilAccount readAccount(const Query& query) {
             query.text(4),    query.text(5), query.text(6)};
 }
 
+/// The pupil a user name reaches: the one account whose name folds the same,
+/// or, where accounts from before names were folded share a folded form,
+/// the one whose name is exactly this (and none when no name is).
+std::optional<std::int64_t> pupilNamed(Connection& db, std::string_view userName) {
+    auto query = db.query("SELECT id, user_name FROM pupils WHERE name_key = ?1 ORDER BY id");
+    query.bind(1, foldedUserName(userName));
+    std::optional<std::int64_t> only;
+    std::optional<std::int64_t> exact;
+    int found = 0;
+    while (query.step()) {
+        ++found;
+        only = query.integer(0);
+        if (query.text(1) == userName) exact = query.integer(0);
+    }
+    return found == 1 ? only : exact;
+}
+
 /// Splits "5A-26" into the class code and the year code.
 std::pair<std::string_view, std::string_view> splitLabel(std::string_view label) {
     auto dash = label.find('-');
@@ -77,7 +96,8 @@ std::pair<std::string_view, std::string_view> splitLabel(std::string_view label)
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connections) {
+SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connections,
+                             sqlite::WriteGrouping grouping) {
     auto file = dataFolder / fileName;
     prepareFiles(dataFolder, file);
     auto first = std::make_unique<Connection>(file);
@@ -89,8 +109,8 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connec
         }
     }
     sqlite::migrate(*first);
-    idle_.push_back(std::move(first));
-    for (int i = 1; i < std::max(1, connections); ++i) {
+    writer_ = std::make_unique<sqlite::GroupWriter>(std::move(first), grouping);
+    for (int i = 0; i < std::max(1, connections); ++i) {
         idle_.push_back(std::make_unique<Connection>(file));
     }
 }
@@ -98,13 +118,9 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& dataFolder, int connec
 SqliteStorage::~SqliteStorage() = default;
 
 template <typename Work>
-auto SqliteStorage::inTransaction(Transaction::Kind kind, Work&& work) {
+auto SqliteStorage::read(Work&& work) {
     Lease lease(*this);
-    // Writers take turns in the process as well as in SQLite, so that none
-    // waits out the busy time-out behind another.
-    std::unique_lock<std::mutex> writing(writeMutex_, std::defer_lock);
-    if (kind == Transaction::Write) writing.lock();
-    Transaction transaction(*lease, kind);
+    Transaction transaction(*lease, Transaction::Read);
     if constexpr (std::is_void_v<std::invoke_result_t<Work, Connection&>>) {
         work(*lease);
         transaction.commit();
@@ -116,23 +132,27 @@ auto SqliteStorage::inTransaction(Transaction::Kind kind, Work&& work) {
 }
 
 template <typename Work>
-auto SqliteStorage::read(Work&& work) {
-    return inTransaction(Transaction::Read, std::forward<Work>(work));
-}
-
-template <typename Work>
 auto SqliteStorage::write(Work&& work) {
-    return inTransaction(Transaction::Write, std::forward<Work>(work));
+    using Result = std::invoke_result_t<Work, Connection&>;
+    if constexpr (std::is_void_v<Result>) {
+        writer_->run([&](Connection& db) { work(db); });
+    } else {
+        std::optional<Result> result;
+        writer_->run([&](Connection& db) { result = work(db); });
+        return std::move(*result);
+    }
 }
 
 std::optional<PupilAccount> SqliteStorage::findPupil(std::string_view userName) {
     return read([&](Connection& db) -> std::optional<PupilAccount> {
+        auto id = pupilNamed(db, userName);
+        if (!id) return std::nullopt;
         static const std::string sql = std::string("SELECT ") + accountColumns +
                                        " FROM pupils p JOIN schools s ON s.id = p.school_id"
                                        " LEFT JOIN classes c ON c.id = p.class_id"
-                                       " WHERE p.user_name = ?1";
+                                       " WHERE p.id = ?1";
         auto query = db.query(sql.c_str());
-        query.bind(1, userName);
+        query.bind(1, *id);
         if (!query.step()) return std::nullopt;
         return readAccount(query);
     });
@@ -167,9 +187,9 @@ std::optional<PupilAccount> SqliteStorage::findSession(std::string_view userName
                                        " FROM sessions t JOIN pupils p ON p.id = t.pupil_id"
                                        " JOIN schools s ON s.id = p.school_id"
                                        " LEFT JOIN classes c ON c.id = p.class_id"
-                                       " WHERE t.token_hash = ?1 AND p.user_name = ?2 AND t.expires_at > ?3";
+                                       " WHERE t.token_hash = ?1 AND p.name_key = ?2 AND t.expires_at > ?3";
         auto query = db.query(sql.c_str());
-        query.bind(1, token).bind(2, userName).bind(3, now);
+        query.bind(1, token).bind(2, foldedUserName(userName)).bind(3, now);
         if (!query.step()) return std::nullopt;
         return readAccount(query);
     });
@@ -177,17 +197,25 @@ std::optional<PupilAccount> SqliteStorage::findSession(std::string_view userName
 
 std::optional<int> SqliteStorage::revokeSessions(std::string_view userName) {
     return write([&](Connection& db) -> std::optional<int> {
-        auto pupil = db.query("SELECT id FROM pupils WHERE user_name = ?1");
-        pupil.bind(1, userName);
-        if (!pupil.step()) return std::nullopt;
+        auto pupil = pupilNamed(db, userName);
+        if (!pupil) return std::nullopt;
         auto remove = db.query("DELETE FROM sessions WHERE pupil_id = ?1");
-        remove.bind(1, pupil.integer(0)).run();
+        remove.bind(1, *pupil).run();
         return static_cast<int>(db.changes());
     });
 }
 
-void SqliteStorage::addReport(const Report& report) {
-    write([&](Connection& db) {
+ReportResult SqliteStorage::addReport(const Report& report) {
+    return write([&](Connection& db) {
+        if (!report.requestId.empty()) {
+            db.query("INSERT INTO report_requests (pupil_id, rid, stored_at) VALUES (?1, ?2, ?3)"
+                     " ON CONFLICT (pupil_id, rid) DO NOTHING")
+                .bind(1, report.pupilId)
+                .bind(2, report.requestId)
+                .bind(3, report.at)
+                .run();
+            if (db.changes() == 0) return ReportResult::AlreadyCounted;
+        }
         db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at)"
                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
                  " ON CONFLICT (pupil_id, grp, app) DO UPDATE SET"
@@ -205,6 +233,14 @@ void SqliteStorage::addReport(const Report& report) {
             .bind(7, report.flags)
             .bind(8, report.at)
             .run();
+        return ReportResult::Counted;
+    });
+}
+
+std::int64_t SqliteStorage::purgeRequestIds(std::int64_t storedBefore) {
+    return write([&](Connection& db) {
+        db.query("DELETE FROM report_requests WHERE stored_at < ?1").bind(1, storedBefore).run();
+        return static_cast<std::int64_t>(db.changes());
     });
 }
 
@@ -220,8 +256,8 @@ std::optional<Counters> SqliteStorage::counters(std::int64_t pupilId, int group,
 
 bool SqliteStorage::userNameTaken(std::string_view userName) {
     return read([&](Connection& db) {
-        auto query = db.query("SELECT 1 FROM pupils WHERE user_name = ?1");
-        return query.bind(1, userName).step();
+        auto query = db.query("SELECT 1 FROM pupils WHERE name_key = ?1");
+        return query.bind(1, foldedUserName(userName)).step();
     });
 }
 
@@ -254,7 +290,8 @@ std::vector<std::string> SqliteStorage::teacherClasses(std::string_view teacherC
 
 RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
     return write([&](Connection& db) {
-        if (db.query("SELECT 1 FROM pupils WHERE user_name = ?1").bind(1, pupil.userName).step()) {
+        std::string nameKey = foldedUserName(pupil.userName);
+        if (db.query("SELECT 1 FROM pupils WHERE name_key = ?1").bind(1, nameKey).step()) {
             return RegisterResult::UserNameTaken;
         }
         if (!pupil.email.empty() &&
@@ -289,9 +326,9 @@ RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
 
         auto insert = db.query(
             "INSERT INTO pupils (user_name, full_name, password_hash, school_id, class_id, teacher_id,"
-            " class_number, birth_date, email, country, created_at)"
+            " class_number, birth_date, email, country, created_at, name_key)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, NULLIF(?7, 0), NULLIF(?8, ''), NULLIF(?9, ''),"
-            " NULLIF(?10, ''), ?11)");
+            " NULLIF(?10, ''), ?11, ?12)");
         insert.bind(1, pupil.userName)
             .bind(2, pupil.fullName)
             .bind(3, pupil.passwordHash)
@@ -303,6 +340,7 @@ RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
             .bind(9, pupil.email)
             .bind(10, pupil.country)
             .bind(11, pupil.createdAt)
+            .bind(12, nameKey)
             .run();
         return RegisterResult::Registered;
     });
@@ -379,6 +417,17 @@ std::vector<PupilSummary> SqliteStorage::listPupils() {
             }
         }
         return pupils;
+    });
+}
+
+std::vector<std::pair<std::string, std::string>> SqliteStorage::nameCollisions() {
+    return read([&](Connection& db) {
+        auto query = db.query("SELECT a.user_name, b.user_name FROM pupils a"
+                              " JOIN pupils b ON b.name_key = a.name_key AND b.id > a.id"
+                              " ORDER BY a.id, b.id");
+        std::vector<std::pair<std::string, std::string>> pairs;
+        while (query.step()) pairs.emplace_back(query.text(0), query.text(1));
+        return pairs;
     });
 }
 

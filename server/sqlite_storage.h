@@ -1,8 +1,10 @@
 // Storage in one SQLite file inside the data folder, with a small pool of
 // connections so that requests on different threads read at the same time.
-// Writes are serialised in-process before they reach SQLite, so that they
-// queue on a mutex instead of sleeping in SQLite's busy handler; the busy
-// time-out still covers other processes (the admin command line).
+// Every write goes to one writer connection on a thread of its own
+// (sqlite_group_writer.h), so that writes queue in-process instead of
+// sleeping in SQLite's busy handler, and writes that arrive together share
+// one commit and one sync; the busy time-out still covers other processes
+// (the admin command line).
 #pragma once
 
 #include <condition_variable>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "server/sqlite_connection.h"
+#include "server/sqlite_group_writer.h"
 #include "server/storage.h"
 
 namespace server {
@@ -23,7 +26,9 @@ public:
 
     /// Opens `dataFolder`/platform.sqlite3, creating the folder (readable by
     /// its owner alone) and the database as needed, and migrates its schema.
-    SqliteStorage(const std::filesystem::path& dataFolder, int connections);
+    /// `connections` serve the reads; one more does the writes.
+    SqliteStorage(const std::filesystem::path& dataFolder, int connections,
+                  sqlite::WriteGrouping grouping = {});
     ~SqliteStorage() override;
 
     std::optional<PupilAccount> findPupil(std::string_view userName) override;
@@ -33,7 +38,8 @@ public:
                                             std::int64_t now) override;
     std::optional<int> revokeSessions(std::string_view userName) override;
 
-    void addReport(const Report& report) override;
+    ReportResult addReport(const Report& report) override;
+    std::int64_t purgeRequestIds(std::int64_t storedBefore) override;
     std::optional<Counters> counters(std::int64_t pupilId, int group, int app) override;
 
     bool userNameTaken(std::string_view userName) override;
@@ -47,23 +53,27 @@ public:
     AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                        std::string_view yearCode) override;
     std::vector<PupilSummary> listPupils() override;
+    std::vector<std::pair<std::string, std::string>> nameCollisions() override;
+
+    /// The writer's groups committed so far and the writes they held.
+    std::pair<std::size_t, std::size_t> writeGroups() const {
+        return {writer_->groupsCommitted(), writer_->writesCommitted()};
+    }
 
 private:
     class Lease;
 
-    /// Runs `work` in a transaction of that kind on a pooled connection,
-    /// committed when `work` returns.
-    template <typename Work>
-    auto inTransaction(sqlite::Transaction::Kind kind, Work&& work);
+    /// Runs `work` in a read transaction on a pooled connection.
     template <typename Work>
     auto read(Work&& work);
+    /// Runs `work` in the writer's next group; returns once it is committed.
     template <typename Work>
     auto write(Work&& work);
 
     std::mutex poolMutex_;
     std::condition_variable poolFreed_;
     std::vector<std::unique_ptr<sqlite::Connection>> idle_;
-    std::mutex writeMutex_;
+    std::unique_ptr<sqlite::GroupWriter> writer_;
 };
 
 }  // namespace server

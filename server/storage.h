@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "server/tokens.h"
@@ -52,6 +53,15 @@ struct Report {
     int answers = 0;
     std::string flags;
     std::int64_t at = 0;  ///< seconds since the epoch
+    /// The client's id of this report, the same on every resend of it (32
+    /// lower-case hex digits); "" from a client that sends none.
+    std::string requestId;
+};
+
+/// What became of a report handed to Storage::addReport.
+enum class ReportResult {
+    Counted,         ///< added to the counters
+    AlreadyCounted,  ///< its pupil and request id were stored before: nothing added
 };
 
 struct School {
@@ -112,8 +122,10 @@ struct PupilSummary {
 
 /// Every operation is atomic: it takes effect as a whole or, when it raises
 /// StorageError, not at all. Implementations are safe to call from many
-/// threads at once. User names and e-mail addresses compare without regard
-/// to ASCII case; codes compare exactly.
+/// threads at once. User names compare by their folded form
+/// (user_names.h); where accounts made before names were folded share one,
+/// a name reaches the account it names exactly, or none. E-mail addresses
+/// compare without regard to ASCII case; codes compare exactly.
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -134,7 +146,18 @@ public:
     // Progress.
     /// Adds the report's answers to the pupil's counters for its app and
     /// replaces the flags with the report's.
-    virtual void addReport(const Report& report) = 0;
+    ///
+    /// A report with a request id counts at most once for its pupil: the
+    /// (pupil, request id) pair is stored in the same transaction as the
+    /// counters, with the report's `at`, and a report whose pair is already
+    /// stored changes nothing and gives AlreadyCounted. The same id from
+    /// another pupil is another pair. A report without an id always counts.
+    /// Pairs are kept until purgeRequestIds removes them.
+    virtual ReportResult addReport(const Report& report) = 0;
+    /// Forgets the request ids stored before `storedBefore` (the report's
+    /// `at`); after that a report with one of them would count again.
+    /// Returns how many were forgotten.
+    virtual std::int64_t purgeRequestIds(std::int64_t storedBefore) = 0;
     virtual std::optional<Counters> counters(std::int64_t pupilId, int group, int app) = 0;
 
     // Registration.
@@ -151,6 +174,9 @@ public:
     virtual AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                                std::string_view yearCode) = 0;
     virtual std::vector<PupilSummary> listPupils() = 0;
+    /// Pairs of accounts whose names fold to the same form (only accounts
+    /// made before names were folded can), in the order they were made.
+    virtual std::vector<std::pair<std::string, std::string>> nameCollisions() = 0;
 
     static constexpr int maxSessionsPerPupil = 20;
 };

@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include "common/panel_keys.h"
 #include "stage/stage.h"
 #include "stage/text_field.h"
 #include "wire/protocol.h"
@@ -95,6 +96,7 @@ void Shell::wireDeviceKeys() {
             default: break;
         }
     }));
+    common::keepKeysIn(menu, [&menu] { menu.hide(); });
     auto& exitButton = menu.get<stage::Clip>("androidBT4");
     exitButton.setHandCursor(true);
     auto& label = exitButton.get<stage::TextField>("androidBT4Text");
@@ -119,6 +121,7 @@ void Shell::wireCredits() {
             background.show();
         });
     });
+    common::keepKeysIn(credits, credits.get<stage::Node>("btfechar"));
     onClick(credits.get<stage::Node>("btfechar"), "F_creditosMCClose", [this, &credits, &background] {
         playClickSound();
         background.hide();
@@ -295,18 +298,31 @@ void Shell::retmenu_F() {
 }
 
 void Shell::liveIndic(int n) {
-    auto& bar = child("liveIndicator");
+    auto& bar = child<stage::Clip>("liveIndicator");
+    // The offline sign goes with the bar, at full size wherever it stands:
+    // under the bar on the menu, beside the house button in an activity.
+    auto& sign = bar.get<stage::Node>("semLigacao");
     if (n == 0 && loggedIn()) {
         bar.show();
         bar.setScale(0.75);
         bar.setPosition(860.95, 54);
+        sign.setScale(1 / 0.75);
+        sign.setPosition((1014 - 860.95) / 0.75, (94 - 54) / 0.75);
     } else if (n == 1) {
         bar.show();
         bar.setScale(1);
         bar.setPosition(923.95, 79);
+        sign.setScale(1);
+        sign.setPosition(944 - 923.95, 31 - 79);
     } else {
         bar.hide();
     }
+}
+
+void Shell::showOfflineSign(bool waiting) {
+    auto& sign = child<stage::Clip>("liveIndicator").get<stage::Clip>("semLigacao");
+    sign.get<stage::TextField>("msg").setText(offlineText);
+    sign.setVisible(waiting);
 }
 
 // ---- The score --------------------------------------------------------------

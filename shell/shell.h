@@ -32,6 +32,8 @@ struct Peers {
 
 class Shell : public common::ShellApi {
 public:
+    static constexpr const char* offlineText = "Sem ligação — as respostas ficam guardadas";
+
     explicit Shell(common::Services& services) : services_(services) {}
 
     /// Becomes the behaviour of the root clip: the start-up runs on its
@@ -48,6 +50,7 @@ public:
     void clearFlags() override { score_.globalProblems().assign(Score::questions, 0); }
     void setCounters(int right, int total) override;
     void liveIndic(int place) override;
+    void showOfflineSign(bool waiting) override;
     void playClickSound() override;
     stage::Clip& keypad() override { return *tecladoVirtual_; }
     void retmenu_F() override;

@@ -69,6 +69,21 @@ public:
     bool mouseChildren() const { return mouseChildren_; }
     void setMouseChildren(bool v) { mouseChildren_ = v; }
 
+    /// A panel that keeps the keyboard while it is shown: Tab goes round
+    /// its controls only, and Escape runs `onEscape` (its closing), when given.
+    void setFocusScope(std::function<void()> onEscape = {}) {
+        focusScope_ = true;
+        onEscape_ = std::move(onEscape);
+    }
+    bool focusScope() const { return focusScope_; }
+    /// Closes the panel as its close button would; false when it has no closing.
+    bool dismissScope() {
+        if (!onEscape_) return false;
+        auto close = onEscape_;  // the closing may set another
+        close();
+        return true;
+    }
+
     // ---- Timeline -------------------------------------------------------
 
     int currentFrame() const { return frame_; }
@@ -150,6 +165,8 @@ private:
     int frame_ = 0;  // 0 until started
     bool playing_ = false;
     bool mouseChildren_ = true;
+    bool focusScope_ = false;
+    std::function<void()> onEscape_;
     unsigned entries_ = 0;  // grows at every frame entry, to notice nested changes
 };
 

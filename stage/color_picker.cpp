@@ -78,6 +78,33 @@ void ColorPicker::popupPress(Point p) {
     dispatchChange();
 }
 
+bool ColorPicker::popupKey(const Event& e) {
+    const int count = int(palette_.size()), cols = columns();
+    int at = hovered_;
+    if (at < 0) {
+        auto it = std::find(palette_.begin(), palette_.end(), selected_);
+        at = it == palette_.end() ? 0 : int(it - palette_.begin());
+    }
+    switch (e.key) {
+        case Key::Left: at = std::max(0, at - 1); break;
+        case Key::Right: at = std::min(count - 1, at + 1); break;
+        case Key::Up: at = at - cols >= 0 ? at - cols : at; break;
+        case Key::Down: at = at + cols < count ? at + cols : at; break;
+        case Key::Home: at = 0; break;
+        case Key::End: at = count - 1; break;
+        case Key::Escape: close(); return true;
+        case Key::Enter: popupPress(swatchRect(std::size_t(at)).centre()); return true;
+        default:
+            if (e.key == Key::Character && e.charCode == ' ') {
+                popupPress(swatchRect(std::size_t(at)).centre());
+                return true;
+            }
+            return false;
+    }
+    set(hovered_, at);
+    return true;
+}
+
 void ColorPicker::pressDefault() {
     if (open_) close();
     else open();

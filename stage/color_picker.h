@@ -40,6 +40,10 @@ public:
     void popupRelease(Point p) override {}
     void popupWheel(double) override {}
     void popupClosed() override;
+    /// The arrows move the highlight over the swatches (Up and Down by a
+    /// row), Home and End to the first and last; Enter or Space picks it.
+    bool popupKey(const Event& e) override;
+    bool takesClicks() const override { return true; }
 
     /// A press on the swatch opens the palette; on the open one, closes it.
     void pressDefault() override;

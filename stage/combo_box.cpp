@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "stage/stage.h"
+#include "utf8/utf8.h"
 
 namespace stage {
 
@@ -171,6 +172,75 @@ void ComboBox::pick(int index) {
     close();
     changed();
     dispatchChange();
+}
+
+bool ComboBox::keyAction(const Event& e) {
+    if (e.key != Key::Down || !e.alt || open_) return false;
+    open();
+    return open_;
+}
+
+void ComboBox::highlight(int index) {
+    if (items_.empty()) return;
+    index = std::clamp(index, 0, int(items_.size()) - 1);
+    revealRow(index);
+    set(hovered_, index);
+}
+
+namespace {
+
+/// Lower case for the letters a label may begin with: ASCII and the
+/// accented Latin-1 capitals (À to Þ), with the accents of the vowels
+/// dropped so that "e" finds "Évora".
+std::uint32_t folded(std::uint32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) c += 32;
+    static const char* const groups[] = {"a\xE0\xE1\xE2\xE3\xE4\xE5", "e\xE8\xE9\xEA\xEB", "i\xEC\xED\xEE\xEF",
+                                         "o\xF2\xF3\xF4\xF5\xF6", "u\xF9\xFA\xFB\xFC", "c\xE7"};
+    for (const char* g : groups)
+        for (const char* p = g + 1; *p; ++p)
+            if (c == std::uint32_t(static_cast<unsigned char>(*p))) return std::uint32_t(g[0]);
+    return c;
+}
+
+}  // namespace
+
+int ComboBox::itemStartingWith(std::uint32_t character, int from) const {
+    const std::uint32_t wanted = folded(character);
+    const int n = int(items_.size());
+    for (int step = 1; step <= n; ++step) {
+        int i = (from + step) % n;
+        auto first = utf8::decode(items_[std::size_t(i)].label, 0);
+        if (first && folded(first->value) == wanted) return i;
+    }
+    return -1;
+}
+
+bool ComboBox::popupKey(const Event& e) {
+    if (!open_ || items_.empty()) return false;
+    const int at = hovered_ >= 0 ? hovered_ : selected_;
+    const int page = std::max(1, visibleRows() - 1);
+    switch (e.key) {
+        case Key::Up: highlight(at - 1); return true;
+        case Key::Down: highlight(at < 0 ? 0 : at + 1); return true;
+        case Key::PageUp: highlight(at - page); return true;
+        case Key::PageDown: highlight(at + page); return true;
+        case Key::Home: highlight(0); return true;
+        case Key::End: highlight(int(items_.size()) - 1); return true;
+        case Key::Escape: close(); return true;
+        case Key::Enter:
+            if (at >= 0) pick(at);
+            else close();
+            return true;
+        case Key::Character:
+            if (e.charCode == ' ') {
+                if (at >= 0) pick(at);
+                return true;
+            }
+            if (int i = itemStartingWith(e.charCode, at); i >= 0) highlight(i);
+            return true;
+        default: return false;
+    }
 }
 
 void ComboBox::pressDefault() {

@@ -75,11 +75,22 @@ public:
 
     /// A press on the closed box opens the list; on the open one, closes it.
     void pressDefault() override;
+    bool takesClicks() const override { return enabled_; }
+    /// Alt+Down on the closed box opens the list.
+    bool keyAction(const Event& e) override;
+    /// Up, Down, Page Up, Page Down, Home, End and a typed letter move the
+    /// highlight (scrolling the list); Enter or Space picks it as a pupil's
+    /// pick does; Escape closes without picking.
+    bool popupKey(const Event& e) override;
 
 private:
     int rowAt(Point stagePoint) const;
     void scrollTo(int firstRow);
     void pick(int index);
+    /// Highlights an item and scrolls it into view.
+    void highlight(int index);
+    /// The next item after `from` whose label begins with the character.
+    int itemStartingWith(std::uint32_t character, int from) const;
 
     std::vector<ComboItem> items_;
     int selected_ = -1;

@@ -21,8 +21,8 @@ enum class EventType {
     Out,      ///< pointer left the node and all its descendants (does not bubble)
     KeyDown,  ///< key down on a focused text field (bubbles)
     Change,   ///< a pupil changed a combo box, colour picker or input field (does not bubble)
-    FocusIn,  ///< a text field got the keyboard focus
-    FocusOut, ///< a text field lost the keyboard focus
+    FocusIn,  ///< a node got the keyboard focus
+    FocusOut, ///< a node lost the keyboard focus
 };
 
 /// Keys with a meaning of their own; printable keys are Key::Character.
@@ -43,6 +43,9 @@ enum class Key {
     Down,
     Home,
     End,
+    PageUp,
+    PageDown,
+    F11,       ///< the fullscreen key (the window's own)
 };
 
 struct Event {
@@ -52,6 +55,8 @@ struct Event {
     Point stagePoint;               ///< pointer position on the stage
     Key key = Key::Other;
     std::uint32_t charCode = 0;     ///< Unicode code point of a key, 13 for Enter
+    bool shift = false;             ///< Shift held with the key
+    bool alt = false;               ///< Alt held with the key
     bool propagationStopped = false;
     bool defaultPrevented = false;
 

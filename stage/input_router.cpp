@@ -5,6 +5,7 @@
 
 #include "stage/clip.h"
 #include "stage/stage.h"
+#include "stage/tab_order.h"
 #include "stage/text_field.h"
 
 namespace stage {
@@ -131,6 +132,7 @@ void InputRouter::updateHover(Node* hit) {
 
 void InputRouter::pointerDown(double x, double y) {
     pointer_ = {x, y};
+    showFocusRing(false);  // as desktops do: the ring is for the keyboard
     if (popup_) {
         Node* owner = popupNode(popup_);
         if (owner && owner->onStage() && popup_->popupBounds().contains(pointer_)) {
@@ -269,16 +271,42 @@ void InputRouter::onKeyDown(std::string key, std::function<void(Event&)> handler
     keyListeners_.push_back({std::move(key), std::move(handler)});
 }
 
-bool InputRouter::keyDown(Key key, std::uint32_t charCode) {
+bool InputRouter::keyDown(Key key, std::uint32_t charCode, bool shift, bool alt) {
     Event e;
     e.type = EventType::KeyDown;
     e.key = key;
     e.charCode = charCode ? charCode : key == Key::Enter ? 13u : key == Key::Tab ? 9u : key == Key::Backspace ? 8u : 0u;
+    e.shift = shift;
+    e.alt = alt;
     e.stagePoint = pointer_;
     auto focused = focus_;
     if (focused && !focused->onStage()) {
         setFocus(nullptr);
         focused.reset();
+    }
+    // An open list takes its keys first; Tab closes it and goes on.
+    if (popup_) {
+        Node* owner = popupNode(popup_);
+        if (owner && owner->onStage() && popup_->popupKey(e)) {
+            showFocusRing(true);
+            return true;
+        }
+        if (key == Key::Tab || key == Key::Escape) {
+            Popup* closing = popup_;
+            closePopup(closing);
+            closing->popupClosed();
+            if (key == Key::Escape) return true;
+        }
+    }
+    // Escape closes the topmost panel; with none open it goes on as the
+    // device's back key.
+    if (key == Key::Escape) {
+        if (Clip* root = stage_.root())
+            if (Clip* panel = topmostScope(*root); panel && panel->dismissScope()) return true;
+    }
+    if (focused && focused->keyAction(e)) {
+        showFocusRing(true);
+        return true;
     }
     if (focused) bubble(focused.get(), e);
     e.propagationStopped = false;
@@ -287,17 +315,8 @@ bool InputRouter::keyDown(Key key, std::uint32_t charCode) {
     auto listeners = keyListeners_;
     for (auto& l : listeners) l.handler(e);
     if (e.defaultPrevented) return true;
-    if (key == Key::Tab) {
-        moveFocus(false);
-    } else if (focused && focused->clicksOnKey(e)) {
-        Event click;
-        click.type = EventType::Click;
-        click.stagePoint = pointer_;
-        bubble(focused.get(), click);
-    } else if (focused) {
-        focused->keyDefault(key);
-    }
-    return false;
+    if (focused) focused->keyDefault(key);
+    return ownKeyUse(e, focused);
 }
 
 namespace {
@@ -307,7 +326,59 @@ bool typesText(const Node* focused) {
     return field && field->input() && field->onStage();
 }
 
+bool isSpace(const Event& e) { return e.key == Key::Character && e.charCode == ' '; }
+
 }  // namespace
+
+bool InputRouter::ownKeyUse(const Event& e, const std::shared_ptr<Node>& focused) {
+    switch (e.key) {
+        case Key::Tab:
+            moveFocus(e.shift);
+            return true;
+        case Key::Left:
+        case Key::Up:
+        case Key::Right:
+        case Key::Down:
+            // An input field keeps its arrows; elsewhere they walk the controls.
+            if (typesText(focused.get())) return false;
+            moveFocus(e.key == Key::Left || e.key == Key::Up);
+            return true;
+        default: break;
+    }
+    if (!focused || !(e.key == Key::Enter || isSpace(e))) return false;
+    if (focused->clicksOnKey(e) && isReachable(*focused, *this)) {
+        Event click;
+        click.type = EventType::Click;
+        click.stagePoint = focused->stageBounds().centre();
+        bubble(focused.get(), click);
+        showFocusRing(true);
+        return true;
+    }
+    // A control covered or switched off since it took the focus (a card
+    // under the activity it opened) takes no key.
+    if (typesText(focused.get()) || !focused->keyReachable() || !isReachable(*focused, *this)) return false;
+    activate(*focused);
+    showFocusRing(true);
+    return true;
+}
+
+void InputRouter::activate(Node& node) {
+    auto keep = node.shared_from_this();
+    const Point at = node.stageBounds().centre();
+    Event press;
+    press.type = EventType::Press;
+    press.stagePoint = at;
+    bubble(keep.get(), press);
+    if (keep->onStage()) keep->pressDefault();
+    Event release;
+    release.type = EventType::Release;
+    release.stagePoint = at;
+    bubble(keep.get(), release);
+    Event click;
+    click.type = EventType::Click;
+    click.stagePoint = at;
+    bubble(keep.get(), click);
+}
 
 void InputRouter::textInput(const std::string& utf8) {
     auto focused = focus_;
@@ -363,21 +434,9 @@ void InputRouter::setFocus(Node* node) {
 void InputRouter::moveFocus(bool backwards) {
     Clip* root = stage_.root();
     if (!root) return;
-    // The nodes that take the focus in tree order, depth first, bottom child first.
-    std::vector<Node*> stops;
-    std::function<void(Node&)> walk = [&](Node& n) {
-        if (!n.visible()) return;
-        if (n.takesFocus() && n.mouseEnabled()) stops.push_back(&n);
-        if (auto* c = dynamic_cast<Clip*>(&n))
-            for (auto& k : c->children()) walk(*k);
-    };
-    walk(*root);
+    showFocusRing(true);
+    auto stops = tabStops(*root, *this);
     if (stops.empty()) return;
-    std::stable_sort(stops.begin(), stops.end(), [](Node* a, Node* b) {
-        int ia = a->tabIndex() < 0 ? INT32_MAX : a->tabIndex();
-        int ib = b->tabIndex() < 0 ? INT32_MAX : b->tabIndex();
-        return ia < ib;
-    });
     auto it = std::find(stops.begin(), stops.end(), focus_.get());
     std::size_t i;
     if (it == stops.end()) i = backwards ? stops.size() - 1 : 0;
@@ -386,6 +445,17 @@ void InputRouter::moveFocus(bool backwards) {
         i = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
     }
     setFocus(stops[i]);
+}
+
+void InputRouter::showFocusRing(bool shown) {
+    if (focusRing_ == shown) return;
+    focusRing_ = shown;
+    if (focus_) stage_.markChanged();
+}
+
+Node* InputRouter::focusShown() const {
+    // No ring around what lies under another screen now.
+    return focusRing_ && focus_ && focus_->onStage() && isReachable(*focus_, *this) ? focus_.get() : nullptr;
 }
 
 void InputRouter::nodeLeft(Node& node) {

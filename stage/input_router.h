@@ -52,7 +52,12 @@ public:
     // ---- Keys ------------------------------------------------------------
 
     void onKeyDown(std::string key, std::function<void(Event&)> handler);
-    bool keyDown(Key key, std::uint32_t charCode);
+    /// A key press: to the open popup, the focused node and the app's
+    /// listeners; then, unless prevented, the keys' own use: Tab and the
+    /// arrows move the focus, Space and Enter act on the focused control
+    /// as a click would, Escape closes the topmost panel. Returns true when
+    /// the key was prevented or used up here.
+    bool keyDown(Key key, std::uint32_t charCode, bool shift = false, bool alt = false);
     void textInput(const std::string& utf8);
     /// Typed text that no focused input field takes goes to the listeners
     /// that are active then (an on-screen keypad that is shown). Adding
@@ -65,8 +70,15 @@ public:
     /// The node keys and typing go to first, or null.
     Node* focus() const { return focus_.get(); }
     void setFocus(Node* node);
-    /// The next (or previous) node that takes the focus, in tab order.
+    /// The next (or previous) control the keyboard reaches (tab_order.h).
     void moveFocus(bool backwards);
+    /// The focused node when the focus is to be shown: a key has been used
+    /// since the last pointer press, and the node can be reached now
+    /// (shown, switched on, not covered).
+    Node* focusShown() const;
+    /// What Space or Enter does on a control: a press, a release and a
+    /// click on it, as a pointer's would at its centre.
+    void activate(Node& node);
 
     /// A node left the tree: drop the press, drag, focus, hover and popup
     /// held within it.
@@ -76,6 +88,9 @@ private:
     void bubble(Node* target, Event& event);
     void updateHover(Node* hit);
     void pressFocus(Node* hit);
+    void showFocusRing(bool shown);
+    /// The keys' own use after the listeners; true when used.
+    bool ownKeyUse(const Event& e, const std::shared_ptr<Node>& focused);
 
     Stage& stage_;
     Point pointer_;
@@ -98,6 +113,7 @@ private:
     };
     std::vector<TextListener> textListeners_;
     std::shared_ptr<Node> focus_;
+    bool focusRing_ = false;
 };
 
 }  // namespace stage

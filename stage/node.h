@@ -30,6 +30,13 @@ enum class Cursor { Arrow, Hand, Text };
 /// holding it pressed while over it.
 enum class PointerState { Up, Over, Down };
 
+/// Whether Tab stops on a node: by what it does (Auto), or set by code.
+enum class TabStop {
+    Auto,    ///< when it takes a click or a press, or the focus
+    Never,   ///< a surface that takes presses but is no control (a drawing board)
+    Always,  ///< a control the keyboard must reach whatever it listens to
+};
+
 class Node : public std::enable_shared_from_this<Node> {
 public:
     explicit Node(Kind kind) : kind_(kind) {}
@@ -106,6 +113,21 @@ public:
     virtual bool clicksOnKey(const Event&) const { return false; }
     /// The node gained or lost the keyboard focus.
     virtual void showFocus(bool /*focused*/) {}
+    /// True when it acts on the pointer by itself or through listeners:
+    /// what makes it a control the keyboard reaches.
+    virtual bool takesClicks() const { return listens(EventType::Click) || listens(EventType::Press); }
+    /// A key while it has the focus, before the router's own use of it
+    /// (Alt+Down opens a list); true when the node used it.
+    virtual bool keyAction(const Event&) { return false; }
+
+    TabStop tabStop() const { return tabStop_; }
+    void setTabStop(TabStop t) { tabStop_ = t; }
+    /// True when Tab and the arrows may stop on it (if it is shown and
+    /// nothing covers it).
+    bool keyReachable() const {
+        if (tabStop_ != TabStop::Auto) return tabStop_ == TabStop::Always;
+        return takesFocus() || takesClicks();
+    }
 
     /// Listeners: adding again under the same key replaces.
     void on(EventType type, Handler handler, std::string key = {});
@@ -181,6 +203,7 @@ private:
     Tint tint_;
     bool mouseEnabled_ = true;
     bool handCursor_ = false;
+    TabStop tabStop_ = TabStop::Auto;
     Listeners listeners_;
     std::unique_ptr<Graphics> graphics_;
     std::shared_ptr<Node> mask_;

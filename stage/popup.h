@@ -18,6 +18,9 @@ public:
     virtual void popupWheel(double rows) = 0;
     /// Closed by the stage (a press outside, the tree changing).
     virtual void popupClosed() = 0;
+    /// A key while open: true when the popup used it (it moved its
+    /// highlight, picked, or closed on Escape).
+    virtual bool popupKey(const struct Event&) { return false; }
 };
 
 }  // namespace stage

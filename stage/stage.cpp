@@ -78,6 +78,16 @@ void Stage::tickTimelines() {
 
 bool Stage::animating() const {
     if (!tweens_.empty()) return true;
+    return anyClipPlaying();
+}
+
+std::optional<double> Stage::onlyWaitingFor() const {
+    if (tweens_.empty() || !tweens_.onlyWaits() || anyClipPlaying()) return std::nullopt;
+    Ticks due = tweens_.nextEvent(now_);
+    return due < 0 ? std::nullopt : std::optional<double>(double(due - now_) / ticksPerSecond);
+}
+
+bool Stage::anyClipPlaying() const {
     if (!root_) return false;
     std::vector<const Clip*> stack{root_.get()};
     while (!stack.empty()) {

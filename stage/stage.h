@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     /// True while something will change without input: a running tween or
     /// wait, or a playing clip with more than one frame.
     bool animating() const;
+    /// When one-shot waits are all that will change without input (no tween
+    /// moves a node, no clip plays): the seconds until the first of them is
+    /// due, so that a main loop can sleep until then. Nullopt otherwise.
+    std::optional<double> onlyWaitingFor() const;
 
     /// A tween of a node over `seconds`.
     Tween tween(Node& target, double seconds);
@@ -103,7 +108,9 @@ public:
     /// A key press: to the focused field first (character code), then to
     /// the app's listeners (key code). Returns true when a listener
     /// prevented the key's default action.
-    bool keyDown(Key key, std::uint32_t charCode = 0) { return input_.keyDown(key, charCode); }
+    bool keyDown(Key key, std::uint32_t charCode = 0, bool shift = false, bool alt = false) {
+        return input_.keyDown(key, charCode, shift, alt);
+    }
     /// Keyboard text into the focused input field.
     void textInput(const std::string& utf8) { input_.textInput(utf8); }
 
@@ -111,7 +118,7 @@ public:
     /// of another kind).
     TextField* focus() const { return dynamic_cast<TextField*>(input_.focus()); }
     void setFocus(TextField* field) { input_.setFocus(field); }
-    /// The next (or previous) input field in tab order.
+    /// The next (or previous) control in tab order.
     void moveFocus(bool backwards = false) { input_.moveFocus(backwards); }
 
     // ---- Drawing ---------------------------------------------------------
@@ -131,6 +138,8 @@ public:
 private:
     std::shared_ptr<TweenState> addWait(double seconds, std::function<void()> done);
     void tickTimelines();
+    /// A clip with more than one frame plays somewhere in the tree.
+    bool anyClipPlaying() const;
 
     Library library_;
     std::shared_ptr<Clip> root_;

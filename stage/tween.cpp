@@ -82,6 +82,10 @@ bool TweenEngine::empty() const {
     return std::all_of(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->over(); });
 }
 
+bool TweenEngine::onlyWaits() const {
+    return std::all_of(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->over() || !t->target; });
+}
+
 void TweenEngine::dropOrphans() {
     for (auto& t : tweens_) {
         if (!t->finished && t->orphaned()) {

@@ -134,6 +134,8 @@ public:
     /// The tweens and waits still to run: not finished, cancelled or dropped.
     std::size_t size() const;
     bool empty() const;
+    /// True when everything still to run is a one-shot wait (or nothing is).
+    bool onlyWaits() const;
 
 private:
     void dropOrphans();

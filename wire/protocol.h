@@ -52,6 +52,7 @@ inline constexpr const char* first = "freq";              ///< report: 1 for the
 inline constexpr const char* right = "nc";                ///< report: answers right
 inline constexpr const char* answers = "nt";              ///< report: answers given
 inline constexpr const char* flags = "probl";             ///< report: the question flags, 30 of "0"/"1" joined by ","
+inline constexpr const char* requestId = "rid";           ///< report: 32 lower-case hex digits, the same on every resend
 inline constexpr const char* error = "erro";              ///< reply: 0 for success, another number for a refusal
 inline constexpr const char* rightCount = "dbc";          ///< fetch reply: answers right so far
 inline constexpr const char* flagsText = "dbp";           ///< fetch reply: the question flags kept

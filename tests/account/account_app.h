@@ -39,6 +39,11 @@ public:
         : random(seed), store(store), calendar(today) {
         started = core.start(LAYOUT_DIR);
     }
+    /// A run on a device that keeps its documents (the outbox) too.
+    AccountApp(platform::MemoryStore& store, platform::MemoryDocuments& deviceDocuments)
+        : random(1), store(store), calendar({2025, 11, 15}), documents(&deviceDocuments) {
+        started = core.start(LAYOUT_DIR);
+    }
 
     common::Random random;
     platform::RecordingSound sound;
@@ -47,9 +52,10 @@ public:
     platform::RecordingBrowser browser;
     platform::RecordingExit exit;
     platform::FixedCalendar calendar;
+    platform::MemoryDocuments* documents = nullptr;
     common::Settings settings{base, "https://www.example.org/", "https://social.example.org/m",
                               "https://apps.example.org/m", "velkri", "Escola do Velkaria"};
-    common::Services services{sound, http, store, browser, exit, calendar, random, settings};
+    common::Services services{sound, http, store, browser, exit, calendar, random, settings, documents};
     app::Core core{services};
     bool started = false;
 

@@ -2,6 +2,8 @@
 // as a pupil meets them, with what is sent and what the store keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "account_app.h"
 #include "platform/services.h"
 
@@ -64,14 +66,35 @@ TEST_F(LoginPanel, SendsWhatWasTypedByButtonOrEnter) {
     EXPECT_TRUE(app.requests().empty());
 }
 
-TEST_F(LoginPanel, TabGoesFromTheUserFieldToThePasswordToTheSubmitButtonAndRoundAgain) {
+TEST_F(LoginPanel, TabGoesFromTheUserFieldToThePasswordToTheSubmitButtonThenThePanelsOtherControlsAndRoundAgain) {
     app.click("subBT.loginButton");
     app.advance(1.5);
     app.click("autenticacao.userVelkar");
-    for (const char* next : {"autenticacao.passwordVelkar", "autenticacao.loginEntrar", "autenticacao.userVelkar"}) {
+    std::vector<std::string> order;
+    for (int i = 0; i < 12 && (order.empty() || order.back() != "autenticacao.userVelkar"); ++i) {
         app.stage().keyDown(stage::Key::Tab);
-        EXPECT_EQ(app.stage().input().focus(), &app.at(next)) << next;
+        order.push_back(app.stage().input().focus()->path());
     }
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order[0], "autenticacao.passwordVelkar");
+    EXPECT_EQ(order[1], "autenticacao.loginEntrar");
+    EXPECT_EQ(order.back(), "autenticacao.userVelkar") << "round again";
+    for (const char* control : {"autenticacao.btfechar", "autenticacao.jogarRegisto"})
+        EXPECT_NE(std::find(order.begin(), order.end(), control), order.end()) << control;
+    for (const auto& path : order) EXPECT_EQ(path.rfind("autenticacao.", 0), 0u) << path << " is outside the panel";
+}
+
+TEST_F(LoginPanel, EscapeClosesThePanelAsItsCloseButtonDoes) {
+    app.click("subBT.loginButton");
+    app.advance(1.5);
+    app.click("autenticacao.userVelkar");
+    EXPECT_TRUE(app.stage().keyDown(stage::Key::Escape));
+    app.advance(1);
+    EXPECT_FALSE(app.at("autenticacao").visible());
+    EXPECT_TRUE(app.at("login2").visible()) << "the second prompt follows, as after the close button";
+    app.stage().keyDown(stage::Key::Escape);
+    app.advance(1);
+    EXPECT_FALSE(app.at("login2").visible());
 }
 
 TEST_F(LoginPanel, EnterOrSpaceOnTheFocusedSubmitButtonSends) {

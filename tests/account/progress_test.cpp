@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "account/kept_report.h"
 #include "account_app.h"
 
 using accounttest::AccountApp;
@@ -121,18 +122,25 @@ TEST_F(Progress, EveryAnswerOfALoggedInPupilIsReportedWithTheFirstMarkOfTheRun) 
     app.shell().reportAnswer(true);
     auto first = app.request();
     EXPECT_EQ(first.url.rfind("https://velkaria.test/appsinfophp.php?noCache=", 0), 0u);
+    std::string rid = first.fields.at("rid");
+    EXPECT_TRUE(account::isRequestId(rid)) << rid;
+    first.fields.erase("rid");
     EXPECT_EQ(first.fields, (FormFields{{"user", "ana.silva"}, {"gr", "28"}, {"app", "28"}, {"freq", "1"},
                                         {"nc", "1"}, {"nt", "1"}, {"probl", flagsWith({5})}, {"action", "insere"},
                                         {"token", accounttest::token}}));
+    // The next report waits until the platform has the one before.
     app.shell().reportAnswer(false);
+    EXPECT_TRUE(app.requests().empty());
+    app.reply(first, "erro=0");
     auto second = app.request();
     EXPECT_EQ(second.fields.at("freq"), "0");
     EXPECT_EQ(second.fields.at("nc"), "0");
     EXPECT_EQ(second.fields.at("nt"), "1");
-    // The replies are not read: a refusal changes nothing.
-    app.reply(first, "erro=2");
+    EXPECT_NE(second.fields.at("rid"), rid);
+    // An acknowledgement changes no counter.
     app.reply(second, "erro=0&dbc=99");
     EXPECT_EQ(app.fields().globalScore, 1);
+    EXPECT_EQ(app.login().outbox().outbox().pending(), 0u);
     EXPECT_FALSE(app.shown("mensagens"));
 }
 
@@ -150,38 +158,31 @@ TEST_F(Progress, AReportBeforeTheFetchReplyIsSentWithTheFlagsAsTheyStand) {
     auto report = app.request();
     EXPECT_EQ(report.fields.at("probl"), flagsWith());
     app.reply(fetch, "erro=0&dbc=2&dbt=3&dbp=" + flagsWith({7}));
-    EXPECT_EQ(app.fields().globalTotal, 3);
+    EXPECT_EQ(app.fields().globalTotal, 4) << "the report is not acknowledged yet: it counts on top";
 }
 
-TEST_F(Progress, ATransportErrorOfAReportOrAFetchShowsTheMessagePanelWhichCloses) {
-    for (bool fetchFails : {true, false}) {
-        platform::MemoryStore store;
-        AccountApp fresh(store);
-        fresh.toMenu();
-        auto fetch = (fresh.reply(fresh.submitLogin("ana.silva", "segredo1", false), accounttest::loginReplyBody()),
-                      fresh.request());
-        if (fetchFails) {
-            fresh.fail(fetch);
-        } else {
-            fresh.reply(fetch, "erro=1");
-            fresh.shell().reportAnswer(true);
-            fresh.fail(fresh.request());
-        }
-        EXPECT_TRUE(fresh.shown("mensagens"));
-        EXPECT_EQ(fresh.text("mensagens.msg"), "Ocorreu um erro. Feche esta janela e tente de novo.");
-        EXPECT_EQ(fresh.fields().globalScore, fetchFails ? 0 : 1) << "the local counters stay";
-        fresh.sound.takePlayed();
-        fresh.click("mensagens.btfechar");
-        EXPECT_FALSE(fresh.shown("mensagens"));
-        EXPECT_EQ(fresh.sound.takePlayed(), std::vector<std::string>{"selectionsound"});
-    }
+TEST_F(Progress, ATransportErrorOfTheFetchShowsTheMessagePanelWhichCloses) {
+    app.fail(logInAndFetch());
+    EXPECT_TRUE(app.shown("mensagens"));
+    EXPECT_EQ(app.text("mensagens.msg"), "Ocorreu um erro. Feche esta janela e tente de novo.");
+    EXPECT_EQ(app.fields().globalScore, 0);
+    app.sound.takePlayed();
+    app.click("mensagens.btfechar");
+    EXPECT_FALSE(app.shown("mensagens"));
+    EXPECT_EQ(app.sound.takePlayed(), std::vector<std::string>{"selectionsound"});
 }
 
 TEST_F(Progress, NoCacheIsAFreshMultipleOf900ForEveryRequest) {
     app.logIn();
     std::set<std::string> values;
     for (int i = 0; i < 40; ++i) app.shell().reportAnswer(i % 2 == 1);
-    for (const auto& r : app.requests()) {
+    std::vector<platform::RecordedRequest> sent;
+    for (auto next = app.requests(); !next.empty(); next = app.requests()) {
+        for (const auto& r : next) app.reply(r, "erro=0");
+        sent.insert(sent.end(), next.begin(), next.end());
+    }
+    EXPECT_EQ(sent.size(), 40u);
+    for (const auto& r : sent) {
         auto at = r.url.find("?noCache=");
         ASSERT_NE(at, std::string::npos) << r.url;
         std::string value = r.url.substr(at + 9);

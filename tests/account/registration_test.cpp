@@ -418,14 +418,16 @@ TEST(FormDefaults, TheTeacherCodeAndTheSchoolStartFromTheSettings) {
 
 TEST_F(Form, TypingAndTabStayInsideTheForm) {
     app->type(path("campo1"), "ana.silva");
-    std::vector<std::string> order;
-    for (int i = 0; i < 8; ++i) {
+    std::vector<std::string> fields;
+    for (int i = 0; i < 30 && fields.size() < 8; ++i) {
         app->stage().keyDown(stage::Key::Tab);
-        auto* focus = app->stage().focus();
-        order.push_back(focus ? focus->name() : "-");
+        stage::Node* focus = app->stage().input().focus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->path().rfind("registroVelkaria.", 0), 0u) << focus->path() << " is outside the form";
+        if (auto* field = app->stage().focus()) fields.push_back(field->name());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"campo2", "campo3", "campo4", "campo5", "campo6", "campo7", "campo1",
-                                               "campo2"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"campo2", "campo3", "campo4", "campo5", "campo6", "campo7", "campo1",
+                                                "campo2"}));
     app->type(path("campo3"), "segredo1");
     EXPECT_EQ(text("campo3"), "segredo1");
     EXPECT_EQ(field("campo3").displayText().find("segredo"), std::string::npos);

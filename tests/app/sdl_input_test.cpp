@@ -110,7 +110,7 @@ TEST_F(SdlInput, KeysReachTheStageAsItsOwnKeys) {
         stage::Key key;
         std::uint32_t charCode;
     } cases[] = {
-        {SDLK_ESCAPE, stage::Key::Back, 0},      {SDLK_AC_BACK, stage::Key::Back, 0},
+        {SDLK_ESCAPE, stage::Key::Escape, 0},    {SDLK_AC_BACK, stage::Key::Back, 0},
         {SDLK_MENU, stage::Key::Menu, 0},        {SDLK_APPLICATION, stage::Key::Menu, 0},
         {SDLK_AC_SEARCH, stage::Key::Search, 0}, {SDLK_RETURN, stage::Key::Enter, 13},
         {SDLK_KP_ENTER, stage::Key::Enter, 13},  {SDLK_TAB, stage::Key::Tab, 9},
@@ -118,6 +118,7 @@ TEST_F(SdlInput, KeysReachTheStageAsItsOwnKeys) {
         {SDLK_LEFT, stage::Key::Left, 0},        {SDLK_RIGHT, stage::Key::Right, 0},
         {SDLK_UP, stage::Key::Up, 0},            {SDLK_DOWN, stage::Key::Down, 0},
         {SDLK_HOME, stage::Key::Home, 0},        {SDLK_END, stage::Key::End, 0},
+        {SDLK_PAGEUP, stage::Key::PageUp, 0},    {SDLK_PAGEDOWN, stage::Key::PageDown, 0},
         {SDLK_a, stage::Key::Character, 'a'},    {SDLK_7, stage::Key::Character, '7'},
         {SDLK_SPACE, stage::Key::Character, ' '}, {SDLK_F1, stage::Key::Other, 0},
     };
@@ -140,13 +141,14 @@ TEST_F(SdlInput, TheBackKeyQuitsUnlessTheAppPreventsItAndF11IsTheWindows) {
     int keys = 0;
     stage.onKeyDown("shell", [&](stage::Event& e) {
         ++keys;
-        if (e.key == stage::Key::Back) e.preventDefault();
+        if (e.key == stage::Key::Back || e.key == stage::Key::Escape) e.preventDefault();
     });
     EXPECT_FALSE(deliver(key(SDLK_ESCAPE)).quit);
+    EXPECT_FALSE(deliver(key(SDLK_AC_BACK)).quit);
     auto f11 = deliver(key(SDLK_F11));
     EXPECT_TRUE(f11.toggleFullscreen);
     EXPECT_FALSE(f11.quit);
-    EXPECT_EQ(keys, 1) << "F11 never reaches the stage";
+    EXPECT_EQ(keys, 2) << "F11 never reaches the stage";
 }
 
 TEST_F(SdlInput, TypedTextGoesToTheFocusedField) {
@@ -180,4 +182,21 @@ TEST_F(SdlInput, AWheelTurnedAwayScrollsTheOpenListUp) {
     }
     stage.closePopup(&list);
     EXPECT_EQ(list.scrolled, (std::vector<double>{-1, 2}));
+}
+
+TEST_F(SdlInput, AltF4LeavesAndTheModifiersReachTheStage) {
+    std::vector<std::pair<bool, bool>> seen;  // shift, alt
+    stage.onKeyDown("log", [&](stage::Event& e) { seen.push_back({e.shift, e.alt}); });
+    SDL_Event altF4 = key(SDLK_F4);
+    altF4.key.keysym.mod = KMOD_LALT;
+    EXPECT_TRUE(deliver(altF4).quit);
+    EXPECT_TRUE(seen.empty()) << "the window's own, as F11";
+    SDL_Event backTab = key(SDLK_TAB);
+    backTab.key.keysym.mod = KMOD_LSHIFT;
+    deliver(backTab);
+    SDL_Event altDown = key(SDLK_DOWN);
+    altDown.key.keysym.mod = KMOD_RALT;
+    deliver(altDown);
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
+    EXPECT_FALSE(deliver(key(SDLK_F4)).quit) << "F4 alone is nothing";
 }

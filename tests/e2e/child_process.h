@@ -30,10 +30,10 @@ public:
     int finish(double seconds);
     /// Asks it to stop (SIGTERM) and waits as finish() does.
     int stop(double seconds);
-
-private:
+    /// Kills it at once (SIGKILL) and waits for it to end.
     void kill();
 
+private:
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;

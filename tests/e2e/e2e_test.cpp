@@ -13,150 +13,21 @@
 #include <random>
 #include <sstream>
 
-#include "e2e/child_process.h"
+#include "e2e/e2e_support.h"
 #include "e2e/scripted_platform.h"
 #include "level1/exercise01.h"
 #include "platform/curl_http.h"
 
-using nlohmann::json;
+using e2e::json;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string serverProgram = VELKARIA_SERVER;
-const std::string appProgram = MULTIPLOS_APP;
-
-/// A folder of its own under the temporary folder, removed at the end.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::random_device seed;
-        path = fs::temp_directory_path() / ("multiplos-e2e-" + std::to_string(seed()) + std::to_string(seed()));
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-/// The platform service on an ephemeral loopback port, on fresh data with
-/// the demo school seeded by its admin command.
-class Platform {
-public:
-    Platform() {
-        auto seeded = e2e::run(serverProgram, {"admin", "--data", data_.path.string(), "seed-demo"});
-        EXPECT_EQ(seeded.code, 0) << seeded.output;
-        server_ = std::make_unique<e2e::ChildProcess>(
-            serverProgram, std::vector<std::string>{"--listen", "127.0.0.1:0", "--data", data_.path.string()});
-        auto line = server_->readLine(20);
-        const std::string marker = "listening on ";
-        if (!line || line->find(marker) == std::string::npos) return;
-        std::string rest = line->substr(line->find(marker) + marker.size());
-        url_ = rest.substr(0, rest.find(' '));
-        if (!url_.empty() && url_.back() != '/') url_ += '/';
-    }
-    ~Platform() {
-        if (server_) server_->stop(10);
-    }
-    const std::string& url() const { return url_; }
-
-    /// The pupil's row of `admin list-pupils`: the columns by their header.
-    std::map<std::string, std::string> pupil(const std::string& user) {
-        auto listed = e2e::run(serverProgram, {"admin", "--data", data_.path.string(), "list-pupils"});
-        std::istringstream lines(listed.output);
-        std::string header, line;
-        std::getline(lines, header);
-        auto split = [](const std::string& text) {
-            std::vector<std::string> cells;
-            std::stringstream cellStream(text);
-            for (std::string cell; std::getline(cellStream, cell, '\t');) cells.push_back(cell);
-            return cells;
-        };
-        auto names = split(header);
-        while (std::getline(lines, line)) {
-            auto cells = split(line);
-            if (cells.empty() || cells[0] != user) continue;
-            std::map<std::string, std::string> row;
-            for (std::size_t i = 0; i < names.size() && i < cells.size(); ++i) row[names[i]] = cells[i];
-            return row;
-        }
-        return {};
-    }
-
-    /// One form POST, waited for; the reply's variables, or nullopt on a transport error.
-    std::optional<platform::FormFields> post(const std::string& script, const platform::FormFields& fields) {
-        platform::CurlHttp http(10);
-        std::optional<platform::FormFields> reply;
-        http.post(url_ + script, fields, [&](const platform::FormFields& r) { reply = r; }, [] {});
-        for (int i = 0; i < 400 && http.inFlight(); ++i) {
-            http.waitForActivity(50);
-            http.poll();
-        }
-        http.poll();
-        return reply;
-    }
-
-private:
-    TempFolder data_;
-    std::unique_ptr<e2e::ChildProcess> server_;
-    std::string url_;
-};
-
-/// One run of the app in automation mode, pointed at the platform.
-class App {
-public:
-    App(const Platform& platform, const fs::path& storeDir, int seed = 3) : App(platform.url(), storeDir, seed) {}
-    App(const std::string& url, const fs::path& storeDir, int seed = 3, int timeout = 10)
-        : process_(appProgram, {"--automation", "--seed", std::to_string(seed), "--platform-url", url,
-                                "--store-dir", storeDir.string(), "--http-timeout", std::to_string(timeout)}) {}
-    ~App() { process_.finish(10); }
-
-    /// Sends one request and returns its answer; fails the test when the
-    /// answer is not ok.
-    json send(json request) {
-        std::string line = request.dump();
-        if (!process_.writeLine(line)) {
-            ADD_FAILURE() << "the app has gone: " << line;
-            return json::object();
-        }
-        auto answer = process_.readLine(30);
-        if (!answer) {
-            ADD_FAILURE() << "no answer to " << line;
-            return json::object();
-        }
-        json parsed = json::parse(*answer, nullptr, false);
-        EXPECT_TRUE(parsed.is_object() && parsed.value("ok", false)) << line << " -> " << *answer;
-        return parsed;
-    }
-    json advance(double seconds) { return send({{"cmd", "advance"}, {"seconds", seconds}}); }
-    json click(const std::string& path) { return send({{"cmd", "click"}, {"path", path}}); }
-    json get(const std::string& path) { return send({{"cmd", "get"}, {"path", path}}); }
-    json shell() { return send({{"cmd", "shell"}}); }
-    json store() { return send({{"cmd", "store"}})["store"]; }
-    void type(const std::string& path, const std::string& text) {
-        click(path);
-        send({{"cmd", "type"}, {"text", text}});
-    }
-    std::string text(const std::string& path) { return get(path).value("text", ""); }
-    bool visible(const std::string& path) { return get(path).value("onStage", false); }
-
-    /// From the menu: the login panel, the two fields, the tick if asked, submit.
-    void logIn(const std::string& user, const std::string& password, bool tick) {
-        click("subBT.loginButton");
-        advance(1.5);
-        type("autenticacao.userVelkar", user);
-        type("autenticacao.passwordVelkar", password);
-        if (tick) send({{"cmd", "press"}, {"path", "autenticacao.assinalaLoginBT"}});
-        click("autenticacao.loginEntrar");
-        advance(0);  // the login's reply, and the fetch it sends
-        advance(0);
-    }
-
-private:
-    e2e::ChildProcess process_;
-};
+using e2e::App;
+using e2e::appProgram;
+using e2e::Platform;
+using e2e::serverProgram;
+using e2e::TempFolder;
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -310,15 +181,7 @@ TEST_F(EndToEnd, AWrongPasswordShowsTheMessageAndRemembersNothing) {
 
 TEST_F(EndToEnd, ReportsAndFetchesWithoutAValidTokenAreRefused) {
     // A pupil registered through the service, with one report of their own.
-    auto classes = platform_->post("registerLog.php", {{"action", "daTurmas"}, {"musername", "velkri"}});
-    ASSERT_TRUE(classes && !classes->at("tr").empty());
-    std::string firstClass = classes->at("tr").substr(0, classes->at("tr").find(','));
-    auto registered = platform_->post("registerLog.php", {{"action", "registoBD"}, {"c1", user}, {"c2", "3"},
-                                                     {"c3", "Rita Sousa"}, {"c4", "07/03/2014"}, {"c5", "VELKARIA"},
-                                                     {"c6", firstClass}, {"c7", "rita@escola.pt"}, {"c8", password},
-                                                     {"c9", "velkri"}, {"c10", "Portugal"}});
-    ASSERT_TRUE(registered);
-    ASSERT_EQ(registered->at("uOK"), "1");
+    ASSERT_TRUE(platform_->registerPupil(user, password, "rita@escola.pt"));
     {
         App app(*platform_, device_.path);
         app.advance(10);
@@ -359,7 +222,7 @@ TEST_F(EndToEnd, ReportsAndFetchesWithoutAValidTokenAreRefused) {
     EXPECT_TRUE(app.visible("subBT.loginButton"));
 }
 
-TEST(TimeOut, AReportWithoutAnAnswerEndsAsATransportError) {
+TEST(TimeOut, AReportWithoutAnAnswerIsKeptAndTheQuietSignShows) {
     ASSERT_TRUE(fs::exists(appProgram)) << appProgram;
     ::signal(SIGPIPE, SIG_IGN);
     // A platform that lets the pupil back in but never answers a report.
@@ -380,9 +243,13 @@ TEST(TimeOut, AReportWithoutAnAnswerEndsAsATransportError) {
     app.click("nivel1");
     app.advance(3);
     app.click("qN1.btver");
-    EXPECT_FALSE(app.visible("mensagens"));
+    EXPECT_FALSE(app.visible("liveIndicator.semLigacao"));
     app.advance(0);  // waits for the request to end, at most a few seconds
-    EXPECT_TRUE(app.visible("mensagens"));
-    EXPECT_EQ(app.text("mensagens.msg"), "Ocorreu um erro. Feche esta janela e tente de novo.");
+    EXPECT_TRUE(app.visible("liveIndicator.semLigacao"));
+    EXPECT_EQ(app.text("liveIndicator.semLigacao.msg"), "Sem ligação — as respostas ficam guardadas");
+    EXPECT_FALSE(app.visible("mensagens")) << "no panel to close";
     EXPECT_EQ(app.shell()["globalTotal"], 1) << "the local counters stay";
+    auto outbox = app.send({{"cmd", "outbox"}});
+    EXPECT_EQ(outbox["pending"], 1);
+    EXPECT_EQ(outbox["dead"], 0);
 }

@@ -3,12 +3,13 @@
 // action, or holds it unanswered (to see the app's time-out).
 #pragma once
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "e2e/loopback_http.h"
 
 namespace e2e {
 
@@ -24,18 +25,14 @@ public:
     ScriptedPlatform& operator=(const ScriptedPlatform&) = delete;
 
     /// "http://127.0.0.1:PORT/", or "" when it could not listen.
-    const std::string& url() const { return url_; }
+    const std::string& url() const { return acceptor_->url(); }
 
 private:
-    void serve();
     void answer(int connection);
 
     Script script_;
-    int listener_ = -1;
-    std::string url_;
-    std::atomic<bool> stopping_{false};
     std::vector<int> held_;
-    std::thread thread_;
+    std::unique_ptr<Acceptor> acceptor_;
 };
 
 }  // namespace e2e

@@ -19,7 +19,7 @@ std::string tintOf(Pupil& pupil, int n) {
 
 TEST(ColouringGrid, ACellGoesRedThenWhiteThenRed) {
     Pupil pupil;
-    pupil.goTo(36);
+    pupil.goTo(35);
     EXPECT_EQ(tintOf(pupil, 7), "");
     for (const char* expected : {"ff0000", "ffffff", "ff0000", "ffffff"}) {
         pupil.press(cell(7));
@@ -30,7 +30,7 @@ TEST(ColouringGrid, ACellGoesRedThenWhiteThenRed) {
 
 TEST(ColouringGrid, EveryCellAnswersATouchOnItselfAlone) {
     Pupil pupil;
-    pupil.goTo(36);
+    pupil.goTo(35);
     // A touch goes through the numbers drawn over the cells.
     for (int n = 1; n <= 96; ++n) {
         pupil.press(cell(n));
@@ -42,12 +42,12 @@ TEST(ColouringGrid, EveryCellAnswersATouchOnItselfAlone) {
 
 TEST(ColouringGrid, AGridMadeAfreshShowsEveryCellAsDrawn) {
     Pupil pupil;
-    pupil.goTo(36);
+    pupil.goTo(35);
     pupil.press(cell(1));
     pupil.press(cell(96));
     pupil.tap("av");
     pupil.tap("re");
-    ASSERT_EQ(pupil.page(), 36);
+    ASSERT_EQ(pupil.page(), 35);
     EXPECT_EQ(tintOf(pupil, 1), "");
     EXPECT_EQ(tintOf(pupil, 96), "");
     pupil.press(cell(96));

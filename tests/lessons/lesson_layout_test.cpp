@@ -8,9 +8,9 @@
 #include "loader/layout_loader.h"
 #include "render/cairo_handles.h"
 #include "render/renderer.h"
-#include "render/text_field_painter.h"
 #include "stage/text_field.h"
 #include "support/harness.h"
+#include "support/text_fit.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(LessonLayout, EveryNameTheCodeLooksUpIsOnTheFramesWhereItIsUsed) {
     EXPECT_EQ(loader::checkNames(lib, "recorda", 2, {"pipoIni"}), std::vector<std::string>{});
     for (int page : {39, 48, 51})
         EXPECT_EQ(loader::checkNames(lib, "recorda", page, {"certo"}), std::vector<std::string>{}) << page;
-    EXPECT_EQ(loader::checkNames(lib, "recorda", 36, numbered("quadriculas.boxPC", 1, 96)),
+    EXPECT_EQ(loader::checkNames(lib, "recorda", 35, numbered("quadriculas.boxPC", 1, 96)),
               std::vector<std::string>{});
 }
 
@@ -92,15 +92,8 @@ TEST(LessonLayout, EveryPageHasItsTextWhichFitsAndItsPicturesAreFound) {
     renderer.setProblemReporter([&problems](const std::string& p) { problems.push_back(p); });
     render::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600));
     render::ContextPtr cr = render::contextOn(surface.get());
-    render::Problems layoutProblems;
-    render::TextCache texts(layoutProblems);
-
-    auto fits = [&texts](const stage::TextField& field) {
-        double inner = field.width() - 2 * render::textGutter;
-        const auto& block = texts.get({field.text(), &field.style(), inner, field.markup()});
-        return block.logical().width <= inner + 0.5 &&
-               block.logical().bottom() <= field.height() - 2 * render::textGutter + 0.5;
-    };
+    support::TextFit fit;
+    auto fits = [&fit](const stage::TextField& field) { return fit.fits(field); };
     for (int page = 1; page <= lessons::pageCount; ++page) {
         lesson.gotoAndStop(page);
         auto& text = lesson.get<stage::TextField>("txtPagina");
@@ -120,5 +113,5 @@ TEST(LessonLayout, EveryPageHasItsTextWhichFitsAndItsPicturesAreFound) {
         renderer.draw(cr.get(), app.stage(), 1);
     }
     EXPECT_EQ(problems, std::vector<std::string>{});
-    EXPECT_EQ(layoutProblems.all(), std::vector<std::string>{});
+    EXPECT_EQ(fit.problems(), std::vector<std::string>{});
 }

@@ -1,36 +1,48 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 
 #include "level1/birth_year.h"
 #include "level1_support.h"
 
 using level1::birthYearRiddles;
 
-TEST(BirthYear, EachAnswerIsTheOnlyYearOfItsCenturyThatMeetsItsFacts) {
+TEST(BirthYear, EachAnswerIsTheOnlyYearOfTheStatedYearsThatMeetsItsFacts) {
     auto tens = [](int y) { return y / 10 % 10; };
     auto units = [](int y) { return y % 10; };
+    // A century runs from its year ending in 01 to the one ending in 00; the
+    // statement says so in numbers, which must be the century's own.
     struct Facts {
-        int firstYear;  // a century runs from its year ending in 01 to the one ending in 00
         const char* century;
+        int firstYear, lastYear;
         const char* relationWords;
         std::function<bool(int)> meets;
     } facts[] = {
-        {1801, "século dezanove", "o triplo", [&](int y) { return tens(y) == 3 * units(y) && y % 3 == 0; }},
-        {1901, "século vinte", "o triplo", [&](int y) { return tens(y) == 3 * units(y) && y % 2 == 0 && y % 3 == 0; }},
-        {1801, "século dezanove", "a terça parte", [&](int y) { return 3 * tens(y) == units(y) && y % 2 == 1 && y % 3 == 0; }},
-        {1801, "século dezanove", "mais 2", [&](int y) { return tens(y) == units(y) + 2 && y % 2 == 1 && y % 5 == 0; }},
-        {1801, "século dezanove", "mais 2", [&](int y) { return tens(y) == units(y) + 2 && y % 2 == 0 && y % 5 == 0; }},
+        {"século dezanove", 1801, 1900, "o triplo", [&](int y) { return tens(y) == 3 * units(y) && y % 3 == 0; }},
+        {"século vinte", 1901, 2000, "o triplo", [&](int y) { return tens(y) == 3 * units(y) && y % 2 == 0 && y % 3 == 0; }},
+        {"século dezanove", 1801, 1900, "a terça parte", [&](int y) { return 3 * tens(y) == units(y) && y % 2 == 1 && y % 3 == 0; }},
+        {"século dezanove", 1801, 1900, "mais 2", [&](int y) { return tens(y) == units(y) + 2 && y % 2 == 1 && y % 5 == 0; }},
+        {"século dezanove", 1801, 1900, "mais 2", [&](int y) { return tens(y) == units(y) + 2 && y % 2 == 0 && y % 5 == 0; }},
     };
     const int answers[] = {1893, 1962, 1839, 1875, 1820};
+    const std::regex stated(R"(entre (\d{4}) e (\d{4}))");
     for (std::size_t i = 0; i < 5; ++i) {
-        std::vector<int> found;
-        for (int y = facts[i].firstYear; y < facts[i].firstYear + 100; ++y)
-            if (facts[i].meets(y)) found.push_back(y);
-        EXPECT_EQ(found, std::vector<int>{answers[i]}) << "riddle " << i;
-        EXPECT_EQ(birthYearRiddles()[i].answer, answers[i]);
         std::string s = birthYearRiddles()[i].statement;
-        EXPECT_NE(s.find(facts[i].century), std::string::npos) << s;
+        std::smatch years;
+        ASSERT_TRUE(std::regex_search(s, years, stated)) << s;
+        int from = std::stoi(years[1]), to = std::stoi(years[2]);
+        EXPECT_EQ(from, facts[i].firstYear) << s;
+        EXPECT_EQ(to, facts[i].lastYear) << s;
+        // "entre" read with both ends or without them: one answer either way.
+        for (int ends : {0, 1}) {
+            std::vector<int> found;
+            for (int y = from + 1 - ends; y <= to - 1 + ends; ++y)
+                if (facts[i].meets(y)) found.push_back(y);
+            EXPECT_EQ(found, std::vector<int>{answers[i]}) << "riddle " << i;
+        }
+        EXPECT_EQ(birthYearRiddles()[i].answer, answers[i]);
+        EXPECT_NE(s.find(std::string(facts[i].century) + ", entre"), std::string::npos) << s;
         EXPECT_NE(s.find(facts[i].relationWords), std::string::npos) << s;
         EXPECT_NE(s.find("trisavó do Pipo"), std::string::npos) << s;
     }

@@ -19,7 +19,7 @@ TEST(Level1Layout, EveryNameTheExercisesLookUpIsOnTheirFrame) {
     support::Harness app;
     const auto& lib = app.stage().library();
     std::map<int, std::vector<std::string>> frames;
-    frames[2] = {"container", "msgtart", "btver2", "btcor2"};
+    frames[2] = {"container", "msgtart", "txtNotaCorrecao", "btver2", "btcor2"};
     add(frames[2], numbered("tart", 1, 4));
     add(frames[2], numbered("tart", 1, 4, ".t"));
     add(frames[2], numbered("containerMinhoca", 1, 4));

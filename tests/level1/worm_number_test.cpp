@@ -21,15 +21,23 @@ TEST(WormNumber, TheVariantsAndTheirStatements) {
         {5, true, 10, "MAIOR", "múltiplo de 10"},        {6, false, 10, "MENOR", "múltiplo de 10"},
         {7, true, 10, "MAIOR", "múltiplo de 2 e de 5"},  {8, false, 10, "MENOR", "múltiplo de 2 e de 5"},
     };
+    const std::string zeroInFront = "\nA minhoca do 0 também pode ficar à frente: 0123 é o número 123.";
     for (const auto& c : cases) {
         WormTask task = wormTask(c.variant);
         EXPECT_EQ(task.greatest, c.greatest) << c.variant;
         EXPECT_EQ(task.divisor, c.divisor) << c.variant;
-        std::string s = wormStatement(c.variant);
-        auto lines = std::count(s.begin(), s.end(), '\n') + 1;
-        EXPECT_EQ(lines, 2) << s;
-        EXPECT_NE(s.find(std::string(c.size) + " número possível que seja " + c.condition + "."), std::string::npos) << s;
-        EXPECT_NE(s.find("quatro minhocas"), std::string::npos);
+        // Without a 0 among the digits, or asking for the greatest number, two
+        // lines; the smallest number with a 0 to put in front gets a third.
+        for (const Digits& digits : {Digits{1, 2, 3, 5}, Digits{1, 2, 0, 5}, Digits{0, 0, 1, 0}}) {
+            bool hasZero = std::find(digits.begin(), digits.end(), 0) != digits.end();
+            std::string s = wormStatement(c.variant, digits);
+            auto lines = std::count(s.begin(), s.end(), '\n') + 1;
+            EXPECT_EQ(lines, !c.greatest && hasZero ? 3 : 2) << s;
+            EXPECT_EQ(s.find(zeroInFront) != std::string::npos, !c.greatest && hasZero) << s;
+            EXPECT_NE(s.find(std::string(c.size) + " número possível que seja " + c.condition + "."),
+                      std::string::npos) << s;
+            EXPECT_NE(s.find("quatro minhocas"), std::string::npos);
+        }
     }
 }
 
@@ -98,6 +106,21 @@ TEST(WormNumber, TheCorrectionTakesTheFirstFreeMatchingPlace) {
         EXPECT_EQ(correctionTarget(wormTask(c.variant), c.extremes), c.target);
         EXPECT_EQ(correctionPlaces(c.worms, c.target), c.places) << c.target;
     }
+}
+
+TEST(WormNumber, TheCorrectionSaysWhenZerosStandInFront) {
+    struct Case {
+        int variant;
+        WormExtremes extremes;
+        std::string note;
+    } cases[] = {
+        {3, {5210, 125}, "A minhoca do 0 ficou à frente:\n0125 é o número 125."},
+        {3, {5100, 15}, "As minhocas do 0 ficaram à frente:\n0015 é o número 15."},
+        {3, {5000, 5}, "As minhocas do 0 ficaram à frente:\n0005 é o número 5."},
+        {4, {4312, 1234}, ""},  // four digits: nothing to say
+        {1, {5100, 15}, ""},    // the greatest number never starts with 0
+    };
+    for (const auto& c : cases) EXPECT_EQ(correctionNote(wormTask(c.variant), c.extremes), c.note) << c.variant;
 }
 
 namespace {
@@ -268,4 +291,28 @@ TEST_F(WormExercise, ANewExerciseOfTheSameTypeStopsAGlideStillUnderWay) {
     app.advance(2);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(node(worm(i)).x(), placeX[i - 1]);
     EXPECT_TRUE(node(worm(1)).mouseEnabled());
+}
+
+TEST_F(WormExercise, ASmallestNumberWithAZeroInFrontIsSaidBeforeAndAfter) {
+    int menor = 0;
+    for (std::uint64_t seed = 1; seed < 400 && menor == 0; ++seed) {
+        open(2, seed);
+        auto* exercise = dynamic_cast<level1::Exercise02*>(&sheet().behaviour<level1::Sheet>()->exercise(2));
+        ASSERT_NE(exercise, nullptr);
+        if (exercise->extremes().menor < 1000 && !wormTask(exercise->variant()).greatest)
+            menor = exercise->extremes().menor;
+    }
+    ASSERT_NE(menor, 0);
+    EXPECT_NE(text("enunciadoTXT").find("A minhoca do 0 também pode ficar à frente"), std::string::npos);
+    auto order = wantedOrder();
+    EXPECT_EQ(digits()[std::size_t(order[0])], 0) << "the row the statement asks for starts with the worm of 0";
+    EXPECT_EQ(text("txtNotaCorrecao"), "");
+    for (int check = 0; check < 3; ++check) click("btver2");
+    click("btcor2");
+    app.advance(2);
+    EXPECT_EQ(rowValue(), menor);
+    EXPECT_NE(text("txtNotaCorrecao").find("à frente:\n0"), std::string::npos) << text("txtNotaCorrecao");
+    EXPECT_NE(text("txtNotaCorrecao").find("é o número " + std::to_string(menor) + "."), std::string::npos);
+    sheet().behaviour<level1::Sheet>()->exercise(2).generate();
+    EXPECT_EQ(text("txtNotaCorrecao"), "") << "a new exercise starts without the note";
 }

@@ -9,7 +9,9 @@
 #include "loader/layout_loader.h"
 #include "stage/combo_box.h"
 #include "stage/library.h"
+#include "stage/text_field.h"
 #include "support/harness.h"
+#include "support/text_fit.h"
 
 namespace {
 
@@ -79,5 +81,35 @@ TEST(Level3Layout, EachTickOrBoxQuestionHasOneLabelPerChoice) {
         if (q.kind == level3::Kind::Typed) continue;
         std::size_t choices = q.kind == level3::Kind::Tick ? std::size_t(q.options) : q.boxes.size();
         EXPECT_EQ(linesOf(texts + "q" + twoDigits(n) + "-opcoes.txt").size(), choices) << "question " << n;
+    }
+}
+
+TEST(Level3Layout, EachStatementEndsAboveWhatItsQuestionDrawsBelowIt) {
+    support::Harness app;
+    ASSERT_TRUE(app.started);
+    app.toMenu();
+    app.enter("nivel3");
+    auto& set = app.at<stage::Clip>("qN3");
+    support::TextFit fit;
+    for (int n = 1; n <= level3::questionCount; ++n) {
+        set.gotoAndStop(level3::question(n).frame());
+        // The statement is the wrapped text under the question's title.
+        const stage::TextField* statement = nullptr;
+        for (const auto& child : set.children())
+            if (auto* t = dynamic_cast<const stage::TextField*>(child.get()); t && t->multiline() && t->y() == -100)
+                statement = t;
+        ASSERT_NE(statement, nullptr) << "question " << n;
+        stage::Rect text = fit.box(*statement, statement->text());
+        double left = statement->x() + text.x, right = statement->x() + text.right();
+        double bottom = statement->y() + text.bottom();
+        for (const auto& child : set.children()) {
+            if (child.get() == statement || !child->visible()) continue;
+            stage::Rect r = child->boundsInParent();
+            bool below = r.y > statement->y(), beside = r.x < right && r.right() > left;
+            if (below && beside && !r.empty()) {
+                EXPECT_LE(bottom, r.y) << "question " << n << ": the statement runs into "
+                                      << (child->name().empty() ? "a drawing" : child->name());
+            }
+        }
     }
 }

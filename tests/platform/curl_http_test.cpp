@@ -253,6 +253,14 @@ TEST_F(CurlHttpTest, AnUndecodable200BodyRunsNeitherHandler) {
     http.post(server_.url("/html"), {}, outcome.onReply(), outcome.onError());
     ASSERT_TRUE(runUntilDone(http));
     EXPECT_EQ(outcome.replies + outcome.errors, 0);
+
+    // Only a caller that asks is told that the request has ended.
+    int unreadable = 0;
+    http.post(server_.url("/html"), {}, outcome.onReply(), outcome.onError(), [&] { ++unreadable; });
+    http.post(server_.url("/reply"), {}, outcome.onReply(), outcome.onError(), [&] { ++unreadable; });
+    ASSERT_TRUE(runUntilDone(http));
+    EXPECT_EQ(unreadable, 1);
+    EXPECT_EQ(outcome.replies, 1);
 }
 
 TEST_F(CurlHttpTest, ARefusedConnectionIsATransportError) {

@@ -1,52 +1,14 @@
 #include "platform/file_store.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "temp_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FileStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "store-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        dir_ = root_ / "dados";
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    void writeFile(const fs::path& path, const std::string& bytes) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string readFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> filesIn(const fs::path& dir) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    fs::path root_;
-    fs::path dir_;
-};
+using FileStoreTest = testing::TempDirTest;
 
 TEST_F(FileStoreTest, AMissingFileReadsAsEmpty) {
     FileStore store(dir_.string());
@@ -150,11 +112,8 @@ TEST_F(FileStoreTest, TheFolderAndFileAreTheUsersAlone) {
     store.set("a", true);
     ASSERT_TRUE(store.flush());
 
-    struct stat info {};
-    ASSERT_EQ(stat((nested / "progresso.json").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    ASSERT_EQ(stat(nested.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(permissionsOf(nested / "progresso.json"), 0600u);
+    EXPECT_EQ(permissionsOf(nested), 0700u);
     EXPECT_EQ(filesIn(nested), std::vector<std::string>{"progresso.json"});
 }
 

@@ -17,7 +17,8 @@ protected:
                 for (const auto& [name, value] : variables) line += " " + name + "=" + value;
                 log_.push_back(line);
             },
-            [this, id] { log_.push_back("error " + std::to_string(*id)); });
+            [this, id] { log_.push_back("error " + std::to_string(*id)); },
+            [this, id] { log_.push_back("unreadable " + std::to_string(*id)); });
         return *id;
     }
 
@@ -51,7 +52,8 @@ TEST_F(RecordingHttpTest, AnswersArriveAtPollInTheOrderQueued) {
 
     http_.poll();
     EXPECT_EQ(log_, (std::vector<std::string>{"error " + std::to_string(b),
-                                              "reply " + std::to_string(a) + " nome=Ana Silva"}));
+                                              "reply " + std::to_string(a) + " nome=Ana Silva",
+                                              "unreadable " + std::to_string(c)}));
     EXPECT_FALSE(http_.inFlight());  // c was answered, with a body that decodes to nothing
 }
 

@@ -70,15 +70,35 @@ void playEverything(SdlSound& sound) {
 TEST(SdlSound, PlaysThroughTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SdlSound sound;
-    EXPECT_TRUE(sound.hasDevice());
+    EXPECT_FALSE(sound.deviceOpen()) << "nothing is opened before the first sound";
     playEverything(sound);
+    EXPECT_TRUE(sound.deviceOpen());
+}
+
+TEST(SdlSound, ClosesTheDeviceAfterItsSilenceAndOpensItForTheNextSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlSound sound(std::chrono::milliseconds(0));
+    EXPECT_FALSE(sound.closeWhenSilent()) << "closed: nothing to wait for";
+    sound.play("selectionsound");
+    ASSERT_TRUE(sound.deviceOpen());
+    auto wait = sound.closeWhenSilent();
+    ASSERT_TRUE(wait) << "still playing";
+    EXPECT_GT(*wait, SdlSound::Clock::duration::zero());
+    std::this_thread::sleep_for(*wait);
+    EXPECT_FALSE(sound.closeWhenSilent());
+    EXPECT_FALSE(sound.deviceOpen());
+    sound.play("certo");
+    EXPECT_TRUE(sound.deviceOpen());
+    sound.play("desconhecido");
+    EXPECT_TRUE(sound.deviceOpen());
 }
 
 TEST(SdlSound, IsSilentWithoutAnAudioDevice) {
     setenv("SDL_AUDIODRIVER", "nenhum", 1);
     SdlSound sound;
-    EXPECT_FALSE(sound.hasDevice());
     playEverything(sound);
+    EXPECT_FALSE(sound.deviceOpen());
+    EXPECT_FALSE(sound.closeWhenSilent());
 }
 
 }  // namespace

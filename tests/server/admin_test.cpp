@@ -68,7 +68,7 @@ TEST_F(AdminTest, TheDemoPupilsPasswordIsDrawnOnceAndKeptForTheUserAlone) {
         SqliteStorage storage(folder_.path(), 1);
         auto pupil = storage.findPupil("aluno.demo");
         ASSERT_TRUE(pupil);
-        EXPECT_TRUE(PasswordHasher(HashLimits::minimal(), 1).verify(pupil->passwordHash, password));
+        EXPECT_TRUE(PasswordHasher(HashLimits::minimal()).verify(pupil->passwordHash, password));
         EXPECT_EQ(pupil->classLabel, "5A-26");
     }
     run({"seed-demo"});
@@ -96,13 +96,13 @@ TEST_F(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
     EXPECT_EQ(run({"add-pupil", "rita.g", "senha123", "Rita Gomes", "EBA", "5.º B-26"}).status, 0);
     {
         SqliteStorage storage(folder_.path(), 1);
-        PasswordHasher passwords(HashLimits::minimal(), 1);
+        PasswordHasher passwords(HashLimits::minimal());
         auto tiago = storage.findPupil("tiago.f");
         ASSERT_TRUE(tiago);
         EXPECT_TRUE(passwords.verify(tiago->passwordHash, "senha-lida"));
         EXPECT_EQ(tiago->classLabel, "5.º B-26");
-        storage.addReport({tiago->id, 28, 28, true, 1, 1, flagsWith({4}), 0});
-        storage.addReport({tiago->id, 28, 28, false, 0, 1, flagsWith({4, 5}), 0});
+        storage.addReport({tiago->id, 28, 28, true, 1, 1, flagsWith({4}), 0, ""});
+        storage.addReport({tiago->id, 28, 28, false, 0, 1, flagsWith({4, 5}), 0, ""});
     }
     Result list = run({"list-pupils"});
     EXPECT_EQ(list.status, 0);
@@ -181,6 +181,20 @@ TEST(SchoolYearTest, NamesTheYearAsTheAppAsksForIt) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseSchoolYear(c.text), c.code);
     }
+}
+
+TEST_F(AdminTest, ListCollisionsShowsTheAccountsWhoseNamesFoldAlike) {
+    makeDatabaseWithNamesThatFoldAlike(folder_.path());
+    Result listed = run({"list-collisions"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "USER\tSAME NAME AS\njoão.case1\tJOÃO.CASE1\n");
+}
+
+TEST_F(AdminTest, AddPupilRefusesANameThatMixesScripts) {
+    run({"seed-demo"});
+    Result mixed = run({"add-pupil", "ΑΝΑ.SILVA", "senha123", "Ana Silva", "VELKARIA", "5A-26"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_NE(mixed.err.find("one script"), std::string::npos) << mixed.err;
 }
 
 }  // namespace

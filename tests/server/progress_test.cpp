@@ -5,16 +5,8 @@
 namespace server::testing {
 namespace {
 
-class ProgressTest : public ServiceTest {
+class ProgressTest : public LoggedInTest {
 protected:
-    void SetUp() override {
-        ServiceTest::SetUp();
-        ana_ = login("ana.silva", "segredo1");
-        bruno_ = login("bruno.reis", "outrasenha");
-        ASSERT_FALSE(ana_.empty());
-        ASSERT_FALSE(bruno_.empty());
-    }
-
     Reply send(const FormFields& fields) { return post("appsinfophp.php", fields); }
 
     /// `fields` with `name` removed or set to `value`.
@@ -26,9 +18,6 @@ protected:
         fields[name] = value;
         return fields;
     }
-
-    std::string ana_;
-    std::string bruno_;
 };
 
 const std::string longText(60000, '1');

@@ -345,5 +345,9 @@ TEST_F(Keys, AButtonWithATabIndexIsAStopShowsItsFocusAndEnterOrSpaceClicksIt) {
     send->setTabIndex(-1);
     stage.setFocus(user.get());
     stage.keyDown(Key::Tab);
-    EXPECT_EQ(stage.input().focus(), user.get()) << "without a tab index a button is no stop";
+    EXPECT_EQ(stage.input().focus(), send.get()) << "a button that takes a click is a stop without a tab index too";
+    send->off(EventType::Click);
+    stage.setFocus(user.get());
+    stage.keyDown(Key::Tab);
+    EXPECT_EQ(stage.input().focus(), user.get()) << "one that takes no click is no stop";
 }

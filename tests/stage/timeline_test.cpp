@@ -205,3 +205,12 @@ TEST(Timeline, SpinnerFadeEndsOnceAfterTheLastTurn) {
         EXPECT_NEAR(fxAt, (1 + 39.0 * turns) / 24 + 1.5, 1e-9);
     }
 }
+
+TEST(Timeline, APlayingClipKeepsTheLoopSteppingWhileAWaitRuns) {
+    Stage stage;
+    stage.library().addClass(classDef("loop", 4));
+    stage.setRoot("loop");
+    stage.wait(10, [] {});
+    EXPECT_FALSE(stage.onlyWaitingFor());
+    EXPECT_TRUE(stage.animating());
+}

@@ -225,3 +225,27 @@ TEST_F(Tweens, ThousandsOfStepsAddUpExactly) {
     stage.advance(0.001);
     EXPECT_EQ(log.size(), 1u);
 }
+
+TEST_F(Tweens, AMainLoopMaySleepUntilTheNextWaitWhenWaitsAreAllThatRun) {
+    EXPECT_FALSE(stage.onlyWaitingFor()) << "nothing pending: sleep until input";
+    auto later = stage.wait(5, note("later"));
+    auto sooner = stage.wait(2, note("sooner"));
+    stage.advance(0);
+    ASSERT_TRUE(stage.onlyWaitingFor());
+    EXPECT_DOUBLE_EQ(*stage.onlyWaitingFor(), 2);
+    stage.advance(0.5);
+    EXPECT_DOUBLE_EQ(*stage.onlyWaitingFor(), 1.5);
+
+    // Something that moves keeps the loop stepping.
+    auto move = stage.tween(*ball, 1).x(100);
+    EXPECT_FALSE(stage.onlyWaitingFor());
+    stage.advance(1);
+    ASSERT_TRUE(stage.onlyWaitingFor());
+    EXPECT_DOUBLE_EQ(*stage.onlyWaitingFor(), 0.5);
+
+    stage.advance(0.5);
+    EXPECT_EQ(log, std::vector<std::string>{"sooner"});
+    EXPECT_DOUBLE_EQ(*stage.onlyWaitingFor(), 3);
+    later.cancel();
+    EXPECT_FALSE(stage.onlyWaitingFor());
+}

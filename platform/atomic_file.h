@@ -1,0 +1,44 @@
+// Small files written whole and replaced atomically, for the local store and
+// the documents kept beside it: the text goes to a temporary file in the same
+// folder, is flushed to the device, and then takes the old file's place in
+// one rename, so that a crash or a power cut at any moment leaves the old
+// file or the new one, never a mixture.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace platform::files {
+
+/// Puts a finished temporary file in place of the target (a rename).
+using Replace = std::function<bool(const std::string& from, const std::string& to)>;
+
+/// A name that stays inside its folder: 1 to 64 of A-Z a-z 0-9 _ -.
+bool isUsableName(const std::string& name);
+
+/// Reads a regular file of at most `limit` bytes into `out`; false when it
+/// is missing, unreadable, not a regular file or bigger than `limit`.
+bool readSmallFile(const std::string& path, std::size_t limit, std::string& out);
+
+/// Creates `dir` and its missing parents with mode 0700; true when it is a
+/// folder afterwards.
+bool ensureDirectory(const std::string& dir);
+
+/// Writes `text` as the new contents of `target` in `dir` (mode 0600): a
+/// temporary file beside it, written, synced, then renamed by `replace`,
+/// and the folder synced. False, with the old file untouched and no
+/// temporary left, when any step fails.
+bool replaceAtomically(const std::string& dir, const std::string& target, const std::string& text,
+                       const Replace& replace);
+
+/// The plain rename that replaceAtomically uses unless told otherwise.
+bool rename(const std::string& from, const std::string& to);
+
+/// Removes the temporary files that writes of `target` left behind when
+/// they were interrupted before their rename; with `olderThanSeconds`, only
+/// those not touched for that long (a younger one may be another
+/// instance's write under way).
+void removeLeftoverTemporaries(const std::string& dir, const std::string& target, int olderThanSeconds = 0);
+
+}  // namespace platform::files
