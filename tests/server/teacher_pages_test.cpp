@@ -2,6 +2,9 @@
 // clock: the addresses and methods, the login with its limiter, the
 // sessions' lifetimes, the form tokens and the Host and Origin rule. What a
 // teacher sees in a browser is tested in tests/browser.
+#include <sstream>
+
+#include "server/serve_command.h"
 #include "server/teacher/cookies.h"
 #include "server/tokens.h"
 #include "service_fixture.h"
@@ -266,6 +269,42 @@ TEST_F(TeacherPagesTest, ThePagesHeadersKeepThemPrivate) {
     HttpResponse csv = send("GET", "/professor/turmas/1/alunos.csv", session);
     EXPECT_EQ(csv.contentType, "text/csv; charset=utf-8; header=present");
     EXPECT_EQ(header(csv, "Content-Disposition"), "attachment; filename=\"turma-5A-2025-26.csv\"");
+}
+
+class TeacherPagesOverTlsTest : public TeacherPagesTest {
+protected:
+    bool servedOverTls() const override { return true; }
+};
+
+TEST_F(TeacherPagesOverTlsTest, BehindTlsTheCookieIsSecure) {
+    HttpResponse login = send("POST", "/professor", "", {{"codigo", "velkri"}, {"palavra-chave", "senha-do-velkri"}});
+    EXPECT_EQ(header(login, "Set-Cookie").substr(7 + 32), "; Path=/professor; HttpOnly; SameSite=Strict; Secure");
+    std::string session = logIn("velkri", "senha-do-velkri");
+    HttpResponse logout = send("POST", "/professor/sair", session, {{"csrf", csrfToken(session)}},
+                               "https://" + ownHost);
+    EXPECT_EQ(header(logout, "Set-Cookie"), "sessao=; Max-Age=0; Path=/professor; HttpOnly; SameSite=Strict; Secure");
+    EXPECT_EQ(header(logout, "Location"), "/professor?saiu=1");
+}
+
+TEST(ServeOptionsTest, APublicHttpsAddressMeansTls) {
+    const struct {
+        std::vector<std::string> args;
+        bool parsed;
+        bool secure;
+    } cases[] = {
+        {{}, true, false},
+        {{"--public-url", "https://plataforma.escola.pt"}, true, true},
+        {{"--public-url", "http://plataforma.escola.pt:8080/"}, true, false},
+        {{"--public-url", "plataforma.escola.pt"}, false, false},
+        {{"--public-url"}, false, false},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        bool help = false;
+        auto options = parseServeOptions(c.args, out, err, help);
+        ASSERT_EQ(options.has_value(), c.parsed) << err.str();
+        if (options) EXPECT_EQ(options->publicUrl && options->publicUrl->secure, c.secure);
+    }
 }
 
 }  // namespace
