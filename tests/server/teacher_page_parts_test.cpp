@@ -39,17 +39,17 @@ TEST(HtmlTest, EscapesEveryCharacterThatCouldEndATextOrAnAttribute) {
     for (const Written& c : cases) EXPECT_EQ(html::escape(c.text), c.written) << c.text;
 }
 
-TEST(HtmlTest, FillEscapesValuesAndKeepsOnlyMarkupMadeByItself) {
-    using html::fill;
-    html::Markup bold = fill("<b>{}</b>", "x<y");
+TEST(HtmlTest, ComposeEscapesValuesAndKeepsOnlyMarkupMadeByItself) {
+    using html::compose;
+    html::Markup bold = compose("<b>{}</b>", "x<y");
     EXPECT_EQ(bold.text(), "<b>x&lt;y</b>");
-    EXPECT_EQ(fill("<p>{}</p>", bold).text(), "<p><b>x&lt;y</b></p>") << "markup goes in as it is";
-    EXPECT_EQ(fill("<p>{}</p>", bold.text()).text(), "<p>&lt;b&gt;x&amp;lt;y&lt;/b&gt;</p>")
+    EXPECT_EQ(compose("<p>{}</p>", bold).text(), "<p><b>x&lt;y</b></p>") << "markup goes in as it is";
+    EXPECT_EQ(compose("<p>{}</p>", bold.text()).text(), "<p>&lt;b&gt;x&amp;lt;y&lt;/b&gt;</p>")
         << "the same markup as a text is escaped again";
-    EXPECT_EQ(fill("<a href=\"/t/{}?{}\">{} {}</a>", 12, std::string("a=1&b=2"), std::string_view("\"q\""), -3).text(),
+    EXPECT_EQ(compose("<a href=\"/t/{}?{}\">{} {}</a>", 12, std::string("a=1&b=2"), std::string_view("\"q\""), -3).text(),
               "<a href=\"/t/12?a=1&amp;b=2\">&quot;q&quot; -3</a>");
-    EXPECT_EQ(fill("{}{}", "{}", "{}").text(), "{}{}") << "a value holding holes fills none";
-    EXPECT_EQ(fill("plain").text(), "plain");
+    EXPECT_EQ(compose("{}{}", "{}", "{}").text(), "{}{}") << "a value holding holes fills none";
+    EXPECT_EQ(compose("plain").text(), "plain");
 }
 
 TEST(CsvTest, FieldsAreQuotedAsRfc4180AndNeverReadAsFormulas) {
