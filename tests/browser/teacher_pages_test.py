@@ -173,7 +173,7 @@ class TeacherPagesTest(unittest.TestCase):
         return self.driver.find_element(By.CSS_SELECTOR, "input[name=csrf]").get_attribute("value")
 
     def names_in_table(self):
-        return [cell.text for cell in self.driver.find_elements(By.CSS_SELECTOR, "table.alunos tbody th")]
+        return [cell.text for cell in self.driver.find_elements(By.CSS_SELECTOR, "table.ordenavel tbody th")]
 
     def stored_password_and_sessions(self, user):
         with self.platform.database() as db:
@@ -306,8 +306,11 @@ class TeacherPagesTest(unittest.TestCase):
                          ["Múltiplos e Divisores", "Aplicação 5/7"])
         questions = self.driver.find_elements(By.CSS_SELECTOR, "ol.questoes li")
         self.assertEqual(len(questions), 30)
-        self.assertIn("Questão 10 – m.m.c.(16, 24) respondida", questions[9].text)
-        self.assertIn("Questão 11 – Divisível por 9 por responder", questions[10].text)
+        def shown(question):
+            return (question.find_element(By.CLASS_NAME, "titulo").text,
+                    question.find_element(By.CLASS_NAME, "estado").text)
+        self.assertEqual(shown(questions[9]), ("Questão 10 – m.m.c.(16, 24)", "respondida"))
+        self.assertEqual(shown(questions[10]), ("Questão 11 – Divisível por 9", "por responder"))
         # A row from before first reports were recorded: no first date.
         self.open("/professor/alunos/%d" % self.pupil("carla.n")["id"])
         self.assertIn("Primeira resposta: —", self.main_text())
