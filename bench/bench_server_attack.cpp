@@ -6,7 +6,8 @@
 // 200 clients logging in without pause (real argon2id hashes at the
 // interactive limits). For each phase: the reports' latencies (p50, p99,
 // max) and how many were not answered; for the flood, what became of the
-// logins. Bounded: each phase lasts --seconds (default 10), talks only to
+// logins. Bounded: each phase lasts --seconds (default 20, longer than the
+// request deadline, so that the slow clients are seen dropped), talks only to
 // loopback and stops by itself. The attacking clients run at a lower
 // priority: on a real network their processor is not the service's, and
 // here 200 threads busy with libcurl would otherwise take it from the
@@ -157,7 +158,7 @@ std::string loadAverage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int seconds = 10;
+    int seconds = 20;
     std::string phase = "all";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::max(1, std::atoi(argv[i + 1]));

@@ -104,7 +104,7 @@ void TextCache::clear() { blocks_.clear(); }
 
 void TextCache::endFrame() {
     std::erase_if(blocks_, [this](const auto& entry) {
-        return frame_ - entry.second->lastUsed_ > keepFrames;
+        return !entry.second->ahead_ && frame_ - entry.second->lastUsed_ > keepFrames;
     });
     ++frame_;
 }
@@ -116,10 +116,12 @@ const TextBlock& TextCache::get(const TextKey& key) {
         it = blocks_.emplace(std::move(stored), layOut(key)).first;
     }
     it->second->lastUsed_ = frame_;
+    it->second->ahead_ = ahead_;
     return *it->second;
 }
 
 std::unique_ptr<TextBlock> TextCache::layOut(const TextKey& key) {
+    ++made_;
     const stage::TextStyle& style = *key.style;
     auto block = std::make_unique<TextBlock>();
     block->color_ = style.color;
@@ -180,6 +182,7 @@ std::unique_ptr<TextBlock> TextCache::layOut(const TextKey& key) {
 }
 
 void TextCache::rasterise(const TextBlock& block, double scaleX, double scaleY) {
+    ++made_;
     block.raster_.reset();
     block.rasterScaleX_ = scaleX;
     block.rasterScaleY_ = scaleY;

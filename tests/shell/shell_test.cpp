@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "shell/spinner.h"
 #include "stage/text_field.h"
@@ -89,8 +91,15 @@ TEST(HandOver, EachActivityEndsInItsState) {
         app.toMenu();
         app.click(c.button);
         EXPECT_FALSE(app.at("liveIndicator").visible()) << "hidden at once";
+        // What the hand-over will show is announced as it begins, so that it
+        // can be made ready meanwhile.
+        std::set<std::string> announced;
+        for (const auto& node : app.stage().takeExpected())
+            if (auto n = node.lock()) announced.insert(n->name());
         app.advance(3);
         SCOPED_TRACE(c.button);
+        for (const char* shown : {c.activity, "titsubst", "retmenu", "capa", "ativaLapis", "liveIndicator"})
+            if (app.at(shown).visible()) EXPECT_TRUE(announced.count(shown)) << shown;
         for (const char* gone : {"nivel0", "nivel1", "nivel3", "subBT", "logoMC", "lapis"})
             EXPECT_FALSE(app.at(gone).visible()) << gone;
         EXPECT_TRUE(app.at("titsubst").visible());

@@ -15,19 +15,13 @@
 
 namespace support {
 
-class Harness {
+class Harness : public platform::RecordingServices {
 public:
     explicit Harness(std::uint64_t seed = 1, std::string layoutDir = LAYOUT_DIR) : random(seed) {
         started = core.start(layoutDir);
     }
 
     common::Random random;
-    platform::RecordingSound sound;
-    platform::RecordingHttp http;
-    platform::MemoryStore store;
-    platform::RecordingBrowser browser;
-    platform::RecordingExit exit;
-    platform::FixedCalendar calendar{{2026, 12, 23}};
     common::Settings settings{"https://velkaria.test/", "https://www.example.org/", "https://social.example.org/m",
                               "https://apps.example.org/m", "velkri"};
     common::Services services{sound, http, store, browser, exit, calendar, random, settings};
