@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "server/data_folder.h"
+#include "server/demo_pupil.h"
 #include "server/demo_seed.h"
 #include "server/field_rules.h"
 #include "server/school_year.h"
@@ -167,6 +168,13 @@ int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminE
                     << seed.teacherCode << ", classes";
     for (const std::string& label : seed.classLabels) environment.out << " " << label;
     environment.out << "\n";
+    PasswordHasher hasher(environment.hashLimits);
+    bool added = seedDemoPupil(storage, seed.school.code, seed.classLabels.front(), hasher, environment.data)
+                     .has_value();
+    auto file = environment.data / DemoPupil::fileName;
+    environment.out << "demo pupil " << DemoPupil::userName << (added ? " added" : "")
+                    << (added || std::filesystem::exists(file) ? ", password in " : ", its password file is missing: ")
+                    << file.string() << "\n";
     return 0;
 }
 
@@ -216,7 +224,9 @@ int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& envir
     }
     try {
         SqliteStorage storage(data, 1);
-        return command->run(storage, arguments, environment);
+        AdminEnvironment withData = environment;
+        withData.data = data;
+        return command->run(storage, arguments, withData);
     } catch (const std::exception& error) {
         return refuse(environment, error.what());
     }
