@@ -197,5 +197,31 @@ TEST_F(AdminTest, AddPupilRefusesANameThatMixesScripts) {
     EXPECT_NE(mixed.err.find("one script"), std::string::npos) << mixed.err;
 }
 
+TEST_F(AdminTest, SetTeacherPasswordReadsItFromStandardInputAndStoresAHash) {
+    run({"seed-demo"});
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        const char* said;
+    } cases[] = {
+        {{"set-teacher-password", "velkri"}, "curta\n", 1, "6 to 128"},
+        {{"set-teacher-password", "velkri"}, "", 1, "6 to 128"},
+        {{"set-teacher-password", "ninguem"}, "senha-boa\n", 1, "no teacher ninguem"},
+        {{"set-teacher-password"}, "senha-boa\n", 2, "usage"},
+        {{"set-teacher-password", "velkri"}, "senha do professor\n", 0, "password of teacher velkri set"},
+    };
+    for (const auto& c : cases) {
+        Result result = run(c.args, c.input);
+        EXPECT_EQ(result.status, c.status) << c.input;
+        EXPECT_NE((result.out + result.err).find(c.said), std::string::npos) << result.out << result.err;
+        EXPECT_EQ((result.out + result.err).find("senha"), std::string::npos) << "the password is never echoed";
+    }
+    SqliteStorage storage(folder_.path(), 1);
+    std::string hash = storage.findTeacherAccount("velkri")->passwordHash;
+    EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
+    EXPECT_TRUE(PasswordHasher(HashLimits::minimal()).verify(hash, "senha do professor"));
+}
+
 }  // namespace
 }  // namespace server::testing
