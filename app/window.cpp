@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
+#include <string>
 
 #include "app/frame_log.h"
 #include "app/letterbox.h"
@@ -38,6 +40,34 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+/// A window that cannot be had ends the app at once with this message
+/// (run.sh then stops the platform it started).
+bool cannotOpen(const std::string& reason) {
+    std::fprintf(stderr,
+                 "multiplos: cannot open a window: %s\n"
+                 "  Run it from a desktop session, or give it a virtual display: xvfb-run -a scripts/run.sh\n",
+                 reason.c_str());
+    return false;
+}
+
+/// Why SDL found no display: none named, or the one named did not answer.
+std::string noDisplay() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* value = SDL_getenv(variable); value && *value && named.empty())
+            named = std::string(variable) + "=" + value;
+    if (named.empty()) return "no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return "the display " + named + " does not answer or refuses the window";
+}
+
+/// SDL falls back to drawing nowhere when it finds no display; that is a
+/// window nobody sees, unless SDL_VIDEODRIVER asked for it.
+bool drawsNowhere(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 class Window {
 public:
     Window(Core& core, LayoutLoad& load, WindowServices services, const WindowOptions& options)
@@ -52,10 +82,8 @@ public:
     bool open() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // we draw with cairo: no GL context to start
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannotOpen(SDL_GetError());
+        if (drawsNowhere(SDL_GetCurrentVideoDriver())) return cannotOpen(noDisplay());
         // The size and state of the last run, no larger than the screen.
         WindowState last = readWindowState(options_.configFolder);
         SDL_Rect usable{};
@@ -65,10 +93,8 @@ public:
         windowed_.fullscreen = false;
         window_ = SDL_CreateWindow("Múltiplos e Divisores", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    last.width, last.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
+        if (!window_) return cannotOpen(SDL_GetError());
+        if (!SDL_GetWindowSurface(window_)) return cannotOpen(std::string("no surface to draw on: ") + SDL_GetError());
         // The window's surface keeps each frame: the renderer paints only
         // what changed onto it.
         core_.renderer().setTarget(render::Renderer::Target::KeepsFrame);
@@ -174,7 +200,7 @@ public:
             updateCursor();
             updateTextInput();
         }
-        return 0;
+        return status_;
     }
 
     /// What a run with a frame limit prints as it ends (a benchmark aid).
@@ -321,7 +347,13 @@ private:
             ~Timed() { into = Clock::now() - start; }
         } timed{drawStart, lastDraw_};
         SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
-        if (!windowSurface) return;
+        if (!windowSurface) {
+            // The surface went with the display: nothing can be shown any more.
+            std::fprintf(stderr, "multiplos: the window can no longer be drawn: %s\n", SDL_GetError());
+            quit_ = true;
+            status_ = 1;
+            return;
+        }
         SDL_Surface* surface = drawingSurface(windowSurface);
         if (!surface) return;
         drawInto(surface, *shown_);
@@ -414,6 +446,7 @@ private:
     WindowState windowed_;
     bool typing_ = false;
     int frames_ = 0;
+    int status_ = 0;
     bool firstPresent_ = false;
     double firstPresentMs_ = 0;
     long firstPresentKiB_ = 0;

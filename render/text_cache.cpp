@@ -51,6 +51,25 @@ stage::Rect toRect(const PangoRectangle& r) {
             double(r.height) / PANGO_SCALE};
 }
 
+/// A word joiner after each hyphen that stands between two letters: a
+/// hyphenated word ("palavra-chave") wraps whole, never as "palavra-" and
+/// "chave" on two lines.
+std::string keepHyphenatedWordsWhole(std::string_view text) {
+    std::string out;
+    const char* joiner = "\u2060";
+    const gchar* end = text.data() + text.size();
+    gunichar before = 0;
+    for (const gchar* p = text.data(); p < end; p = g_utf8_next_char(p)) {
+        gunichar c = g_utf8_get_char(p);
+        out.append(p, std::size_t(g_utf8_next_char(p) - p));
+        const gchar* next = g_utf8_next_char(p);
+        if (c == '-' && g_unichar_isalpha(before) && next < end && g_unichar_isalpha(g_utf8_get_char(next)))
+            out += joiner;
+        before = c;
+    }
+    return out;
+}
+
 std::string excerpt(std::string_view text) {
     if (text.size() <= 40) return std::string(text);
     return std::string(text.substr(0, utf8::characterStart(text, 40))) + "...";
@@ -172,7 +191,10 @@ std::unique_ptr<TextBlock> TextCache::layOut(const TextKey& key) {
             if (error) g_error_free(error);
         }
     }
-    if (!marked) pango_layout_set_text(layout, text.data(), int(text.size()));
+    if (!marked) {
+        std::string shown = key.wrapWidth > 0 ? keepHyphenatedWordsWhole(text) : std::string(text);
+        pango_layout_set_text(layout, shown.data(), int(shown.size()));
+    }
 
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);

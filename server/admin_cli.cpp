@@ -4,7 +4,9 @@
 #include <iostream>
 #include <optional>
 
+#include "server/data_folder.h"
 #include "server/database_choice.h"
+#include "server/demo_pupil.h"
 #include "server/demo_seed.h"
 #include "server/field_rules.h"
 #include "server/school_year.h"
@@ -166,6 +168,17 @@ int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminE
                     << seed.teacherCode << ", classes";
     for (const std::string& label : seed.classLabels) environment.out << " " << label;
     environment.out << "\n";
+    PasswordHasher hasher(environment.hashLimits);
+    // Beside PostgreSQL the data folder holds this file alone and may not be there yet.
+    if (std::error_code error = createPrivateFolder(environment.data)) {
+        return refuse(environment, "cannot create " + environment.data.string() + ": " + error.message());
+    }
+    bool added = seedDemoPupil(storage, seed.school.code, seed.classLabels.front(), hasher, environment.data)
+                     .has_value();
+    auto file = environment.data / DemoPupil::fileName;
+    environment.out << "demo pupil " << DemoPupil::userName << (added ? " added" : "")
+                    << (added || std::filesystem::exists(file) ? ", password in " : ", its password file is missing: ")
+                    << file.string() << "\n";
     return 0;
 }
 
@@ -218,7 +231,9 @@ int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& envir
     }
     try {
         std::unique_ptr<Storage> storage = openStorage(database, 1);
-        return command->run(*storage, arguments, environment);
+        AdminEnvironment withData = environment;
+        withData.data = database.dataFolder;
+        return command->run(*storage, arguments, withData);
     } catch (const std::exception& error) {
         return refuse(environment, error.what());
     }

@@ -1,7 +1,8 @@
-// `velkaria-server admin --data DIR <command> ...`: schools, teachers,
+// `velkaria-server admin [--data DIR | --database CONNINFO] <command> ...`: schools, teachers,
 // classes and pupils by hand, the pupils' counters, and the demo data.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -18,6 +19,9 @@ struct AdminEnvironment {
     HashLimits hashLimits = HashLimits::interactive();
     /// Today's year and month, for the classes that seed-demo adds.
     std::function<std::pair<int, int>()> today;
+    /// The data folder (--data, or the default one beside --database), where
+    /// seed-demo keeps the demo pupil's password.
+    std::filesystem::path data = {};
 };
 
 /// Runs one admin command; `args` are the words after "admin". Returns the

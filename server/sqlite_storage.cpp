@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "server/class_label.h"
+#include "server/data_folder.h"
 #include "server/sqlite_schema.h"
 #include "server/user_names.h"
 
@@ -51,11 +52,8 @@ namespace {
 /// Creates the folder and an empty database file readable by the owner
 /// alone; SQLite gives its -wal and -shm files the same permissions.
 void prepareFiles(const std::filesystem::path& folder, const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        if (error) throw StorageError("cannot create " + folder.string() + ": " + error.message());
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    if (std::error_code error = createPrivateFolder(folder)) {
+        throw StorageError("cannot create " + folder.string() + ": " + error.message());
     }
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) throw StorageError("cannot open " + file.string() + ": " + std::strerror(errno));

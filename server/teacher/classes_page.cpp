@@ -12,7 +12,7 @@
 
 namespace server::pages {
 
-using html::fill;
+using html::compose;
 using html::Markup;
 
 namespace {
@@ -27,7 +27,7 @@ std::string currentYearCode(std::int64_t now) {
 }
 
 Markup classRow(const ClassOverview& overview) {
-    return fill("<tr><th scope=\"row\"><a href=\"/professor/turmas/{}\">{}</a></th>"
+    return compose("<tr><th scope=\"row\"><a href=\"/professor/turmas/{}\">{}</a></th>"
                 "<td class=\"n\">{}</td><td class=\"n\">{}</td><td class=\"n\">{}</td></tr>\n",
                 overview.id, overview.code, overview.pupils, overview.activeSince,
                 format::share(overview.right, overview.answers));
@@ -39,7 +39,7 @@ Markup yearTable(std::string_view yearCode, const std::vector<ClassOverview>& cl
     for (const ClassOverview& overview : classes) {
         if (overview.yearCode == yearCode) rows += classRow(overview);
     }
-    return fill("<section aria-labelledby=\"ano-{}\">\n<h2 id=\"ano-{}\">Ano letivo {}</h2>\n"
+    return compose("<section aria-labelledby=\"ano-{}\">\n<h2 id=\"ano-{}\">Ano letivo {}</h2>\n"
                 "<div class=\"rolar\"><table>\n<thead><tr><th scope=\"col\">Turma</th>"
                 "<th scope=\"col\" class=\"n\">Alunos</th>"
                 "<th scope=\"col\" class=\"n\">Jogaram nos últimos 7 dias</th>"
@@ -63,9 +63,9 @@ HttpResponse classesPage(const TeacherCall& call) {
         return nameBefore(a.code, b.code);
     });
 
-    Markup content = fill("<h1>As minhas turmas</h1>\n");
+    Markup content = compose("<h1>As minhas turmas</h1>\n");
     if (classes.empty()) {
-        content += fill("<p>Ainda não tem turmas na plataforma. O administrador da plataforma pode"
+        content += compose("<p>Ainda não tem turmas na plataforma. O administrador da plataforma pode"
                         " criá-las.</p>\n");
     }
     for (std::size_t i = 0; i < classes.size(); ++i) {

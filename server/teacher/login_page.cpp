@@ -9,7 +9,7 @@
 
 namespace server::pages {
 
-using html::fill;
+using html::compose;
 using html::Markup;
 
 namespace {
@@ -21,9 +21,9 @@ Markup noticeOf(LoginNotice notice) {
     switch (notice) {
     case LoginNotice::None: return {};
     case LoginNotice::Refused:
-        return fill("<p class=\"aviso erro\" role=\"alert\">O código de professor ou a palavra-chave não estão"
+        return compose("<p class=\"aviso erro\" role=\"alert\">O código de professor ou a palavra-chave não estão"
                     " certos.</p>\n");
-    case LoginNotice::LoggedOut: return fill("<p class=\"aviso\" role=\"status\">Saiu da área do professor.</p>\n");
+    case LoginNotice::LoggedOut: return compose("<p class=\"aviso\" role=\"status\">Saiu da área do professor.</p>\n");
     }
     return {};
 }
@@ -68,7 +68,7 @@ HttpResponse check(const PagesContext& context, const TeacherSessions& sessions,
 }  // namespace
 
 HttpResponse loginPage(LoginNotice notice, std::string_view code) {
-    Markup content = fill(
+    Markup content = compose(
         "<div class=\"entrada\">\n<h1>Área do professor</h1>\n"
         "<p>Veja como as suas turmas estão a jogar <strong>Múltiplos e Divisores</strong>.</p>\n{}"
         "<form method=\"post\" action=\"/professor\" class=\"cartao\">\n"

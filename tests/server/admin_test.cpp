@@ -1,7 +1,12 @@
 // The admin command line, run in-process on a fresh database of each kind.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "server/admin_cli.h"
+#include "server/data_folder.h"
 #include "server/school_year.h"
 #include "server/tokens.h"
 #include "service_fixture.h"
@@ -11,6 +16,23 @@ namespace {
 
 class AdminTest : public ::testing::TestWithParam<Backend> {
 protected:
+    AdminTest() {
+        // Beside PostgreSQL the files the commands write go to the user's
+        // data folder: here one of the test's own.
+        if (const char* xdg = std::getenv("XDG_DATA_HOME")) savedDataHome_ = xdg;
+        setenv("XDG_DATA_HOME", dataHome_.path().c_str(), 1);
+    }
+    ~AdminTest() override {
+        if (savedDataHome_) {
+            setenv("XDG_DATA_HOME", savedDataHome_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+    }
+
+    /// Where seed-demo keeps the demo pupil's password.
+    std::filesystem::path filesFolder() const { return database_.choice().dataFolder; }
+
     struct Result {
         int status;
         std::string out;
@@ -27,6 +49,8 @@ protected:
         return {status, out.str(), err.str()};
     }
 
+    TempFolder dataHome_;
+    std::optional<std::string> savedDataHome_;
     TestDatabase database_{GetParam()};
     std::pair<int, int> today_{2025, 11};
 };
@@ -36,7 +60,8 @@ TEST_P(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
     Result first = run({"seed-demo"});
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out,
-              "demo school VELKARIA (Escola do Velkaria), teacher code velkri, classes 5A-26 5B-26 6A-26 6B-26\n");
+              "demo school VELKARIA (Escola do Velkaria), teacher code velkri, classes 5A-26 5B-26 6A-26 6B-26\n"
+              "demo pupil aluno.demo added, password in " + (filesFolder() / "demo-pupil.txt").string() + "\n");
     std::string before = database_.snapshot();
     EXPECT_EQ(run({"seed-demo"}).status, 0);
     EXPECT_EQ(database_.snapshot(), before) << "a second run changes nothing";
@@ -46,6 +71,45 @@ TEST_P(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
     auto storage = database_.open(1);
     EXPECT_EQ(storage->teacherClasses("velkri"),
               (std::vector<std::string>{"5A-26", "5B-26", "6A-26", "6B-26", "5A-27", "5B-27", "6A-27", "6B-27"}));
+}
+
+TEST_P(AdminTest, TheDemoPupilsPasswordIsDrawnOnceAndKeptForTheUserAlone) {
+    auto file = filesFolder() / "demo-pupil.txt";
+    auto passwordIn = [&] {
+        std::ifstream in(file);
+        std::string user, password;
+        std::getline(in, user);
+        std::getline(in, password);
+        EXPECT_EQ(user, "aluno.demo");
+        return password;
+    };
+    run({"seed-demo"});
+    std::string password = passwordIn();
+    EXPECT_EQ(password.size(), 12u);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        auto storage = database_.open(1);
+        auto pupil = storage->findPupil("aluno.demo");
+        ASSERT_TRUE(pupil);
+        EXPECT_TRUE(PasswordHasher(HashLimits::minimal()).verify(pupil->passwordHash, password));
+        EXPECT_EQ(pupil->classLabel, "5A-26");
+    }
+    run({"seed-demo"});
+    EXPECT_EQ(passwordIn(), password) << "seeded again: the same password";
+
+    TempFolder other;
+    std::ostringstream out, err;
+    std::istringstream in;
+    AdminEnvironment environment{out, err, in, HashLimits::minimal(), [this] { return today_; }};
+    runAdmin({"--data", other.path().string(), "seed-demo"}, environment);
+    std::ifstream again(other.path() / "demo-pupil.txt");
+    std::string user, otherPassword;
+    again >> user >> otherPassword;
+    EXPECT_NE(otherPassword, password) << "drawn at random, not built in";
+
+    std::filesystem::remove(file);
+    EXPECT_NE(run({"seed-demo"}).out.find("its password file is missing"), std::string::npos);
 }
 
 TEST_P(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
@@ -155,6 +219,32 @@ TEST_P(AdminTest, AddPupilRefusesANameThatMixesScripts) {
     Result mixed = run({"add-pupil", "ΑΝΑ.SILVA", "senha123", "Ana Silva", "VELKARIA", "5A-26"});
     EXPECT_EQ(mixed.status, 1);
     EXPECT_NE(mixed.err.find("one script"), std::string::npos) << mixed.err;
+}
+
+TEST_P(AdminTest, SetTeacherPasswordReadsItFromStandardInputAndStoresAHash) {
+    run({"seed-demo"});
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        const char* said;
+    } cases[] = {
+        {{"set-teacher-password", "velkri"}, "curta\n", 1, "6 to 128"},
+        {{"set-teacher-password", "velkri"}, "", 1, "6 to 128"},
+        {{"set-teacher-password", "ninguem"}, "senha-boa\n", 1, "no teacher ninguem"},
+        {{"set-teacher-password"}, "senha-boa\n", 2, "usage"},
+        {{"set-teacher-password", "velkri"}, "senha do professor\n", 0, "password of teacher velkri set"},
+    };
+    for (const auto& c : cases) {
+        Result result = run(c.args, c.input);
+        EXPECT_EQ(result.status, c.status) << c.input;
+        EXPECT_NE((result.out + result.err).find(c.said), std::string::npos) << result.out << result.err;
+        EXPECT_EQ((result.out + result.err).find("senha"), std::string::npos) << "the password is never echoed";
+    }
+    auto storage = database_.open(1);
+    std::string hash = storage->findTeacherAccount("velkri")->passwordHash;
+    EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
+    EXPECT_TRUE(PasswordHasher(HashLimits::minimal()).verify(hash, "senha do professor"));
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ void ServiceTest::startService() {
     settings.hashWorkers = hashLimits().workers;
     settings.maxHashWait = hashLimits().maxWait;
     settings.login = loginLimits();
+    settings.secureCookies = servedOverTls();
     settings.now = [this] { return now_.load(); };
     parts_ = std::make_unique<ServiceParts>(settings);
     storage_ = &parts_->storage;

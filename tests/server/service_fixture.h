@@ -44,6 +44,8 @@ protected:
     /// and longest wait.
     virtual HttpServerOptions httpOptions() const;
     virtual LoginLimits loginLimits() const { return {}; }
+    /// Served behind TLS, as with --public-url https://...
+    virtual bool servedOverTls() const { return false; }
     virtual HashPool::Limits hashLimits() const;
 
     /// POSTs to the script `name` ("newSamdVelkar.php") with the query

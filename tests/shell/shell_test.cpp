@@ -82,9 +82,9 @@ TEST(HandOver, EachActivityEndsInItsState) {
         double packY;
         bool retmenu, capa, bar;
     } cases[] = {
-        {"nivel0", "recorda", 366, 27.25, -235.35, false, false, false},
-        {"nivel1", "qN1", 180, 575, 312.65, true, true, true},
-        {"nivel3", "qN3", 280, 575, 312.65, true, false, true},
+        {"nivel0", "recorda", 366, 27.25, -223, false, false, false},
+        {"nivel1", "qN1", 180, 575, -223, true, true, true},
+        {"nivel3", "qN3", 280, 575, -223, true, false, true},
     };
     for (auto& c : cases) {
         Harness app;
@@ -117,7 +117,7 @@ TEST(HandOver, EachActivityEndsInItsState) {
         EXPECT_TRUE(app.at("ativaLapis").visible());
         EXPECT_EQ(app.at("ativaLapis").x(), 996.75);
         EXPECT_EQ(app.at("ativaLapis").y(), c.toggleY);
-        EXPECT_EQ(app.at("lapis.packColorsLapis").x(), 1539.2);
+        EXPECT_EQ(app.at("lapis.packColorsLapis").x(), 965);
         EXPECT_EQ(app.at("lapis.packColorsLapis").y(), c.packY);
     }
 }

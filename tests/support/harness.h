@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,11 @@ namespace support {
 
 class Harness : public platform::RecordingServices {
 public:
-    explicit Harness(std::uint64_t seed = 1, std::string layoutDir = LAYOUT_DIR) : random(seed) {
+    /// `beforeStart` may fill the device's store, as an earlier run left it.
+    explicit Harness(std::uint64_t seed = 1, std::string layoutDir = LAYOUT_DIR,
+                     const std::function<void(platform::MemoryStore&)>& beforeStart = {})
+        : random(seed) {
+        if (beforeStart) beforeStart(store);
         started = core.start(layoutDir);
     }
 
