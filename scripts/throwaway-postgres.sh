@@ -13,7 +13,9 @@
 # RECORD holds two lines: the folder, then a libpq connection string. The
 # server runs as the calling user, or as "nobody" when called as root
 # (PostgreSQL refuses to run as root). It trusts every connection on its
-# socket, which only that user (and root) can reach.
+# socket, which only that user (and root) can reach. It syncs nothing to
+# disk (the tests kill processes, never the machine) unless
+# THROWAWAY_POSTGRES_DURABLE=1, which a benchmark wants.
 set -euo pipefail
 
 fail() {
@@ -72,17 +74,17 @@ start)
     rm -rf "$folder"
     fail "initdb failed"
   fi
-  # Only the socket in the folder; crash safety without syncs (the tests
-  # kill processes, never the machine); room for several services at once.
+  # Only the socket in the folder; room for several services at once.
   cat >>"$folder/data/postgresql.conf" <<EOF
 listen_addresses = ''
 unix_socket_directories = '$folder'
 unix_socket_permissions = 0700
-fsync = off
-full_page_writes = off
 max_connections = 400
 shared_buffers = 32MB
 EOF
+  if [ "${THROWAWAY_POSTGRES_DURABLE:-0}" != 1 ]; then
+    printf 'fsync = off\nfull_page_writes = off\n' >>"$folder/data/postgresql.conf"
+  fi
   start_server "$folder"
   printf '%s\nhost=%s port=5432 user=velkaria dbname=postgres\n' "$folder" "$folder" >"$record"
   ;;

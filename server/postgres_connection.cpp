@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <memory>
 
 namespace server::pg {
@@ -113,6 +114,10 @@ Connection::Connection(const ConnectionSettings& settings) {
     std::string options = "-c statement_timeout=" + std::to_string(settings.statementTimeout.count()) +
                           " -c idle_in_transaction_session_timeout=" +
                           std::to_string(settings.idleInTransactionTimeout.count());
+    // Passing "options" ourselves hides PGOPTIONS from libpq, so it is read
+    // here, where libpq would read it: when the string gives none.
+    const char* fromEnvironment = given.value("options") ? nullptr : std::getenv("PGOPTIONS");
+    if (fromEnvironment) options += std::string(" ") + fromEnvironment;
     for (const PQconninfoOption* option = given.options; option->keyword; ++option) {
         if (!option->val) continue;
         std::string keyword = option->keyword;

@@ -113,6 +113,20 @@ TEST(PostgresStorageTest, AStatementBlockedPastItsTimeOutFailsAndTakesNoEffect) 
     EXPECT_EQ(storage.counters(ana, 28, 28)->answers, 1);
 }
 
+TEST(PostgresStorageTest, TakesTheServersOptionsFromPgoptionsWhenTheStringGivesNone) {
+    TestDatabase database(Backend::Postgres);
+    setenv("PGOPTIONS", ("-c search_path=" + database.schema()).c_str(), 1);
+    try {
+        PostgresStorage storage({database.serverConninfo()}, 1);
+        storage.addSchool({"S1", "Escola Um"});
+    } catch (...) {
+        unsetenv("PGOPTIONS");
+        throw;
+    }
+    unsetenv("PGOPTIONS");
+    EXPECT_NE(database.snapshot().find("S1"), std::string::npos) << "the school went to the schema PGOPTIONS names";
+}
+
 TEST(PostgresStorageTest, ADatabaseNotInUtf8IsRefused) {
     pg::Connection admin({ThrowawayPostgres::shared().conninfo()});
     std::string name = "latin_" + std::to_string(::getpid());

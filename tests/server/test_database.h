@@ -88,6 +88,9 @@ public:
     std::vector<std::string> arguments() const;
     /// The PostgreSQL connection string of this test's schema ("" on SQLite).
     const std::string& conninfo() const { return conninfo_; }
+    /// That schema's name, and the server's own connection string.
+    const std::string& schema() const { return schema_; }
+    const std::string& serverConninfo() const { return server_->conninfo(); }
 
     std::unique_ptr<Storage> open(int connections = 4) const;
     /// Makes the database's tables as a build of `version` left them.
