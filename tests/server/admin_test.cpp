@@ -28,6 +28,15 @@ protected:
         return {status, out.str(), err.str()};
     }
 
+    /// The two lines of a demo account's password file: the name, the password.
+    std::pair<std::string, std::string> kept(const char* fileName) const {
+        std::ifstream in(folder_.path() / fileName);
+        std::string name, password;
+        std::getline(in, name);
+        std::getline(in, password);
+        return {name, password};
+    }
+
     TempFolder folder_;
     std::pair<int, int> today_{2025, 11};
 };
@@ -37,7 +46,9 @@ TEST_F(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out,
               "demo school VELKARIA (Escola do Velkaria), teacher code velkri, classes 5A-26 5B-26 6A-26 6B-26\n"
-              "demo pupil aluno.demo added, password in " + (folder_.path() / "demo-pupil.txt").string() + "\n");
+              "demo pupil aluno.demo added, password in " + (folder_.path() / "demo-pupil.txt").string() + "\n" +
+                  "demo teacher velkri given a password, password in " +
+                  (folder_.path() / "demo-teacher.txt").string() + "\n");
     std::string before = databaseSnapshot(folder_.path());
     EXPECT_EQ(run({"seed-demo"}).status, 0);
     EXPECT_EQ(databaseSnapshot(folder_.path()), before) << "a second run changes nothing";
@@ -52,10 +63,7 @@ TEST_F(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
 TEST_F(AdminTest, TheDemoPupilsPasswordIsDrawnOnceAndKeptForTheUserAlone) {
     auto file = folder_.path() / "demo-pupil.txt";
     auto passwordIn = [&] {
-        std::ifstream in(file);
-        std::string user, password;
-        std::getline(in, user);
-        std::getline(in, password);
+        auto [user, password] = kept("demo-pupil.txt");
         EXPECT_EQ(user, "aluno.demo");
         return password;
     };
@@ -86,6 +94,33 @@ TEST_F(AdminTest, TheDemoPupilsPasswordIsDrawnOnceAndKeptForTheUserAlone) {
 
     std::filesystem::remove(file);
     EXPECT_NE(run({"seed-demo"}).out.find("its password file is missing"), std::string::npos);
+}
+
+TEST_F(AdminTest, TheDemoTeachersPasswordIsDrawnOnceKeptForTheUserAloneAndNeverReplaced) {
+    auto file = folder_.path() / "demo-teacher.txt";
+    auto stored = [&] {
+        SqliteStorage storage(folder_.path(), 1);
+        return storage.findTeacherAccount("velkri")->passwordHash;
+    };
+    run({"seed-demo"});
+    auto [code, password] = kept("demo-teacher.txt");
+    EXPECT_EQ(code, "velkri");
+    EXPECT_EQ(password.size(), 12u);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(PasswordHasher(HashLimits::minimal()).verify(stored(), password));
+
+    std::string hash = stored();
+    EXPECT_EQ(run({"seed-demo"}).out.find("given a password"), std::string::npos);
+    EXPECT_EQ(stored(), hash) << "seeded again: the same password";
+
+    // A password the admin set is the teacher's, and seed-demo leaves it.
+    EXPECT_EQ(run({"set-teacher-password", "velkri"}, "a do administrador\n").status, 0);
+    std::string own = stored();
+    run({"seed-demo"});
+    EXPECT_EQ(stored(), own);
+    std::filesystem::remove(file);
+    EXPECT_NE(run({"seed-demo"}).out.find("demo teacher velkri, its password file is missing"), std::string::npos);
 }
 
 TEST_F(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
