@@ -78,6 +78,10 @@ DiagramItem drawDiagramItem(common::Random& random, DiagramKind kind) {
     return item;
 }
 
+std::string diagramCaption(DiagramKind kind, int n) {
+    return (kind == DiagramKind::Divisors ? "divisores de " : "Múltiplos de ") + std::to_string(n);
+}
+
 StackSlot stackSlot(int count, int k) {
     count = std::clamp(count, 1, 4);
     if (count == 1) return {1, 0};
@@ -141,9 +145,8 @@ void DiagramExercise::generate() {
     DiagramItem draw = drawDiagramItem(sheet_.services().random, kind_);
     a_ = draw.a;
     b_ = draw.b;
-    std::string caption = kind_ == DiagramKind::Divisors ? "divisores de " : "Múltiplos de ";
-    sheet_.setText(name("fatores", "1"), caption + std::to_string(std::min(a_, b_)));
-    sheet_.setText(name("fatores", "2"), caption + std::to_string(std::max(a_, b_)));
+    sheet_.setText(name("fatores", "1"), diagramCaption(kind_, std::min(a_, b_)));
+    sheet_.setText(name("fatores", "2"), diagramCaption(kind_, std::max(a_, b_)));
 
     for (int i = 1; i <= pieces; ++i)
         piece(i).get<stage::TextField>("txt").setText(std::to_string(draw.pieces[std::size_t(i - 1)]));

@@ -43,6 +43,8 @@ struct DiagramItem {
     std::array<int, 4> pieces{};
 };
 DiagramItem drawDiagramItem(common::Random& random, DiagramKind kind);
+/// The caption of a set: "divisores de 12", "Múltiplos de 4".
+std::string diagramCaption(DiagramKind kind, int n);
 
 /// Scale and y of the k-th piece (from 0) of a stack of 2, 3 or 4.
 struct StackSlot {

@@ -54,6 +54,11 @@ GoalDraw drawGoal(common::Random& random) {
     return draw;
 }
 
+std::string goalStatement(int n) {
+    return "Tenta marcar golo. Para conseguires marcar, tens de escolher a resposta certa. "
+           "Escolhe o número que é múltiplo de " + std::to_string(n) + ".";
+}
+
 void shakeTween(stage::Stage& stage, stage::Node& node, stage::Point home, double dx, double dy) {
     stage.tween(node, 0.1).x(home.x + dx).y(home.y + dy).delay(0.1).plays(6);
     stage.tween(node, 0.1).x(home.x).y(home.y).delay(0.7);
@@ -99,9 +104,7 @@ void Exercise06::generate() {
     varDV6_ = draw.n;
     opTions_ = draw.options;
     for (int i = 1; i <= 4; ++i) sheet_.setText(optionText(i), std::to_string(opTions_[std::size_t(i - 1)]));
-    sheet_.setText("enunciadoTXT",
-                   "Tenta marcar golo. Para conseguires marcar, tens de escolher a resposta certa. "
-                   "Escolhe o número que é múltiplo de " + std::to_string(varDV6_) + ".");
+    sheet_.setText("enunciadoTXT", goalStatement(varDV6_));
 }
 
 void Exercise06::pick(int option) {

@@ -28,6 +28,7 @@ struct GoalDraw {
     std::array<int, 4> options{};
 };
 GoalDraw drawGoal(common::Random& random);
+std::string goalStatement(int n);
 
 /// Shakes a node about its resting place for 0.8 s and flashes it white;
 /// dx and dy are the offsets of the shake (1 to 5 pixels).
