@@ -122,6 +122,12 @@ void Login::assinalaLoginBT_F() {
 void Login::btfechar_F() {
     shell_.playClickSound();
     panel().hide();
+    // Logged in already (the panel stayed to say the login was not kept):
+    // back to the menu, with no question about playing without a login.
+    if (session_.loggedIn()) {
+        showActivityButtons();
+        return;
+    }
     auto& second = prompt();
     second.show();
     root_->stage()->tween(second, 0.5).y(340).alpha(1).scale(1).ease(stage::Ease::ElasticInOut);
@@ -176,7 +182,9 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
     auto& details = session_;
     details.globalName = *fullName;
     details.nomeDaEscola = textOf(reply, wire::loginReply::schoolName);
-    bool success = !fullName->empty();
+    // A name for an empty user code logs nobody in: being logged in is
+    // having a user code, and the bar would show a logout for no one.
+    bool success = !fullName->empty() && !user.empty();
     if (success) {
         showActivityButtons();
         // The code that was sent, which the token belongs to, even if the
@@ -192,10 +200,19 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
     } else {
         panelText("txtError").setText(wrongLogin);
     }
-    if (success && panel().get<stage::Node>("keepmelogX").visible()) store_.remember(user, details.token);
-    else store_.forget();
+    if (success && panel().get<stage::Node>("keepmelogX").visible()) {
+        if (!store_.remember(user, details.token)) sayLoginNotKept();
+    } else {
+        store_.forget();
+    }
     if (success) outbox_.loggedIn(user, details.token);
     devolveDados();
+}
+
+void Login::sayLoginNotKept() {
+    panelText("txtError").setText(loginNotKept);
+    panel().show();
+    for (const char* name : {"nivel0", "nivel1", "nivel3"}) child(name).hide();
 }
 
 void Login::showLoggedIn(const std::string& fullName) {
@@ -231,7 +248,7 @@ void Login::imLogged() {
     if (!store_.known()) {
         store_.forget();
         clearCounters();
-    } else if (store_.remembered()) {
+    } else if (store_.remembered() && !store_.user().empty()) {
         std::string user = store_.user(), token = store_.token();
         // A transport error leaves the app logged out; the next start tries again.
         FormFields fields = {{wire::relogin::userName, user},

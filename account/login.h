@@ -25,6 +25,7 @@ class Login : public common::AccountPort {
 public:
     static constexpr const char* wrongLogin = "Utilizador ou palavra-chave incorreto(s).";
     static constexpr const char* transportError = "Ocorreu um erro. Feche esta janela e tente de novo.";
+    static constexpr const char* loginNotKept = "Não foi possível guardar o início de sessão neste computador.";
 
     Login(common::Services& services, common::ShellApi& shell);
 
@@ -62,6 +63,9 @@ private:
     /// The menu's bar for a logged-in pupil: the badge with the first name, the logout button.
     void showLoggedIn(const std::string& fullName);
     void showActivityButtons();
+    /// A login to remember could not be written to the device: the panel
+    /// stays over the menu and says so.
+    void sayLoginNotKept();
     void showTransportError();
     void clearCounters();
     /// After a fetch: the pupil's reports still in the outbox count too, so

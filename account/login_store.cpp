@@ -2,19 +2,18 @@
 
 #include <variant>
 
-#include "account/reply_values.h"
 
 namespace account {
 
-bool LoginStore::known() const { return !std::holds_alternative<std::monostate>(store_.get("loggedin")); }
+bool LoginStore::known() const {
+    return std::holds_alternative<double>(store_.get("loggedin")) &&
+           std::holds_alternative<std::string>(store_.get("user"));
+}
 
 bool LoginStore::remembered() const {
-    // Written as a number; a store edited by hand may hold true or "1".
     auto value = store_.get("loggedin");
-    if (const double* number = std::get_if<double>(&value)) return *number == 1;
-    if (const bool* flag = std::get_if<bool>(&value)) return *flag;
-    if (const std::string* text = std::get_if<std::string>(&value)) return readsAs(text, 1);
-    return false;
+    const double* number = std::get_if<double>(&value);
+    return known() && number && *number == 1;
 }
 
 std::string LoginStore::text(const char* key) const {
@@ -23,18 +22,18 @@ std::string LoginStore::text(const char* key) const {
     return text ? *text : std::string();
 }
 
-void LoginStore::remember(const std::string& user, const std::string& token) {
+bool LoginStore::remember(const std::string& user, const std::string& token) {
     store_.set("loggedin", 1.0);
     store_.set("user", user);
     store_.set("token", token);
-    store_.flush();
+    return store_.flush();
 }
 
-void LoginStore::forget() {
+bool LoginStore::forget() {
     store_.set("loggedin", 0.0);
     store_.set("user", std::string());
     store_.set("token", std::monostate{});
-    store_.flush();
+    return store_.flush();
 }
 
 }  // namespace account

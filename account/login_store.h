@@ -15,17 +15,22 @@ public:
 
     explicit LoginStore(platform::Store& store) : store_(store) {}
 
-    /// False only on the very first run on a device: `loggedin` was never written.
+    /// False on the very first run on a device (`loggedin` was never
+    /// written), and for a store whose values are of the wrong kind
+    /// (`loggedin` not a number, `user` not a text), which reads as a first
+    /// run as a corrupt file does.
     bool known() const;
     /// True when `loggedin` holds 1.
     bool remembered() const;
     std::string user() const { return text("user"); }
     std::string token() const { return text("token"); }
 
-    /// `loggedin` 1 with the user code and its token, written through.
-    void remember(const std::string& user, const std::string& token);
-    /// `loggedin` 0, `user` "" and no token, written through.
-    void forget();
+    /// `loggedin` 1 with the user code and its token, written through;
+    /// false when the store could not be written.
+    bool remember(const std::string& user, const std::string& token);
+    /// `loggedin` 0, `user` "" and no token, written through; false when
+    /// the store could not be written.
+    bool forget();
 
 private:
     std::string text(const char* key) const;

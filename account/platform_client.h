@@ -8,11 +8,12 @@
 
 #include "common/services.h"
 #include "platform/services.h"
+#include "wire/protocol.h"
 
 namespace account {
 
 /// The group and app numbers that name this app to the service.
-inline constexpr const char* appNumber = "28";
+inline constexpr const char* appNumber = wire::progress::thisApp;
 
 class PlatformClient {
 public:

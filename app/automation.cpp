@@ -122,8 +122,11 @@ std::string Automation::handle(const std::string& line) {
         answer = {{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}};
     } catch (const Refused& e) {
         answer = {{"ok", false}, {"error", e.what()}};
+    } catch (const json::exception& e) {
+        answer = {{"ok", false}, {"error", std::string("bad request: ") + e.what()}};
     } catch (const std::exception& e) {
-        answer = {{"ok", false}, {"error", e.what()}};
+        // Not the request's fault: the app itself failed while carrying it out.
+        answer = {{"ok", false}, {"error", e.what()}, {"internal", true}};
     }
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -134,6 +137,7 @@ json Automation::run(const json& r) {
     if (cmd == "click") return click(r);
     if (cmd == "press" || cmd == "release" || cmd == "move") return pointer(r, cmd);
     if (cmd == "drag") return drag(r);
+    if (cmd == "wheel") return wheel(r);
     if (cmd == "choose") return choose(r);
     if (cmd == "pick") return pick(r);
     if (cmd == "key") return key(r);
@@ -254,6 +258,17 @@ json Automation::drag(const json& r) {
     }
     s.pointerUp(to.x, to.y);
     return answer;
+}
+
+json Automation::wheel(const json& r) {
+    // At most a few screens' worth of rows at once, either way.
+    double rows = number(r, "rows", -1000, 1000);
+    if (r.contains("x") || r.contains("y")) {
+        stage::Point p = point(r);
+        core_.stage().pointerMove(p.x, p.y);
+    }
+    core_.stage().wheel(rows);
+    return {{"ok", true}};
 }
 
 json Automation::choose(const json& r) {

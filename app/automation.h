@@ -47,6 +47,7 @@ private:
     json pointer(const json& r, const std::string& what);
     json click(const json& r);
     json drag(const json& r);
+    json wheel(const json& r);
     json choose(const json& r);
     json pick(const json& r);
     json key(const json& r);

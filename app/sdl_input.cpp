@@ -50,8 +50,10 @@ Delivered deliver(const SDL_Event& e, SDL_Window* window, stage::Stage& s) {
     switch (e.type) {
         case SDL_QUIT: out.quit = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 s.markChanged();
+                out.exposed = true;
+            }
             // The pointer left the window: what it was over is left too
             // (a lit button, a stroke on the board), as at any edge.
             if (e.window.event == SDL_WINDOWEVENT_LEAVE && !s.pointerIsDown()) s.pointerMove(-1, -1);

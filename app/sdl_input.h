@@ -13,6 +13,7 @@ struct Delivered {
     bool quit = false;              ///< the window closed, or the back key's own action was not prevented
     bool toggleFullscreen = false;  ///< F11, which the stage never sees
     bool pointerMoved = false;      ///< the pointer moved over the window
+    bool exposed = false;           ///< the window's pixels must be shown again in full
 };
 
 /// Delivers one SDL event to the stage: the pointer (left button only) in

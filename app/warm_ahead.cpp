@@ -2,31 +2,19 @@
 
 namespace app {
 
-namespace {
-
-bool onScreen(const stage::Node& node) {
-    if (!node.visible() || !(node.alpha() > 0)) return false;
-    stage::Rect bounds = node.stageBounds();
-    return !bounds.empty() && bounds.intersects({0, 0, stage::Stage::width, stage::Stage::height});
+bool WarmAhead::pending() {
+    for (auto& node : stage_.takeExpected()) waiting_.push_back(std::move(node));
+    std::erase_if(waiting_, [](const auto& node) { return node.expired(); });
+    return !waiting_.empty();
 }
 
-}  // namespace
-
-WarmAhead::WarmAhead(const stage::Stage& stage, render::Renderer& renderer) : renderer_(renderer) {
-    if (const stage::Clip* root = stage.root())
-        for (const auto& child : root->children())
-            if (child && !onScreen(*child)) waiting_.push_back(child);
-}
-
-bool WarmAhead::step(double scale) {
-    while (!waiting_.empty()) {
+bool WarmAhead::step(double scale, render::Renderer::Deadline deadline) {
+    while (pending()) {
         auto node = waiting_.front().lock();
+        if (!renderer_.warm(*node, scale, deadline)) return false;
         waiting_.erase(waiting_.begin());
-        if (!node) continue;
-        renderer_.warm(*node, scale);
-        return !waiting_.empty();
     }
-    return false;
+    return true;
 }
 
 }  // namespace app

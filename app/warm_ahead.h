@@ -1,8 +1,10 @@
-// The art and text of the screens that are not shown yet (the activities,
-// the panels, the menu's bar), rasterised ahead while the app is idle, one
-// screen a step, so that the frame that first shows one does not have to.
+// The art and text of the screens the stage expects to show next (the
+// screen a hand-over heads for), rasterised ahead in slices that fit
+// between the frames of the animation that leads to it, so that the frame
+// that first shows it does not have to.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -13,13 +15,16 @@ namespace app {
 
 class WarmAhead {
 public:
-    /// The root's children that nothing of is on screen now.
-    WarmAhead(const stage::Stage& stage, render::Renderer& renderer);
+    WarmAhead(stage::Stage& stage, render::Renderer& renderer) : stage_(stage), renderer_(renderer) {}
 
-    /// Warms the next of them at `scale`; false when none is left.
-    bool step(double scale);
+    /// True while an expected screen is not ready.
+    bool pending();
+    /// Warms what is expected at `scale` until `deadline`; true when all of
+    /// it is ready.
+    bool step(double scale, render::Renderer::Deadline deadline);
 
 private:
+    stage::Stage& stage_;
     render::Renderer& renderer_;
     std::vector<std::weak_ptr<const stage::Node>> waiting_;
 };

@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
+#include <string>
 
 #include "app/frame_log.h"
 #include "app/letterbox.h"
@@ -36,6 +40,34 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+/// A window that cannot be had ends the app at once with this message
+/// (run.sh then stops the platform it started).
+bool cannotOpen(const std::string& reason) {
+    std::fprintf(stderr,
+                 "multiplos: cannot open a window: %s\n"
+                 "  Run it from a desktop session, or give it a virtual display: xvfb-run -a scripts/run.sh\n",
+                 reason.c_str());
+    return false;
+}
+
+/// Why SDL found no display: none named, or the one named did not answer.
+std::string noDisplay() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* value = SDL_getenv(variable); value && *value && named.empty())
+            named = std::string(variable) + "=" + value;
+    if (named.empty()) return "no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return "the display " + named + " does not answer or refuses the window";
+}
+
+/// SDL falls back to drawing nowhere when it finds no display; that is a
+/// window nobody sees, unless SDL_VIDEODRIVER asked for it.
+bool drawsNowhere(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 class Window {
 public:
     Window(Core& core, LayoutLoad& load, WindowServices services, const WindowOptions& options)
@@ -50,10 +82,8 @@ public:
     bool open() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // we draw with cairo: no GL context to start
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannotOpen(SDL_GetError());
+        if (drawsNowhere(SDL_GetCurrentVideoDriver())) return cannotOpen(noDisplay());
         // The size and state of the last run, no larger than the screen.
         WindowState last = readWindowState(options_.configFolder);
         SDL_Rect usable{};
@@ -63,10 +93,11 @@ public:
         windowed_.fullscreen = false;
         window_ = SDL_CreateWindow("Múltiplos e Divisores", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    last.width, last.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            std::fprintf(stderr, "multiplos: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
+        if (!window_) return cannotOpen(SDL_GetError());
+        if (!SDL_GetWindowSurface(window_)) return cannotOpen(std::string("no surface to draw on: ") + SDL_GetError());
+        // The window's surface keeps each frame: the renderer paints only
+        // what changed onto it.
+        core_.renderer().setTarget(render::Renderer::Target::KeepsFrame);
         SDL_SetWindowMinimumSize(window_, 320, 188);
         if (last.fullscreen) setFullscreen(true);
         SDL_StopTextInput();
@@ -107,9 +138,14 @@ public:
             // sleeps until the next is due.
             const auto waitsOnly = started ? core_.stage().onlyWaitingFor() : std::nullopt;
             const bool animating = started && !waitsOnly && core_.stage().animating();
-            // Idle: sleep until input comes. Animating: about 60 steps a second.
-            // Idle steps run only while nothing moves, so that none delays a frame.
-            int waitMs = animating ? 16 : (dirty || !idle_.empty() || loaded() ? 0 : -1);
+            const bool warming = warm_ && warm_->pending();
+            // Animating: a frame every 1/60 s, and what a screen to come needs
+            // is prepared in the time left before the next one. Idle: sleep
+            // until input comes. Idle steps run only while nothing moves, so
+            // that none delays a frame.
+            if (animating && warming) warmUntil(nextFrame_ - lastDraw_ - frameMargin);
+            int waitMs = animating ? millisecondsUntil(nextFrame_)
+                                   : (dirty || !idle_.empty() || warming || loaded() ? 0 : -1);
             auto sleepAtMost = [&waitMs](int ms) { waitMs = waitMs < 0 ? ms : std::min(waitMs, ms); };
             if (waitsOnly) sleepAtMost(int(std::ceil(std::min(*waitsOnly, longestSleep) * 1000)));
             if (services_.http.inFlight() && !animating) sleepAtMost(50);
@@ -118,6 +154,7 @@ public:
             SDL_Event e;
             bool got = waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
             const auto stepStart = Clock::now();
+            nextFrame_ = stepStart + frameInterval;
             const bool hadEvents = got;
             if (waitsOnly) {
                 // The whole time slept counts, so that the waits end in wall
@@ -144,6 +181,10 @@ public:
                 step();
                 last = Clock::now();
                 continue;
+            } else if (!hadEvents && warming && !animating) {
+                warmUntil(stepStart + idleSlice);
+                last = Clock::now();
+                continue;
             }
             auto now = Clock::now();
             if (shown_ == &core_.stage()) {
@@ -159,7 +200,7 @@ public:
             updateCursor();
             updateTextInput();
         }
-        return 0;
+        return status_;
     }
 
     /// What a run with a frame limit prints as it ends (a benchmark aid).
@@ -190,16 +231,21 @@ private:
             shown_ = &core_.stage();
             warm_ = std::make_unique<WarmAhead>(core_.stage(), core_.renderer());
         });
+        // What the load and the first drawing freed (the parsed layout, the
+        // pictures' documents being read) goes back to the system.
+        idle_.push_back([] { malloc_trim(0); });
         idle_.push_back([this] { services_.sound.warmUp(); });
         idle_.push_back([this] { makeCursors(); });
-        idle_.push_back([this] { warmNext(); });
         return true;
     }
 
-    /// Prepares the art of the screens to come, one screen a step.
-    void warmNext() {
-        if (!warm_ || !warm_->step(scale())) return;
-        idle_.push_back([this] { warmNext(); });
+    /// Prepares what the screens to come need, until `deadline`.
+    void warmUntil(Clock::time_point deadline) {
+        if (Clock::now() < deadline) warm_->step(scale(), deadline);
+    }
+
+    static int millisecondsUntil(Clock::time_point t) {
+        return int(std::max<long>(0, std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count()));
     }
 
     void makeCursors() {
@@ -213,6 +259,7 @@ private:
     bool deliverEvent(const SDL_Event& e) {
         Delivered d = deliver(e, window_, *shown_);
         if (d.quit) quit_ = true;
+        if (d.exposed) showAll_ = true;
         if (d.toggleFullscreen) setFullscreen(!fullscreen_);
         return d.pointerMoved;
     }
@@ -227,6 +274,10 @@ private:
     /// The surface cairo draws into: the window's own when it is 32-bit,
     /// else a back buffer that SDL converts.
     SDL_Surface* drawingSurface(SDL_Surface* windowSurface) {
+        if (windowSurface != lastWindowSurface_) {
+            lastWindowSurface_ = windowSurface;
+            showAll_ = true;
+        }
         Uint32 format = windowSurface->format->format;
         if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) return windowSurface;
         if (!backBuffer_ || backBuffer_->w != windowSurface->w || backBuffer_->h != windowSurface->h) {
@@ -242,53 +293,71 @@ private:
         return surface ? Letterbox::of(surface->w, surface->h).scale : 1;
     }
 
-    /// Draws `stage` letterboxed into pixels of that size.
-    void drawInto(cairo_surface_t* target, int width, int height, const stage::Stage& stage) {
-        const Letterbox fit = Letterbox::of(width, height);
-        render::ContextPtr owned = render::contextOn(target);
-        cairo_t* cr = owned.get();
-        cairo_set_source_rgb(cr, 0.12, 0.16, 0.27);  // the letterbox bars
-        cairo_paint(cr);
-        cairo_translate(cr, fit.left, fit.top);
-        cairo_rectangle(cr, 0, 0, stageWidth * fit.scale, stageHeight * fit.scale);
-        cairo_clip(cr);
-        cairo_scale(cr, fit.scale, fit.scale);
-        core_.renderer().draw(cr, stage, fit.scale);
-    }
-
-    /// Draws `stage` as the window would without presenting it: what the
-    /// next present needs is then in the renderer's caches.
-    void drawAhead(const stage::Stage& stage) {
-        SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
-        SDL_Surface* surface = windowSurface ? drawingSurface(windowSurface) : nullptr;
-        if (!surface) return;
+    /// Draws `stage` letterboxed onto `surface`, which keeps what was drawn
+    /// on it before: only what changed is painted, and noted for the next
+    /// present.
+    void drawInto(SDL_Surface* surface, const stage::Stage& stage) {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         {
             render::SurfacePtr target(cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
                                                                           CAIRO_FORMAT_RGB24, surface->w, surface->h,
                                                                           surface->pitch));
-            drawInto(target.get(), surface->w, surface->h, stage);
+            const Letterbox fit = Letterbox::of(surface->w, surface->h);
+            render::ContextPtr owned = render::contextOn(target.get());
+            cairo_t* cr = owned.get();
+            if (!sameSurface(surface)) {
+                // A new surface (the first, a resize): the bars, and then the
+                // whole stage.
+                drawnOn_ = {surface, surface->pixels, surface->w, surface->h};
+                core_.renderer().invalidate();
+                cairo_set_source_rgb(cr, 0.12, 0.16, 0.27);
+                cairo_paint(cr);
+                showAll_ = true;
+            }
+            cairo_translate(cr, fit.left, fit.top);
+            cairo_rectangle(cr, 0, 0, stageWidth * fit.scale, stageHeight * fit.scale);
+            cairo_clip(cr);
+            cairo_scale(cr, fit.scale, fit.scale);
+            core_.renderer().draw(cr, stage, fit.scale);
+            const auto& painted = core_.renderer().lastPainted();
+            unshown_.insert(unshown_.end(), painted.begin(), painted.end());
+            cairo_surface_flush(target.get());
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+
+    /// The surface to draw on now, or null.
+    SDL_Surface* currentSurface() {
+        SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
+        return windowSurface ? drawingSurface(windowSurface) : nullptr;
+    }
+
+    /// Draws `stage` as the window would without presenting it: what the
+    /// next present needs is then in the renderer's caches, and on the
+    /// surface.
+    void drawAhead(const stage::Stage& stage) {
+        if (SDL_Surface* surface = currentSurface()) drawInto(surface, stage);
     }
 
     void present(std::uint64_t& drawn, Clock::time_point stepStart) {
         const auto drawStart = Clock::now();
+        struct Timed {
+            Clock::time_point start;
+            Clock::duration& into;
+            ~Timed() { into = Clock::now() - start; }
+        } timed{drawStart, lastDraw_};
         SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
-        if (!windowSurface) return;
+        if (!windowSurface) {
+            // The surface went with the display: nothing can be shown any more.
+            std::fprintf(stderr, "multiplos: the window can no longer be drawn: %s\n", SDL_GetError());
+            quit_ = true;
+            status_ = 1;
+            return;
+        }
         SDL_Surface* surface = drawingSurface(windowSurface);
         if (!surface) return;
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        {
-            render::SurfacePtr target(cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
-                                                                          CAIRO_FORMAT_RGB24, surface->w, surface->h,
-                                                                          surface->pitch));
-            drawInto(target.get(), surface->w, surface->h, *shown_);
-            cairo_surface_flush(target.get());
-        }
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        if (surface != windowSurface) SDL_BlitSurface(surface, nullptr, windowSurface, nullptr);
-        SDL_UpdateWindowSurface(window_);
+        drawInto(surface, *shown_);
+        show(surface, windowSurface);
         drawn = shown_->version();
         if (!firstPresent_) {
             firstPresent_ = true;
@@ -297,6 +366,26 @@ private:
         }
         frameLog_.add(millisecondsSince(stepStart), millisecondsSince(drawStart),
                       core_.renderer().lastRedrawnPixels());
+    }
+
+    /// Puts on the screen what was drawn since the last time (all of it
+    /// after an expose or a new surface).
+    void show(SDL_Surface* surface, SDL_Surface* windowSurface) {
+        std::vector<SDL_Rect> rects;
+        if (showAll_) rects.push_back({0, 0, surface->w, surface->h});
+        else
+            for (const render::PixelRect& r : unshown_) rects.push_back({r.x, r.y, r.width, r.height});
+        unshown_.clear();
+        showAll_ = false;
+        if (rects.empty()) return;
+        if (surface != windowSurface)
+            for (SDL_Rect& r : rects) SDL_BlitSurface(surface, &r, windowSurface, &r);
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    }
+
+    bool sameSurface(SDL_Surface* s) const {
+        return drawnOn_.surface == s && drawnOn_.pixels == s->pixels && drawnOn_.width == s->w &&
+               drawnOn_.height == s->h;
     }
 
     void updateCursor() {
@@ -332,8 +421,24 @@ private:
     bool coreStarted_ = false;
     std::deque<std::function<void()>> idle_;
     std::unique_ptr<WarmAhead> warm_;
+    // The pace of animation frames, and what a warm slice leaves for the
+    // next frame's drawing: as long as the last one took, and a margin.
+    static constexpr Clock::duration frameInterval = std::chrono::microseconds(16667);
+    static constexpr Clock::duration frameMargin = std::chrono::milliseconds(3);
+    static constexpr Clock::duration idleSlice = std::chrono::milliseconds(12);
+    Clock::time_point nextFrame_{};
+    Clock::duration lastDraw_{};
     SDL_Window* window_ = nullptr;
     SDL_Surface* backBuffer_ = nullptr;
+    SDL_Surface* lastWindowSurface_ = nullptr;
+    // What the renderer last drew on: a new surface is drawn on in full.
+    struct DrawnOn {
+        SDL_Surface* surface = nullptr;
+        void* pixels = nullptr;
+        int width = 0, height = 0;
+    } drawnOn_;
+    std::vector<render::PixelRect> unshown_;  // drawn, not yet put on the screen
+    bool showAll_ = true;
     SDL_Cursor* cursors_[3] = {};
     int cursor_ = -1;
     bool quit_ = false;
@@ -341,6 +446,7 @@ private:
     WindowState windowed_;
     bool typing_ = false;
     int frames_ = 0;
+    int status_ = 0;
     bool firstPresent_ = false;
     double firstPresentMs_ = 0;
     long firstPresentKiB_ = 0;

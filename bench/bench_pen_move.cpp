@@ -4,16 +4,10 @@
 // board and on a board that already holds 10,000 segments; the two should
 // cost about the same.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 
-#include "app/core.h"
-#include "platform/recording.h"
-#include "render/cairo_handles.h"
-#include "render/renderer.h"
+#include "app_fixture.h"
 
 namespace {
 
@@ -33,45 +27,15 @@ private:
     double x_ = 512, y_ = 300;
 };
 
-struct App {
-    common::Random random{3};
-    platform::RecordingSound sound;
-    platform::RecordingHttp http;
-    platform::MemoryStore store;
-    platform::RecordingBrowser browser;
-    platform::RecordingExit exit;
-    platform::FixedCalendar calendar{{2026, 12, 23}};
-    common::Settings settings{"https://velkaria.invalid/", "https://www.example.org/", "https://social.example.org/",
-                              "https://apps.example.org/", ""};
-    common::Services services{sound, http, store, browser, exit, calendar, random, settings};
-    app::Core core{services};
-    render::SurfacePtr surface{cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1024, 600)};
-    render::ContextPtr cr = render::contextOn(surface.get());
+struct App : bench::AppFixture {
     Scribble scribble;
     int movesInStroke = 0;
 
     App() {
-        if (!core.start(LAYOUT_DIR)) {
-            std::fprintf(stderr, "the layout does not load\n");
-            std::abort();
-        }
-        auto& s = core.stage();
-        s.advance(10);
-        tap(s.find("nivel1")->stageBounds().centre());
-        s.advance(3);
-        tap(s.find("ativaLapis")->stageBounds().centre());
+        tap("nivel1");
+        stage().advance(3);
+        tap("ativaLapis");
         draw();
-    }
-    void tap(stage::Point p) {
-        auto& s = core.stage();
-        s.pointerMove(p.x, p.y);
-        s.pointerDown(p.x, p.y);
-        s.pointerUp(p.x, p.y);
-    }
-    /// What the window does when the stage has changed.
-    void draw() {
-        core.renderer().draw(cr.get(), core.stage(), 1);
-        cairo_surface_flush(surface.get());
     }
     /// One pointer move with the button held, and the redraw after it. A
     /// new stroke begins every 50 moves, as a pupil lifts the pen.
@@ -94,7 +58,7 @@ struct App {
         auto& s = core.stage();
         if (movesInStroke > 0) s.pointerUp(s.pointer().x, s.pointer().y);
         movesInStroke = 0;
-        tap(s.find("lapis.packColorsLapis.btnErase")->stageBounds().centre());
+        tap("lapis.packColorsLapis.btnErase");
         scribble = Scribble{};
         draw();
     }

@@ -10,8 +10,6 @@
 //   bench_server [--seconds S] [--disk DIR] [--tmpfs DIR] [--threads N] [--wait MICROSECONDS] [--max-group N]
 //
 // --wait and --max-group set the grouping (the service's defaults when left out).
-#include <curl/curl.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,13 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/demo_seed.h"
-#include "server/http_server.h"
-#include "server/passwords.h"
-#include "server/service.h"
-#include "server/sqlite_storage.h"
-#include "server/tokens.h"
-#include "wire/form_codec.h"
+#include "support/local_platform.h"
 
 namespace {
 
@@ -54,65 +46,22 @@ class Platform {
 public:
     Platform(std::string name, const std::filesystem::path& parent, server::sqlite::WriteGrouping grouping,
              unsigned threads)
-        : name_(std::move(name)) {
-        std::string pattern = (parent / "velkaria-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::perror(pattern.c_str());
-            std::exit(2);
-        }
-        folder_ = pattern;
-        storage_ = std::make_unique<server::SqliteStorage>(folder_, static_cast<int>(threads), grouping);
-        passwords_ = std::make_unique<server::PasswordHasher>(server::HashLimits::minimal(), 2);
-        service_ = std::make_unique<server::Service>(server::ServiceContext{
-            *storage_, *passwords_, [] { return static_cast<std::int64_t>(std::time(nullptr)); }});
-        server::HttpServerOptions options;
-        options.address = *server::ListenAddress::parse("127.0.0.1:0");
-        options.threads = threads;
-        http_ = std::make_unique<server::HttpServer>(
-            options, [this](const server::HttpRequest& request) { return service_->handle(request); });
-
-        server::seedDemo(*storage_, "26");
-        auto now = static_cast<std::int64_t>(std::time(nullptr));
-        std::string hash = passwords_->hash("senha-bench");
-        for (int i = 0; i < maxClients; ++i) {
-            server::NewPupil pupil;
-            pupil.userName = "aluno.b" + std::to_string(i);
-            pupil.fullName = "Aluno B";
-            pupil.passwordHash = hash;
-            pupil.schoolCode = "VELKARIA";
-            pupil.classLabel = "5A-26";
-            storage_->addPupil(pupil);
-            std::string token = server::newToken();
-            storage_->addSession(storage_->findPupil(pupil.userName)->id, server::hashToken(token), now,
-                                 now + server::tokenLifetimeSeconds);
-            users_.push_back(pupil.userName);
-            tokens_.push_back(token);
-        }
-    }
-    ~Platform() {
-        http_.reset();
-        service_.reset();
-        storage_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+        : name_(std::move(name)),
+          local_({.parent = parent, .grouping = grouping, .threads = threads, .pupils = maxClients}) {}
 
     const std::string& name() const { return name_; }
-    std::string reportUrl() const {
-        return "http://127.0.0.1:" + std::to_string(http_->port()) + "/appsinfophp.php?noCache=900";
-    }
-    const std::string& user(int i) const { return users_[static_cast<std::size_t>(i)]; }
-    const std::string& token(int i) const { return tokens_[static_cast<std::size_t>(i)]; }
+    std::string reportUrl() const { return local_.url("appsinfophp.php?noCache=900"); }
+    std::string reportBody(int i) const { return local_.reportBody(i); }
     std::atomic<long> acknowledged{0};
 
     /// Prints the stored answers against the acknowledged reports.
     bool noneLost() {
         long stored = 0;
-        for (const std::string& user : users_) {
-            auto account = storage_->findPupil(user);
-            if (auto counters = storage_->counters(account->id, 28, 28)) stored += counters->answers;
+        for (int i = 0; i < local_.pupils(); ++i) {
+            auto account = local_.storage().findPupil(local_.user(i));
+            if (auto counters = local_.storage().counters(account->id, 28, 28)) stored += counters->answers;
         }
-        auto [groups, writes] = storage_->writeGroups();
+        auto [groups, writes] = local_.storage().writeGroups();
         std::printf("%-22s acknowledged %ld, stored %ld, lost %ld; %.1f writes a commit\n", name_.c_str(),
                     acknowledged.load(), stored, acknowledged.load() - stored,
                     groups ? double(writes) / double(groups) : 0.0);
@@ -121,19 +70,8 @@ public:
 
 private:
     std::string name_;
-    std::filesystem::path folder_;
-    std::unique_ptr<server::SqliteStorage> storage_;
-    std::unique_ptr<server::PasswordHasher> passwords_;
-    std::unique_ptr<server::Service> service_;
-    std::unique_ptr<server::HttpServer> http_;
-    std::vector<std::string> users_;
-    std::vector<std::string> tokens_;
+    bench::LocalPlatform local_;
 };
-
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
 
 struct Figures {
     double perSecond = 0;
@@ -144,44 +82,19 @@ struct Figures {
 /// One client: reports until `end`, keeping each acknowledged report's latency.
 void client(Platform& platform, int index, Clock::time_point end, std::vector<double>& latencies,
             long& refused) {
-    CURL* easy = curl_easy_init();
-    curl_slist* headers =
-        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
-    std::string flags = "1";
-    for (int i = 1; i < 30; ++i) flags += ",0";
-    std::string body = wire::encodeForm({{"user", platform.user(index)},
-                                         {"gr", "28"},
-                                         {"app", "28"},
-                                         {"freq", "0"},
-                                         {"nc", "1"},
-                                         {"nt", "1"},
-                                         {"probl", flags},
-                                         {"action", "insere"},
-                                         {"token", platform.token(index)}});
+    bench::Client client;
     std::string url = platform.reportUrl();
-    std::string reply;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
+    std::string body = platform.reportBody(index);
     while (Clock::now() < end) {
-        reply.clear();
         auto start = Clock::now();
-        long status = 0;
-        bool sent = curl_easy_perform(easy) == CURLE_OK;
-        if (sent) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        if (sent && status == 200 && reply == "erro=0") {
+        bench::Client::Reply reply = client.post(url, body);
+        if (reply.status == 200 && reply.body == "erro=0") {
             latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             platform.acknowledged++;
         } else {
             ++refused;
         }
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
 }
 
 Figures measure(Platform& platform, int clients, double seconds) {
@@ -235,7 +148,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_server [--seconds S] [--disk DIR] [--tmpfs DIR] [--threads N] [--wait US] [--max-group N]\n");
         return 64;
     }
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     const server::sqlite::WriteGrouping grouped = settings.grouping;
     const server::sqlite::WriteGrouping alone{1, std::chrono::microseconds(0)};
     std::vector<std::unique_ptr<Platform>> platforms;
@@ -269,6 +181,6 @@ int main(int argc, char** argv) {
     bool noneLost = true;
     for (auto& platform : platforms) noneLost = platform->noneLost() && noneLost;
     platforms.clear();
-    curl_global_cleanup();
+
     return noneLost ? 0 : 1;
 }

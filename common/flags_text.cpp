@@ -19,7 +19,10 @@ std::vector<int> readFlags(const std::string& text, std::size_t count) {
     while (index < flags.size() && start <= text.size()) {
         std::size_t comma = text.find(',', start);
         std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        flags[index++] = readInt(item);
+        // A flag is answered or not: any other whole number than 0 counts
+        // as answered, as every test of a flag compares it with 0, and is
+        // kept as 1, so that the reports carry thirty 0s and 1s.
+        flags[index++] = readInt(item) != 0 ? 1 : 0;
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

@@ -10,8 +10,8 @@ namespace common {
 
 std::string writeFlags(const std::vector<int>& flags);
 
-/// `count` flags from a text: its first `count` items, each read as a whole
-/// number (anything else counting as 0), missing ones 0.
+/// `count` flags from a text: its first `count` items, each 1 when it reads
+/// as a whole number other than 0 and 0 otherwise (missing ones too).
 std::vector<int> readFlags(const std::string& text, std::size_t count);
 
 }  // namespace common

@@ -31,7 +31,7 @@ public:
     /// At start-up: the layer and the toggle hidden, the toggle wired.
     virtual void wire(stage::Clip& root) = 0;
     /// The toggle shown at the top of the screen or at its bottom, with the
-    /// layer hidden and its colour pack placed to match.
+    /// layer hidden and its colour pack in its place.
     virtual void showToggle(bool atBottom) = 0;
     /// The toggle and the layer hidden (back on the menu).
     virtual void hide() = 0;

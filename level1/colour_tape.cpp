@@ -21,14 +21,42 @@ const TapeColour& secondOf(const Tape& t) { return tapeColours()[std::size_t(t.m
 
 const std::array<TapeColour, 5>& tapeColours() {
     static const std::array<TapeColour, 5> colours{{
-        {0x0033CC, "Azul", "azuis", "azul"},
-        {0xFF0000, "Vermelho", "vermelhos", "vermelho"},
-        {0x00FF00, "Verde", "verdes", "verde"},
-        {0xFFFF00, "Amarelo", "amarelos", "amarelo"},
-        {0x9933CC, "Roxo", "roxos", "roxo"},
+        {0x0033CC, "Azul", "azuis", "azul", "\u25CF", 0xFFFFFF},          // ●
+        {0xFF0000, "Vermelho", "vermelhos", "vermelho", "\u25B2", 0xFFFFFF},  // ▲
+        {0x00FF00, "Verde", "verdes", "verde", "\u25A0", 0x1F2A44},        // ■
+        {0xFFFF00, "Amarelo", "amarelos", "amarelo", "\u25C6", 0x1F2A44},  // ◆
+        {0x9933CC, "Roxo", "roxos", "roxo", "\u2605", 0xFFFFFF},           // ★
     }};
     return colours;
 }
+
+namespace {
+const TapeColour white{tapeWhite, "Branco", "brancos", "branco", "", 0x1F2A44};
+constexpr std::uint32_t optionInk = 0x1F2A44;
+}
+
+const TapeColour& tapeColourOf(std::uint32_t rgb) {
+    for (const auto& c : tapeColours())
+        if (c.rgb == rgb) return c;
+    return white;
+}
+
+const TapeColour& tapeColourNamed(const std::string& option) {
+    for (const auto& c : tapeColours())
+        if (option == c.option) return c;
+    return white;
+}
+
+namespace {
+
+/// A square shows its colour's cue in the ink that stands out on the
+/// colour; an option, on its light face, in the ink of its name.
+void showCue(stage::TextField& cue, const TapeColour& colour, bool onTheColour) {
+    cue.setText(colour.cue);
+    cue.setTextColor(onTheColour ? colour.cueInk : optionInk);
+}
+
+}  // namespace
 
 std::uint32_t squareColour(const Tape& t, int n) {
     if (n % t.k == 0) return mainOf(t).rgb;
@@ -105,6 +133,7 @@ void Exercise10::generate() {
     for (int i = 1; i <= 3; ++i) {
         sheet_.switchOn(indexed("bt", i), true);
         sheet_.get(indexed("txt10", i)).setAlpha(1);
+        sheet_.get(indexed("pista10op", i)).setAlpha(1);
         sheet_.show(indexed("certo10", i), false);
         sheet_.show(indexed("errado10", i), false);
     }
@@ -116,8 +145,16 @@ void Exercise10::generate() {
     TapeDraw draw = drawTape(sheet_.services().random);
     tape_ = draw.tape;
     const auto& names = draw.options;
-    for (int i = 1; i <= 3; ++i) sheet_.setText(indexed("txt10", i), names[std::size_t(i - 1)]);
-    for (int n = 1; n <= squares; ++n) common::colorClip(sheet_.get(indexed("backSquare10", n)), squareColour(tape_, n));
+    for (int i = 1; i <= 3; ++i) {
+        sheet_.setText(indexed("txt10", i), names[std::size_t(i - 1)]);
+        showCue(sheet_.get<stage::TextField>(indexed("pista10op", i)), tapeColourNamed(names[std::size_t(i - 1)]), false);
+    }
+    // Each square is tinted whole, so its cue is a node of its own on top of it.
+    for (int n = 1; n <= squares; ++n) {
+        std::uint32_t rgb = squareColour(tape_, n);
+        common::colorClip(sheet_.get(indexed("backSquare10", n)), rgb);
+        showCue(sheet_.get<stage::TextField>(indexed("pista10", n)), tapeColourOf(rgb), true);
+    }
 
     sheet_.show("PR", false);
     sheet_.setText("txt10e", tapeQuestion(tape_));
@@ -131,6 +168,7 @@ void Exercise10::pick(int option) {
     if (sheet_.textOf(indexed("txt10", option)) != solucao10_) {
         sheet_.switchOn(indexed("bt", option), false);
         sheet_.get(indexed("txt10", option)).setAlpha(0.3);
+        sheet_.get(indexed("pista10op", option)).setAlpha(0.3);
         sheet_.show(indexed("errado10", option), true);
         sheet_.report(false);
         return;
@@ -140,6 +178,7 @@ void Exercise10::pick(int option) {
         if (i == option) continue;
         sheet_.switchOn(indexed("bt", i), false);
         sheet_.get(indexed("txt10", i)).setAlpha(0.3);
+        sheet_.get(indexed("pista10op", i)).setAlpha(0.3);
     }
     sheet_.get(indexed("bt", option)).setMouseEnabled(false);  // keeps its look
     sheet_.report(true);

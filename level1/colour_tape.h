@@ -16,10 +16,19 @@ struct TapeColour {
     const char* option;    ///< on an option: "Azul"
     const char* plural;    ///< "azuis"
     const char* singular;  ///< "azul"
+    /// The second cue, for a pupil who does not tell the colours apart: a
+    /// shape of its own drawn on every square of the colour and beside its
+    /// option's name, in an ink that stands out on the colour.
+    const char* cue;
+    std::uint32_t cueInk;
 };
 /// Blue, red, green, yellow and purple, by position 0 to 4.
 const std::array<TapeColour, 5>& tapeColours();
 inline constexpr std::uint32_t tapeWhite = 0xFFFFFF;
+/// The colour of a square or option by its colour or its option name; white
+/// ("Branco") has no shape: the empty square is its cue.
+const TapeColour& tapeColourOf(std::uint32_t rgb);
+const TapeColour& tapeColourNamed(const std::string& option);
 
 /// A drawn tape: main colour C (1 to 4) and second colour P = C − 1, the
 /// pattern length k and the position asked p.

@@ -45,7 +45,7 @@ void KeyCarry::wire(stage::Node& piece, Steps steps) {
         if (isPick(e)) {
             e.preventDefault();  // no click: a press would start a drag
             if (carrying) putDown(steps);
-            else pickUp(piece, steps);
+            else if (piece.mouseEnabled()) pickUp(piece, steps);  // a piece locked by the correction stays
         } else if (carrying && stepOf(e.key) != 0) {
             e.preventDefault();  // the arrows move the piece, not the focus
             move(piece, steps, stepOf(e.key));

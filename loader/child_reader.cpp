@@ -175,6 +175,11 @@ void readText(ElementReader& element, stage::ChildDef& def, ReadContext& context
     }
     def.restrict = element.text("restrict").value_or("");
     def.tabIndex = element.integer("tabindex", -1);
+    if (auto fit = element.text("fit")) {
+        if (*fit == "shrink") def.shrinkToFit = true;
+        else element.errorAt("fit", "fit must be \"shrink\"");
+    }
+    def.minSize = readPositive(element, "minsize").value_or(def.minSize);
 
     bool hasInline = false;
     for (pugi::xml_node child : element.node().children())
@@ -204,6 +209,7 @@ void readCombo(ElementReader& element, stage::ChildDef& def, ReadContext& contex
             def.rowCount = *rows;
         }
     }
+    def.listRowHeight = readPositive(element, "rowheight").value_or(0);
     forEachElement(context.file, context.diagnostics, element.node(), [&](pugi::xml_node inner) {
         if (std::string_view(inner.name()) != "item") {
             context.diagnostics.error(context.file.name(), context.file.lineOf(inner),

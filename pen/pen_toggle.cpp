@@ -9,7 +9,7 @@ void PenToggle::wire(stage::Clip& root) {
     button.on(stage::EventType::Press, [this](stage::Event&) { f_ativaLapis(); }, "f_ativaLapis");
     button.hide();
     button.setPosition(places::penToggleX, places::penToggleTop);
-    pack().setPosition(places::packX, places::penToggleTop);
+    pack().setPosition(places::packX, places::packY);
 }
 
 void PenToggle::showToggle(bool atBottom) {
@@ -17,7 +17,7 @@ void PenToggle::showToggle(bool atBottom) {
     auto& button = toggle();
     button.show();
     button.setPosition(places::penToggleX, atBottom ? places::penToggleBottom : places::penToggleTop);
-    pack().setPosition(places::packX, atBottom ? places::packBottom : places::packTop);
+    pack().setPosition(places::packX, places::packY);
 }
 
 void PenToggle::hide() {

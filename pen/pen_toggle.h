@@ -1,5 +1,6 @@
-// The pen toggle `ativaLapis` and where it and the pen layer stand: at the
-// top of the screen over the lessons, at the bottom over the two levels.
+// The pen toggle `ativaLapis` and where it and the pen layer stand: the
+// toggle at the top of the screen over the lessons, at the bottom over the
+// two levels; the colour pack at the top-left in all three.
 // A press on the toggle shows the pen layer or hides it again.
 #pragma once
 
@@ -13,9 +14,12 @@ namespace places {
 inline constexpr double penToggleX = 996.75;
 inline constexpr double penToggleTop = 27.25;
 inline constexpr double penToggleBottom = 575;
-inline constexpr double packX = 1539.2;
-inline constexpr double packTop = -235.35;
-inline constexpr double packBottom = 312.65;
+// The colour pack, in the layer's coordinates: at the top-left of the
+// screen in every activity (stage x 10 to 302, y 16 to 64), over the small
+// title and nothing that takes a press. Beside the toggle it covered the
+// lessons' top buttons and the bottom row of the levels' keypads.
+inline constexpr double packX = 965;
+inline constexpr double packY = -223;
 inline constexpr double penLayerX = -655;
 inline constexpr double penLayerY = 263;
 }  // namespace places

@@ -52,6 +52,8 @@ void WritePen::setUp() {
     spBoard_->on(EventType::Move, [this](stage::Event& e) { boardMove(e); }, "boardMove");
     spBoard_->on(EventType::Press, [this](stage::Event& e) { boardDown(e); }, "boardDown");
     spBoard_->on(EventType::Release, [this](stage::Event&) { boardUp(); }, "boardUp");
+    // The board takes presses to draw, but is no control: Tab passes over it.
+    spBoard_->setTabStop(stage::TabStop::Never);
     btnErase.on(EventType::Click, [this](stage::Event&) { eraseClicked(); }, "eraseClicked");
     pack.get<stage::Button>("btnUp").on(EventType::Click, [this](stage::Event&) { upClicked(); }, "upClicked");
     pack.get<stage::Button>("btnDown").on(EventType::Click, [this](stage::Event&) { downClicked(); }, "downClicked");

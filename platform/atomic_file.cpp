@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace platform::files {
@@ -130,17 +131,23 @@ bool replaceAtomically(const std::string& dir, const std::string& target, const 
 
 bool rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
-void removeLeftoverTemporaries(const std::string& dir, const std::string& target) {
+void removeLeftoverTemporaries(const std::string& dir, const std::string& target, int olderThanSeconds) {
     std::string base = target.substr(target.rfind('/') + 1);
     const std::string prefix = base + ".tmp-";
     const std::size_t randomPart = sizeof temporarySuffix - 1 - (sizeof ".tmp-" - 1);
     DIR* folder = ::opendir(dir.c_str());
     if (!folder) return;
+    const std::time_t now = std::time(nullptr);
     std::vector<std::string> leftovers;
     while (dirent* entry = ::readdir(folder)) {
         std::string name = entry->d_name;
-        if (name.size() == prefix.size() + randomPart && name.compare(0, prefix.size(), prefix) == 0)
-            leftovers.push_back(dir + "/" + name);
+        if (name.size() != prefix.size() + randomPart || name.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat info {};
+        if (olderThanSeconds > 0 &&
+            (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+             now - info.st_mtime < olderThanSeconds))
+            continue;
+        leftovers.push_back(dir + "/" + name);
     }
     ::closedir(folder);
     for (const std::string& path : leftovers) ::unlink(path.c_str());

@@ -72,7 +72,9 @@ bool replaceAtomically(const std::string& dir, const std::string& target, const 
 bool rename(const std::string& from, const std::string& to);
 
 /// Removes the temporary files that writes of `target` left behind when
-/// they were interrupted before their rename.
-void removeLeftoverTemporaries(const std::string& dir, const std::string& target);
+/// they were interrupted before their rename; with `olderThanSeconds`, only
+/// those not touched for that long (a younger one may be another
+/// instance's write under way).
+void removeLeftoverTemporaries(const std::string& dir, const std::string& target, int olderThanSeconds = 0);
 
 }  // namespace platform::files

@@ -35,7 +35,9 @@ void FileStore::open(const std::string& name) {
     name_ = name;
     usable_ = isUsableName(name);
     values_.clear();
-    if (usable_) read();
+    if (!usable_) return;
+    files::removeLeftoverTemporaries(dir_, path(), staleTemporarySeconds);
+    read();
 }
 
 void FileStore::read() {

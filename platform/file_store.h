@@ -14,13 +14,18 @@ class FileStore : public Store {
 public:
     /// Files bigger than this are not read (they read as an empty store).
     static constexpr std::size_t maxFileBytes = 1 << 20;
+    /// A temporary file of the store older than this is what a write cut
+    /// short (a kill, a crash) left behind; opening the store removes it.
+    /// A younger one may be another instance's write under way.
+    static constexpr int staleTemporarySeconds = 5 * 60;
 
     /// `dir` is created (mode 0700) on the first flush if it is missing.
     explicit FileStore(std::string dir) : dir_(std::move(dir)) {}
 
     /// A name is usable when it has 1 to 64 characters from A-Z a-z 0-9 _ -;
     /// an unusable name opens an empty store that cannot be flushed, so that
-    /// no name can reach outside the folder.
+    /// no name can reach outside the folder. Opening also removes the
+    /// store's stale temporary files.
     void open(const std::string& name) override;
     StoreValue get(const std::string& key) const override;
     /// Keeps the value in memory only; flush() writes it through.

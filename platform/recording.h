@@ -153,4 +153,15 @@ private:
     std::optional<std::int64_t> seconds_;
 };
 
+/// Every service recorded, and a fixed date: the app as the tests and the
+/// benchmarks run it.
+struct RecordingServices {
+    RecordingSound sound;
+    RecordingHttp http;
+    MemoryStore store;
+    RecordingBrowser browser;
+    RecordingExit exit;
+    FixedCalendar calendar{{2026, 12, 23}};
+};
+
 }  // namespace platform

@@ -12,27 +12,55 @@ ArtCache::ArtCache(std::shared_ptr<SvgDocuments> documents) : documents_(std::mo
 
 ArtCache::~ArtCache() = default;
 
-void ArtCache::clear() { rasters_.clear(); }
+namespace {
+
+std::size_t bytesOf(cairo_surface_t* surface) {
+    if (!surface) return 0;
+    return std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
+}
+
+}  // namespace
+
+std::string ArtCache::keyOf(const std::string& file, int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height) + ":" + file;
+}
+
+void ArtCache::clear() {
+    rasters_.clear();
+    bytes_ = 0;
+}
 
 void ArtCache::endFrame() {
     for (auto it = rasters_.begin(); it != rasters_.end();) {
         if (!it->second.ahead && frame_ - it->second.lastUsed > keepFrames) {
+            bytes_ -= bytesOf(it->second.surface.get());
             it = rasters_.erase(it);
         } else {
             ++it;
         }
     }
+    while (bytes_ > budget_) {
+        auto oldest = rasters_.end();
+        for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+            if (it->second.surface && it->second.lastUsed < frame_ &&
+                (oldest == rasters_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == rasters_.end()) break;  // all of it is on screen
+        bytes_ -= bytesOf(oldest->second.surface.get());
+        rasters_.erase(oldest);
+    }
     ++frame_;
 }
 
 cairo_surface_t* ArtCache::raster(const std::string& file, int width, int height) {
-    std::string key = std::to_string(width) + "x" + std::to_string(height) + ":" + file;
+    std::string key = keyOf(file, width, height);
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
         it->second.lastUsed = frame_;
         it->second.ahead = it->second.ahead && ahead_;
         return it->second.surface.get();
     }
+    ++made_;
     Raster raster{nullptr, frame_, ahead_};
     if (long(width) * height > maxPixels) {
         documents_->problems().report("the picture " + file + " is too large to draw at " +
@@ -47,6 +75,7 @@ cairo_surface_t* ArtCache::raster(const std::string& file, int width, int height
         }
     }
     cairo_surface_t* drawn = raster.surface.get();
+    bytes_ += bytesOf(drawn);
     rasters_.emplace(std::move(key), std::move(raster));
     return drawn;
 }
@@ -62,38 +91,60 @@ bool ArtCache::boxOf(const stage::ArtRef& art, stage::Rect& box) {
     return true;
 }
 
-void ArtCache::draw(cairo_t* cr, const stage::ArtRef& art) {
-    stage::Rect box;
-    if (!art.present() || !boxOf(art, box)) return;
-    stage::Matrix m = pixelMatrix(cr);
+namespace {
+
+/// Where a picture lands in pixels, and the size of its raster.
+struct Placement {
+    bool wholePixels = false;  ///< axis-aligned: painted at (left, top) unscaled
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+/// False when the picture covers no pixel.
+bool place(const stage::Matrix& m, const stage::Rect& box, Placement& p) {
     if (axisAligned(m)) {
         // Whole pixels: neighbouring pictures meet without seams and stay sharp.
         stage::Rect d = m.apply(box);
-        int left = int(std::lround(d.x)), top = int(std::lround(d.y));
-        int width = int(std::lround(d.right())) - left, height = int(std::lround(d.bottom())) - top;
-        if (width <= 0 || height <= 0) return;
-        cairo_surface_t* surface = raster(art.file, width, height);
-        if (!surface) return;
-        cairo_save(cr);
-        enterPixelSpace(cr);
-        cairo_set_source_surface(cr, surface, left, top);
-        cairo_rectangle(cr, left, top, width, height);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        return;
+        p.wholePixels = true;
+        p.left = int(std::lround(d.x));
+        p.top = int(std::lround(d.y));
+        p.width = int(std::lround(d.right())) - p.left;
+        p.height = int(std::lround(d.bottom())) - p.top;
+    } else {
+        // Rotated or mirrored: a raster at the drawn size, resampled into place.
+        p.width = int(std::ceil(std::hypot(m.a, m.b) * box.width));
+        p.height = int(std::ceil(std::hypot(m.c, m.d) * box.height));
     }
-    // Rotated or mirrored: a raster at the drawn size, resampled into place.
-    int width = int(std::ceil(std::hypot(m.a, m.b) * box.width));
-    int height = int(std::ceil(std::hypot(m.c, m.d) * box.height));
-    if (width <= 0 || height <= 0) return;
-    cairo_surface_t* surface = raster(art.file, width, height);
+    return p.width > 0 && p.height > 0;
+}
+
+}  // namespace
+
+void ArtCache::keep(const stage::ArtRef& art, const stage::Matrix& pixels) {
+    stage::Rect box;
+    Placement p;
+    if (!art.present() || !boxOf(art, box) || !place(pixels, box, p)) return;
+    auto it = rasters_.find(keyOf(art.file, p.width, p.height));
+    if (it != rasters_.end()) it->second.lastUsed = frame_;
+}
+
+void ArtCache::draw(cairo_t* cr, const stage::ArtRef& art) {
+    stage::Rect box;
+    Placement p;
+    if (!art.present() || !boxOf(art, box) || !place(pixelMatrix(cr), box, p)) return;
+    cairo_surface_t* surface = raster(art.file, p.width, p.height);
     if (!surface) return;
     cairo_save(cr);
-    cairo_translate(cr, box.x, box.y);
-    cairo_scale(cr, box.width / width, box.height / height);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_rectangle(cr, 0, 0, width, height);
+    if (p.wholePixels) {
+        enterPixelSpace(cr);
+        cairo_set_source_surface(cr, surface, p.left, p.top);
+        cairo_rectangle(cr, p.left, p.top, p.width, p.height);
+    } else {
+        cairo_translate(cr, box.x, box.y);
+        cairo_scale(cr, box.width / p.width, box.height / p.height);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_rectangle(cr, 0, 0, p.width, p.height);
+    }
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -23,19 +23,31 @@ public:
     /// Paints the art in the context's user space (the node's coordinates).
     /// Missing or broken pictures draw nothing.
     void draw(cairo_t* cr, const stage::ArtRef& art);
+    /// Counts the raster of the art, placed so (user space to pixels), as
+    /// used in this frame: it is on screen, though not painted again.
+    void keep(const stage::ArtRef& art, const stage::Matrix& pixels);
     /// The box the art is drawn in: its own, or the picture's size when it gives none.
     bool boxOf(const stage::ArtRef& art, stage::Rect& box);
 
     /// Drops rasters not painted during the last `keepFrames` frames, except
-    /// those made ahead that have not been drawn yet.
+    /// those made ahead that have not been drawn yet; then, while the rest
+    /// take more than the budget, the longest unused of those not painted in
+    /// this frame.
     void endFrame();
+    /// The bytes the rasters may take (the budget above).
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t bytes() const { return bytes_; }
     /// While on, the rasters made are kept until they are first drawn.
     void keepUntilDrawn(bool on) { ahead_ = on; }
     void clear();
     std::size_t rasterCount() const { return rasters_.size(); }
+    /// Rasters made so far (a measure of progress).
+    std::uint64_t made() const { return made_; }
 
     /// Frames a raster survives unused (it may come back when a clip shows again).
     static constexpr std::uint64_t keepFrames = 120;
+    /// The budget at one pixel a stage pixel: a screen's art fits a few times.
+    static constexpr std::size_t budgetAtScale1 = 16u << 20;
     /// Larger rasters are refused (a layout mistake, not a picture to keep).
     static constexpr long maxPixels = 8192L * 8192L;
 
@@ -47,11 +59,15 @@ private:
     };
     /// The picture at width × height pixels, or null.
     cairo_surface_t* raster(const std::string& file, int width, int height);
+    static std::string keyOf(const std::string& file, int width, int height);
 
     std::shared_ptr<SvgDocuments> documents_;
     std::unordered_map<std::string, Raster> rasters_;  // key: "<width>x<height>:<file>"
     std::uint64_t frame_ = 1;
     bool ahead_ = false;
+    std::size_t bytes_ = 0;
+    std::uint64_t made_ = 0;
+    std::size_t budget_ = budgetAtScale1;
 };
 
 }  // namespace render

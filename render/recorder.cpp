@@ -38,6 +38,11 @@ void Recorder::background() {
 }
 
 void Recorder::tree(const stage::Node& node, const stage::Matrix& parentPixels, bool asShown) {
+    if (stopped_ ||
+        (deadline_ && texts_.made() > madeAtStart_ && std::chrono::steady_clock::now() > *deadline_)) {
+        stopped_ = true;
+        return;
+    }
     if ((!node.visible() && !asShown) || node.isMask()) return;
     double alpha = asShown ? 1.0 : std::min(node.alpha(), 1.0);
     if (!(alpha > 0)) return;

@@ -2,6 +2,9 @@
 // bottom child first, masks and layers as brackets, the open popup last.
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include "render/art_cache.h"
 #include "render/display_list.h"
 #include "render/text_cache.h"
@@ -20,6 +23,14 @@ public:
     /// opaque (what it holds as it is): the look it will have once shown.
     void tree(const stage::Node& node, const stage::Matrix& parentPixels, bool asShown = false);
     void popup(const stage::Popup& popup);
+    /// Records no further node once the clock is past `deadline` and some
+    /// text was laid out afresh (the list is then cut short, fit for
+    /// warming only).
+    void stopAt(std::chrono::steady_clock::time_point deadline) {
+        deadline_ = deadline;
+        madeAtStart_ = texts_.made();
+    }
+    bool stopped() const { return stopped_; }
     /// The keyboard's focus ring around a node, above the tree.
     void focusRing(const stage::Node& focused);
 
@@ -34,6 +45,9 @@ private:
     ArtCache& art_;
     TextCache& texts_;
     DisplayList& list_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    bool stopped_ = false;
+    std::uint64_t madeAtStart_ = 0;
 };
 
 /// False for a transform that squashes everything to nothing (or is not a number).

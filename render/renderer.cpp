@@ -104,17 +104,21 @@ const std::vector<std::string>& Renderer::problems() const {
 
 void Renderer::warmUp() { texts_.warmUp(); }
 
-void Renderer::warm(const stage::Node& node, double scale) {
+bool Renderer::warm(const stage::Node& node, double scale, std::optional<Deadline> deadline) {
     // Played onto one pixel: the caches fill, the pixel is thrown away.
     SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     ContextPtr cr = contextOn(scratch.get());
     DisplayList list = begin(cr.get(), scale);
+    art_.keepUntilDrawn(true);
+    texts_.keepUntilDrawn(true);
     Recorder recorder(art_, texts_, list);
+    if (deadline) recorder.stopAt(*deadline);
     stage::Matrix parent = node.parent() ? node.parent()->globalTransform() : stage::Matrix{};
     recorder.tree(node, list.stagePixels * parent, true);
-    art_.keepUntilDrawn(true);
-    play(cr.get(), list, nullptr);
+    bool done = !recorder.stopped() && play(cr.get(), list, nullptr, deadline);
     art_.keepUntilDrawn(false);
+    texts_.keepUntilDrawn(false);
+    return done;
 }
 
 void Renderer::clearCaches() {
@@ -127,6 +131,7 @@ void Renderer::clearCaches() {
 
 DisplayList Renderer::begin(cairo_t* cr, double scale) {
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    art_.setBudget(std::size_t(ArtCache::budgetAtScale1 * std::max(1.0, scale * scale)));
     DisplayList list;
     stage::Matrix pixels = pixelMatrix(cr);
     double have = std::hypot(pixels.a, pixels.b);
@@ -166,10 +171,13 @@ cairo_surface_t* Renderer::frameFor(const PixelRect& output) {
     return frame_.get();
 }
 
-void Renderer::play(cairo_t* cr, const DisplayList& list, const std::vector<PixelRect>* onlyWhere) {
+bool Renderer::play(cairo_t* cr, const DisplayList& list, const std::vector<PixelRect>* onlyWhere,
+                    std::optional<Deadline> deadline) {
     double sx = 1, sy = 1;
     cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
     Player player{art_, texts_, vectors_, cr, {1 / sx, 0, 0, 1 / sy, 0, 0}, list.output};
+    // With a deadline it stops once past it, when it has made something.
+    const std::uint64_t madeAtStart = art_.made() + texts_.made();
     cairo_save(cr);
     if (onlyWhere) {
         player.place({});
@@ -184,8 +192,20 @@ void Renderer::play(cairo_t* cr, const DisplayList& list, const std::vector<Pixe
             continue;
         player.place(op.pixels);
         std::visit([&](const auto& data) { player(data, op); }, op.data);
+        if (deadline && art_.made() + texts_.made() > madeAtStart && Deadline::clock::now() > *deadline) {
+            cairo_restore(cr);
+            return false;
+        }
     }
     cairo_restore(cr);
+    return true;
+}
+
+void Renderer::setTarget(Target target) {
+    if (target == target_) return;
+    target_ = target;
+    frame_.reset();
+    invalidate();
 }
 
 void Renderer::draw(cairo_t* cr, const stage::Stage& stage, double scale) {
@@ -197,12 +217,15 @@ void Renderer::draw(cairo_t* cr, const stage::Stage& stage, double scale) {
     if (const stage::Popup* popup = stage.popup()) recorder.popup(*popup);
 
     const PixelRect output = list->output;
+    painted_.clear();
     if (output.empty()) {
         last_.reset();
         endFrame();
         return;
     }
-    cairo_surface_t* frame = frameFor(output);
+    const bool onTarget = target_ == Target::KeepsFrame;
+    // The frame the changes are painted on: the target itself, or the copy.
+    cairo_surface_t* frame = onTarget ? nullptr : frameFor(output);
     std::optional<std::vector<PixelRect>> changed;
     if (last_) changed = changedPixels(*last_, *list, vectors_);
     if (changed) {
@@ -219,25 +242,33 @@ void Renderer::draw(cairo_t* cr, const stage::Stage& stage, double scale) {
         if (area > partialRedrawLimit * double(output.area())) changed.reset();
         else redrawnPixels_ = area;
     }
-    {
-        ContextPtr onFrame = contextOn(frame);
-        if (!changed) {
-            redrawnPixels_ = output.area();
-            play(onFrame.get(), *list, nullptr);
-        } else if (!changed->empty()) {
-            play(onFrame.get(), *list, &*changed);
-        }
+    if (!changed) {
+        redrawnPixels_ = output.area();
+        changed.emplace(1, output);  // all of it, and nothing off the target
     }
-    cairo_surface_flush(frame);
+    if (onTarget) {
+        if (!changed->empty()) play(cr, *list, &*changed);
+        painted_ = std::move(*changed);
+    } else {
+        {
+            ContextPtr onFrame = contextOn(frame);
+            if (!changed->empty()) play(onFrame.get(), *list, &*changed);
+        }
+        cairo_surface_flush(frame);
+        cairo_save(cr);
+        enterPixelSpace(cr);
+        cairo_set_source_surface(cr, frame, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, output.x, output.y, output.width, output.height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        painted_.assign(1, output);
+    }
 
-    cairo_save(cr);
-    enterPixelSpace(cr);
-    cairo_set_source_surface(cr, frame, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, output.x, output.y, output.width, output.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
-
+    // The pictures shown but not painted again are still in use.
+    for (const Op& op : list->ops)
+        if (const auto* art = std::get_if<ArtOp>(&op.data); art && op.bounds.intersects(output))
+            art_.keep(art->art, op.pixels);
     last_ = std::move(list);
     endFrame();
 }

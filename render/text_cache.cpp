@@ -51,6 +51,25 @@ stage::Rect toRect(const PangoRectangle& r) {
             double(r.height) / PANGO_SCALE};
 }
 
+/// A word joiner after each hyphen that stands between two letters: a
+/// hyphenated word ("palavra-chave") wraps whole, never as "palavra-" and
+/// "chave" on two lines.
+std::string keepHyphenatedWordsWhole(std::string_view text) {
+    std::string out;
+    const char* joiner = "\u2060";
+    const gchar* end = text.data() + text.size();
+    gunichar before = 0;
+    for (const gchar* p = text.data(); p < end; p = g_utf8_next_char(p)) {
+        gunichar c = g_utf8_get_char(p);
+        out.append(p, std::size_t(g_utf8_next_char(p) - p));
+        const gchar* next = g_utf8_next_char(p);
+        if (c == '-' && g_unichar_isalpha(before) && next < end && g_unichar_isalpha(g_utf8_get_char(next)))
+            out += joiner;
+        before = c;
+    }
+    return out;
+}
+
 std::string excerpt(std::string_view text) {
     if (text.size() <= 40) return std::string(text);
     return std::string(text.substr(0, utf8::characterStart(text, 40))) + "...";
@@ -104,7 +123,7 @@ void TextCache::clear() { blocks_.clear(); }
 
 void TextCache::endFrame() {
     std::erase_if(blocks_, [this](const auto& entry) {
-        return frame_ - entry.second->lastUsed_ > keepFrames;
+        return !entry.second->ahead_ && frame_ - entry.second->lastUsed_ > keepFrames;
     });
     ++frame_;
 }
@@ -116,10 +135,12 @@ const TextBlock& TextCache::get(const TextKey& key) {
         it = blocks_.emplace(std::move(stored), layOut(key)).first;
     }
     it->second->lastUsed_ = frame_;
+    it->second->ahead_ = ahead_;
     return *it->second;
 }
 
 std::unique_ptr<TextBlock> TextCache::layOut(const TextKey& key) {
+    ++made_;
     const stage::TextStyle& style = *key.style;
     auto block = std::make_unique<TextBlock>();
     block->color_ = style.color;
@@ -170,7 +191,10 @@ std::unique_ptr<TextBlock> TextCache::layOut(const TextKey& key) {
             if (error) g_error_free(error);
         }
     }
-    if (!marked) pango_layout_set_text(layout, text.data(), int(text.size()));
+    if (!marked) {
+        std::string shown = key.wrapWidth > 0 ? keepHyphenatedWordsWhole(text) : std::string(text);
+        pango_layout_set_text(layout, shown.data(), int(shown.size()));
+    }
 
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
@@ -180,6 +204,7 @@ std::unique_ptr<TextBlock> TextCache::layOut(const TextKey& key) {
 }
 
 void TextCache::rasterise(const TextBlock& block, double scaleX, double scaleY) {
+    ++made_;
     block.raster_.reset();
     block.rasterScaleX_ = scaleX;
     block.rasterScaleY_ = scaleY;

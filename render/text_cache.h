@@ -52,10 +52,15 @@ public:
 
     /// Sets up the fonts, so the first real text does not pay for it.
     void warmUp();
-    /// Drops texts not used during the last `keepFrames` frames.
+    /// Drops texts not used during the last `keepFrames` frames, except
+    /// those laid out ahead and not drawn since.
     void endFrame();
+    /// While on, the texts used are kept until they are next used with it off.
+    void keepUntilDrawn(bool on) { ahead_ = on; }
     void clear();
     std::size_t size() const { return blocks_.size(); }
+    /// Layouts and rasters made so far (a measure of progress).
+    std::uint64_t made() const { return made_; }
 
     static constexpr std::uint64_t keepFrames = 120;
 
@@ -86,6 +91,8 @@ private:
     PangoContext* context_ = nullptr;
     std::unordered_map<StoredKey, std::unique_ptr<TextBlock>, KeyHash, KeyEqual> blocks_;
     std::uint64_t frame_ = 1;
+    bool ahead_ = false;
+    std::uint64_t made_ = 0;
 };
 
 /// One laid-out text.
@@ -110,6 +117,7 @@ private:
     mutable double rasterScaleX_ = 0, rasterScaleY_ = 0;
     mutable int originX_ = 0, originY_ = 0;
     mutable std::uint64_t lastUsed_ = 0;
+    bool ahead_ = false;  // laid out ahead, not drawn since
 };
 
 }  // namespace render

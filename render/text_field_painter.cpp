@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/cairo_util.h"
 #include "render/looks.h"
@@ -19,6 +20,34 @@ double alignmentShare(stage::Align align) {
         case stage::Align::Left: break;
     }
     return 0;
+}
+
+/// The field's text laid out at its own size or, for a field that shrinks
+/// its text to fit, at the largest size down to its smallest at which the
+/// text fits the box: one line within the width, several within the height.
+/// `fits` tells whether the text fits at the size chosen.
+const TextBlock& layOutToFit(const stage::TextField& field, TextCache& texts, const TextKey& key, double innerWidth,
+                             double innerHeight, bool& fits) {
+    auto within = [&](const TextBlock& b) {
+        return field.multiline() ? b.logical().height <= innerHeight : b.logical().width <= innerWidth;
+    };
+    const TextBlock* block = &texts.get(key);
+    fits = within(*block);
+    if (fits || !field.shrinksToFit() || key.text.empty()) return *block;
+    stage::TextStyle style = field.style();
+    TextKey smaller = key;
+    smaller.style = &style;
+    while (style.size > field.minSize()) {
+        // One line shrinks about in proportion to its width; lines that wrap
+        // are tried a pixel at a time.
+        double next = style.size - 1;
+        if (!field.multiline() && block->logical().width > 0)
+            next = std::floor(style.size * innerWidth / block->logical().width * 2) / 2;
+        style.size = std::max(field.minSize(), std::min(next, style.size - 0.5));
+        block = &texts.get(smaller);
+        if ((fits = within(*block))) break;
+    }
+    return *block;
 }
 
 }  // namespace
@@ -54,23 +83,30 @@ TextLook lookOf(const stage::TextField& field, TextCache& texts) {
     double inner = std::max(0.0, field.width() - 2 * gutter);
     TextKey key{text, &field.style(), field.multiline() ? inner : -1,
                 field.markup() && !field.masked()};
-    const TextBlock& block = texts.get(key);
+    double innerHeight = std::max(0.0, field.height() - 2 * gutter);
+    bool fits = true;
+    const TextBlock& block = layOutToFit(field, texts, key, inner, innerHeight, fits);
+    // Typed text, and text that shrinks to fit, stays inside its box.
+    const bool keptInside = field.input() || field.shrinksToFit();
 
     stage::Point origin{gutter, gutter};
     const stage::Rect& box = block.logical();
     if (!field.multiline()) {
-        // One line: aligned within the field; an input line too long for
-        // its box shows its end, where the pupil is typing.
-        if (field.input() && box.width > inner)
+        // One line: aligned within the field; a line too long for a box
+        // that keeps it inside shows its end, where the pupil is typing.
+        if (keptInside && box.width > inner)
             origin.x += inner - box.right();
         else
             origin.x += (inner - box.width) * alignmentShare(field.style().align) - box.x;
         // A single line sits in the middle of its field's height.
         origin.y = (field.height() - box.height) / 2 - box.y;
+    } else if (field.shrinksToFit() && !fits) {
+        // Lines that overflow even at the smallest size: the last ones show.
+        origin.y = field.height() - gutter - box.bottom();
     }
     look.block = text.empty() ? nullptr : &block;
     look.origin = origin;
-    look.clip = field.input();
+    look.clip = keptInside;
     if (look.focused) {
         stage::Rect caret = block.endCaret();
         double x = std::min(origin.x + caret.x, field.width() - gutter);

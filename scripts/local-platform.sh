@@ -6,7 +6,13 @@
 #
 #   scripts/local-platform.sh               serves in the foreground until Ctrl-C
 #   scripts/local-platform.sh --background  starts it unless it already answers, prints the address
-#   scripts/local-platform.sh --stop        stops the one started with --background
+#   scripts/local-platform.sh --stop        stops the one started with --background, and returns once it has exited
+#   scripts/local-platform.sh --running     exits 0 when a platform answers at the address
+#   scripts/local-platform.sh --demo-pupil  prints the demo pupil's user name and password, a line each
+#
+# The demo data has one pupil to log in with; its password is drawn at random
+# when the demo is first seeded and kept in the data folder (demo-pupil.txt,
+# readable by the user alone).
 #
 # MULTIPLOS_PLATFORM_LISTEN (default 127.0.0.1:8765) sets where it listens;
 # BUILD_DIR (default build/) which build's executable it runs.
@@ -23,8 +29,8 @@ logfile="$data/server.log"
 
 mode="${1:-}"
 case "$mode" in
-  "" | --background | --stop) ;;
-  *) echo "usage: $0 [--background | --stop]" >&2; exit 2 ;;
+  "" | --background | --stop | --running | --demo-pupil) ;;
+  *) echo "usage: $0 [--background | --stop | --running | --demo-pupil]" >&2; exit 2 ;;
 esac
 
 # True when the pid file names a live velkaria-server (not a process that
@@ -41,8 +47,31 @@ answers() {
 }
 
 if [ "$mode" = --stop ]; then
-  if started_here; then kill "$(cat "$pidfile")"; fi
+  if started_here; then
+    pid="$(cat "$pidfile")"
+    kill "$pid" 2>/dev/null || true
+    # Returns once the service has exited: its port and database are free then.
+    for _ in $(seq 1 100); do
+      [ -d "/proc/$pid" ] || break
+      sleep 0.05
+    done
+    if [ -d "/proc/$pid" ]; then
+      kill -KILL "$pid" 2>/dev/null || true
+      while [ -d "/proc/$pid" ]; do sleep 0.05; done
+    fi
+  fi
   rm -f "$pidfile"
+  exit 0
+fi
+
+if [ "$mode" = --running ]; then
+  answers
+  exit
+fi
+
+if [ "$mode" = --demo-pupil ]; then
+  [ -r "$data/demo-pupil.txt" ] || exit 1
+  cat "$data/demo-pupil.txt"
   exit 0
 fi
 

@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
 # Builds the app and the local stand-in of the learning platform, starts the
 # platform on loopback (SQLite data in the user's data folder, a demo school
-# with teacher code "velkri"), and opens the app pointed at it. Extra
-# arguments go to the app (try --help).
+# with teacher code "velkri" and a demo pupil to log in with), and opens the
+# app pointed at it. Extra arguments go to the app (try --help).
+#
+# When the app cannot open its window (no display), it says so and the
+# platform this run started is stopped again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh --target multiplos velkaria-server
+started_here=yes
+if ./scripts/local-platform.sh --running; then started_here=no; fi
 url=$(./scripts/local-platform.sh --background)
 echo "The local platform answers at $url (scripts/local-platform.sh --stop stops it)."
-exec ./build/app/multiplos --platform-url "$url" "$@"
+if pupil=$(./scripts/local-platform.sh --demo-pupil); then
+  { read -r user; read -r password; } <<<"$pupil"
+  echo "Log in as \"$user\" with the password \"$password\"."
+fi
+status=0
+./build/app/multiplos --platform-url "$url" "$@" || status=$?
+if [ "$status" -ne 0 ] && [ "$started_here" = yes ]; then
+  ./scripts/local-platform.sh --stop
+  echo "The local platform started for this run is stopped." >&2
+fi
+exit "$status"

@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "server/data_folder.h"
+#include "server/demo_pupil.h"
 #include "server/demo_seed.h"
 #include "server/field_rules.h"
 #include "server/school_year.h"
 #include "server/sqlite_storage.h"
+#include "server/user_names.h"
 
 namespace server {
 
@@ -21,7 +23,9 @@ constexpr const char* usage =
     "  add-teacher CODE NAME SCHOOLCODE\n"
     "  add-class TEACHERCODE CLASSCODE YEAR      YEAR: 2026, 26 or 2025/26 for the school year 2025/26\n"
     "  add-pupil USER PASSWORD NAME SCHOOLCODE CLASS   CLASS as listed, e.g. 5A-26; PASSWORD - reads a line from stdin\n"
+    "  set-teacher-password CODE                 reads the teacher's new password from a line of stdin\n"
     "  list-pupils\n"
+    "  list-collisions                           pairs of user names that compare as one\n"
     "  revoke-tokens USER\n"
     "  seed-demo\n";
 
@@ -87,15 +91,16 @@ int addPupil(Storage& storage, const std::vector<std::string>& a, const AdminEnv
     pupil.schoolCode = a[3];
     pupil.classLabel = a[4];
     if (password == "-") std::getline(environment.in, password);
-    if (!rules::isUserName(pupil.userName)) {
-        return refuse(environment, "a user name is 5 to 40 letters, digits, \".\", \"_\", \"-\" or \"@\"");
+    if (!isNewUserName(pupil.userName)) {
+        return refuse(environment,
+                      "a user name is 5 to 40 letters of one script, digits, \".\", \"_\", \"-\" or \"@\"");
     }
     if (!rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
     if (!rules::isPersonName(pupil.fullName)) return refuse(environment, "not a person's name: " + pupil.fullName);
     if (!rules::isClassLabel(pupil.classLabel)) {
         return refuse(environment, "a class is written as listed, e.g. 5A-26");
     }
-    pupil.passwordHash = PasswordHasher(environment.hashLimits, 1).hash(password);
+    pupil.passwordHash = PasswordHasher(environment.hashLimits).hash(password);
     pupil.createdAt = static_cast<std::int64_t>(std::time(nullptr));
     switch (storage.addPupil(pupil)) {
     case RegisterResult::Registered:
@@ -113,6 +118,19 @@ int addPupil(Storage& storage, const std::vector<std::string>& a, const AdminEnv
     return 1;
 }
 
+int setTeacherPassword(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
+    const std::string& code = a[0];
+    std::string password;
+    std::getline(environment.in, password);
+    if (!rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
+    if (!storage.findTeacherAccount(code)) return refuse(environment, "no teacher " + code);
+    if (!storage.setTeacherPassword(code, PasswordHasher(environment.hashLimits).hash(password))) {
+        return refuse(environment, "no teacher " + code);
+    }
+    environment.out << "password of teacher " << code << " set\n";
+    return 0;
+}
+
 int listPupils(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
     std::ostream& out = environment.out;
     out << "USER\tNAME\tSCHOOL\tCLASS\tE-MAIL\tAPP\tRIGHT\tANSWERS\tRUNS\tFLAGS\n";
@@ -125,6 +143,14 @@ int listPupils(Storage& storage, const std::vector<std::string>&, const AdminEnv
                 << row.counters.answers << "\t" << row.counters.runs << "\t" << row.counters.flags << "\n";
         }
     }
+    return 0;
+}
+
+/// Accounts from before names were folded whose names now compare as one;
+/// a login reaches each only by its exact name.
+int listCollisions(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
+    environment.out << "USER\tSAME NAME AS\n";
+    for (const auto& [first, second] : storage.nameCollisions()) environment.out << first << "\t" << second << "\n";
     return 0;
 }
 
@@ -142,13 +168,21 @@ int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminE
                     << seed.teacherCode << ", classes";
     for (const std::string& label : seed.classLabels) environment.out << " " << label;
     environment.out << "\n";
+    PasswordHasher hasher(environment.hashLimits);
+    bool added = seedDemoPupil(storage, seed.school.code, seed.classLabels.front(), hasher, environment.data)
+                     .has_value();
+    auto file = environment.data / DemoPupil::fileName;
+    environment.out << "demo pupil " << DemoPupil::userName << (added ? " added" : "")
+                    << (added || std::filesystem::exists(file) ? ", password in " : ", its password file is missing: ")
+                    << file.string() << "\n";
     return 0;
 }
 
 constexpr Command commands[] = {
     {"add-school", 2, &addSchool},     {"add-teacher", 3, &addTeacher},  {"add-class", 3, &addClass},
-    {"add-pupil", 5, &addPupil},       {"list-pupils", 0, &listPupils},  {"revoke-tokens", 1, &revokeTokens},
-    {"seed-demo", 0, &seedDemoData},
+    {"add-pupil", 5, &addPupil},       {"list-pupils", 0, &listPupils},  {"list-collisions", 0, &listCollisions},
+    {"revoke-tokens", 1, &revokeTokens},
+    {"seed-demo", 0, &seedDemoData},   {"set-teacher-password", 1, &setTeacherPassword},
 };
 
 }  // namespace
@@ -190,7 +224,9 @@ int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& envir
     }
     try {
         SqliteStorage storage(data, 1);
-        return command->run(storage, arguments, environment);
+        AdminEnvironment withData = environment;
+        withData.data = data;
+        return command->run(storage, arguments, withData);
     } catch (const std::exception& error) {
         return refuse(environment, error.what());
     }

@@ -2,6 +2,7 @@
 // classes and pupils by hand, the pupils' counters, and the demo data.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -18,6 +19,8 @@ struct AdminEnvironment {
     HashLimits hashLimits = HashLimits::interactive();
     /// Today's year and month, for the classes that seed-demo adds.
     std::function<std::pair<int, int>()> today;
+    /// The data folder (--data), where seed-demo keeps the demo pupil's password.
+    std::filesystem::path data = {};
 };
 
 /// Runs one admin command; `args` are the words after "admin". Returns the

@@ -25,4 +25,8 @@ struct ListenAddress {
     std::string url(std::uint16_t actualPort) const;
 };
 
+/// The IP address of a peer as text, without its port ("127.0.0.1",
+/// "::1"); "" for a family other than IPv4 and IPv6.
+std::string addressText(const sockaddr* address);
+
 }  // namespace server

@@ -1,9 +1,8 @@
 // Password hashes: argon2id through libsodium's crypto_pwhash_str. Each hash
-// costs tens of megabytes and milliseconds, so only a few run at once and
-// the rest wait their turn.
+// costs tens of megabytes and milliseconds; the service runs them on a pool
+// of their own (hash_pool.h), which also bounds how many run at once.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <stdexcept>
@@ -30,7 +29,7 @@ public:
 
 class PasswordHasher {
 public:
-    PasswordHasher(HashLimits limits, int maxRunningAtOnce);
+    explicit PasswordHasher(HashLimits limits);
 
     /// The encoded hash ("$argon2id$v=19$m=...") of `password`.
     std::string hash(std::string_view password) const;
@@ -40,13 +39,15 @@ public:
     /// under other limits still verify.
     bool verify(const std::string& encodedHash, std::string_view password) const;
 
-private:
-    class Slot;
+    /// A hash at this hasher's limits that no password matches: a login for
+    /// a name without an account is checked against it, so that it takes
+    /// as long as one for a name with an account. Made on first use.
+    const std::string& unknownUserHash() const;
 
+private:
     HashLimits limits_;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable freed_;
-    mutable int freeSlots_;
+    mutable std::once_flag unknownMade_;
+    mutable std::string unknownUserHash_;
 };
 
 }  // namespace server

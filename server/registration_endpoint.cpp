@@ -6,6 +6,7 @@
 
 #include "server/endpoints.h"
 #include "server/field_rules.h"
+#include "server/user_names.h"
 
 namespace server {
 
@@ -20,7 +21,7 @@ FormFields uOK(bool yes) { return {{form::yes, yes ? "1" : "0"}}; }
 /// failing later without one.
 FormFields checkUser(const ServiceContext& context, const FormFields& fields) {
     const std::string* name = field(fields, form::name);
-    if (!name || !rules::isUserName(*name)) return uOK(true);
+    if (!name || !isNewUserName(*name)) return uOK(true);
     return uOK(context.storage.userNameTaken(*name));
 }
 
@@ -54,22 +55,22 @@ FormFields teacherClasses(const ServiceContext& context, const FormFields& field
     return {{form::classes, joined}};
 }
 
-FormFields registerPupil(const ServiceContext& context, const FormFields& fields) {
+/// The pupil from the form's fields, without the password's hash; nullopt
+/// when a field is missing or invalid.
+std::optional<NewPupil> newPupil(const ServiceContext& context, const FormFields& fields, std::string& password) {
     const char* names[] = {form::userName,   form::classNumber, form::fullName, form::birthDate,   form::schoolCode,
                            form::classLabel, form::newEmail,    form::password, form::teacherCode, form::country};
     const std::string* c[11] = {};
     for (int i = 0; i < 10; ++i) {
         c[i + 1] = field(fields, names[i]);
-        if (!c[i + 1]) return uOK(false);
+        if (!c[i + 1]) return std::nullopt;
     }
     auto number = rules::wholeNumber(*c[2], 40);
     auto email = rules::normalisedEmail(*c[7]);
-    bool valid = rules::isUserName(*c[1]) && number && *number >= 1 && rules::isPersonName(*c[3]) &&
+    bool valid = isNewUserName(*c[1]) && number && *number >= 1 && rules::isPersonName(*c[3]) &&
                  rules::isBirthDate(*c[4]) && rules::isCode(*c[5]) && rules::isClassLabel(*c[6]) && email &&
                  rules::isNewPassword(*c[8]) && rules::isCode(*c[9]) && rules::isCountry(*c[10]);
-    if (!valid) return uOK(false);
-    // Hashing is the expensive part: not for a name that is already taken.
-    if (context.storage.userNameTaken(*c[1])) return uOK(false);
+    if (!valid) return std::nullopt;
 
     NewPupil pupil;
     pupil.userName = *c[1];
@@ -79,24 +80,41 @@ FormFields registerPupil(const ServiceContext& context, const FormFields& fields
     pupil.schoolCode = *c[5];
     pupil.classLabel = *c[6];
     pupil.email = *email;
-    pupil.passwordHash = context.passwords.hash(*c[8]);
+    password = *c[8];
     pupil.teacherCode = *c[9];
     pupil.country = *c[10];
     pupil.createdAt = context.now();
-    return uOK(context.storage.addPupil(pupil) == RegisterResult::Registered);
+    return pupil;
+}
+
+/// The hash is made on the hash pool; a registration the pool is too busy
+/// for is refused and can be sent again.
+void registerPupil(const ServiceContext& context, const FormFields& fields, const Answer& answer) {
+    std::string password;
+    auto pupil = newPupil(context, fields, password);
+    // Hashing is the expensive part: not for a name that is already taken.
+    if (!pupil || context.storage.userNameTaken(pupil->userName)) return answer(uOK(false));
+    answerFromHashPool(
+        context, answer,
+        [context, pupil = std::move(*pupil), password = std::move(password)]() mutable {
+            pupil.passwordHash = context.passwords.hash(password);
+            return uOK(context.storage.addPupil(pupil) == RegisterResult::Registered);
+        },
+        uOK(false));
 }
 
 }  // namespace
 
-FormFields answerRegistration(const ServiceContext& context, const FormFields& fields) {
+void answerRegistration(const ServiceContext& context, const ScriptCall& call, const Answer& answer) {
+    const FormFields& fields = call.fields;
     const std::string* action = field(fields, wire::action);
-    if (!action) return uOK(false);
-    if (*action == form::checkUser) return checkUser(context, fields);
-    if (*action == form::uniqueEmail) return uniqueEmail(context, fields);
-    if (*action == form::checkTeacher) return checkTeacher(context, fields);
-    if (*action == form::teacherClasses) return teacherClasses(context, fields);
-    if (*action == form::registerPupil) return registerPupil(context, fields);
-    return uOK(false);
+    if (!action) return answer(uOK(false));
+    if (*action == form::checkUser) return answer(checkUser(context, fields));
+    if (*action == form::uniqueEmail) return answer(uniqueEmail(context, fields));
+    if (*action == form::checkTeacher) return answer(checkTeacher(context, fields));
+    if (*action == form::teacherClasses) return answer(teacherClasses(context, fields));
+    if (*action == form::registerPupil) return registerPupil(context, fields, answer);
+    answer(uOK(false));
 }
 
 }  // namespace server

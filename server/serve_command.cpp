@@ -7,27 +7,51 @@
 #include <pthread.h>
 
 #include "server/data_folder.h"
+#include "server/log_text.h"
+#include "server/open_files.h"
+#include "server/service_parts.h"
 #include "server/request_id_purge.h"
-#include "server/service.h"
-#include "server/sqlite_storage.h"
 
 namespace server {
 
 namespace {
 
 constexpr const char* usage =
-    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR] [--threads N] [--max-connections N]\n"
-    "                       [--timeout SECONDS] [--max-hashes N] [--request-id-days N] [--log-requests]\n"
+    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR] [--allowed-hosts NAMES] [--threads N]\n"
+    "                       [--max-connections N] [--max-connections-per-address N] [--request-deadline SECONDS]\n"
+    "                       [--timeout SECONDS] [--max-hashes N] [--max-hash-wait SECONDS]\n"
+    "                       [--login-failures-per-name N] [--login-failures-per-address N]\n"
+    "                       [--login-window SECONDS] [--login-delay SECONDS] [--login-max-delay SECONDS]\n"
+    "                       [--request-id-days N] [--public-url URL] [--log-requests]\n"
     "       velkaria-server admin --help\n"
     "Serves the local stand-in of the Velkaria learning platform.\n"
-    "  --listen ADDR:PORT    where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
-    "  --data DIR            the folder of its database (default $XDG_DATA_HOME/multiplos/platform)\n"
-    "  --threads N           threads answering requests (default 4)\n"
-    "  --max-connections N   connections open at once (default 128)\n"
-    "  --timeout SECONDS     idle time before a connection is closed (default 15)\n"
-    "  --max-hashes N        password hashes computed at once (default 2)\n"
-    "  --request-id-days N   days the request ids of reports are kept (default 400)\n"
-    "  --log-requests        one line per request on standard error (never a field's value)\n";
+    "  --listen ADDR:PORT      where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
+    "  --data DIR              the folder of its database (default $XDG_DATA_HOME/multiplos/platform)\n"
+    "  --allowed-hosts NAMES   host names it answers to beyond loopback, joined by \",\"\n"
+    "  --threads N             threads answering requests (default 4)\n"
+    "  --max-connections N     connections open at once (default: what the open-file limit allows, at most 16384)\n"
+    "  --max-connections-per-address N   connections open at once from one address (default 256)\n"
+    "  --request-deadline SECONDS   time a connection has to deliver a whole request (default 10)\n"
+    "  --timeout SECONDS       idle time before a connection is closed (default 15)\n"
+    "  --max-hashes N          password hashes computed at once (default 2)\n"
+    "  --max-hash-wait SECONDS longest wait for a hash before a login is refused for now (default 3)\n"
+    "  --login-failures-per-name N      failed logins of one name before its delays start (default 5)\n"
+    "  --login-failures-per-address N   failed logins from one address before its delays start (default 100)\n"
+    "  --login-window SECONDS  time in which those failures count (default 900)\n"
+    "  --login-delay SECONDS   first delay, doubled with each further failure (default 60)\n"
+    "  --login-max-delay SECONDS   longest delay (default 900)\n"
+    "  --request-id-days N     days the request ids of reports are kept (default 400)\n"
+    "  --public-url URL        how people reach it: https://... behind a TLS proxy, whose cookies are Secure\n"
+    "  --log-requests          one line per request on standard error (never a field's value)\n";
+
+/// The names of --allowed-hosts and the host of --public-url: a proxy in
+/// front passes the public name on as the Host, and browsers send its
+/// origin with the teachers' forms.
+std::vector<std::string> hostsServed(const ServeOptions& options) {
+    std::vector<std::string> names = options.allowedHosts;
+    if (options.publicUrl) names.push_back(options.publicUrl->name);
+    return names;
+}
 
 std::optional<unsigned> positive(const std::string& text, unsigned max) {
     if (text.empty() || text.size() > 6) return std::nullopt;
@@ -40,11 +64,50 @@ std::optional<unsigned> positive(const std::string& text, unsigned max) {
     return value;
 }
 
+/// The options that take a whole number from 1 to `max`.
+struct NumberOption {
+    const char* name;
+    unsigned max;
+    void (*set)(ServeOptions&, unsigned);
+};
+
+constexpr NumberOption numberOptions[] = {
+    {"--threads", 256, [](ServeOptions& o, unsigned n) { o.http.threads = n; }},
+    {"--max-connections", 1000000, [](ServeOptions& o, unsigned n) { o.maxConnections = n; }},
+    {"--max-connections-per-address", 1000000, [](ServeOptions& o, unsigned n) { o.http.connectionsPerAddress = n; }},
+    {"--request-deadline", 3600, [](ServeOptions& o, unsigned n) { o.http.requestDeadlineSeconds = n; }},
+    {"--timeout", 3600, [](ServeOptions& o, unsigned n) { o.http.idleTimeoutSeconds = n; }},
+    {"--max-hashes", 64, [](ServeOptions& o, unsigned n) { o.hashWorkers = n; }},
+    {"--max-hash-wait", 600, [](ServeOptions& o, unsigned n) { o.maxHashWaitSeconds = n; }},
+    {"--login-failures-per-name", 100000, [](ServeOptions& o, unsigned n) { o.login.failuresPerName = static_cast<int>(n); }},
+    {"--login-failures-per-address", 100000,
+     [](ServeOptions& o, unsigned n) { o.login.failuresPerAddress = static_cast<int>(n); }},
+    {"--login-window", 604800, [](ServeOptions& o, unsigned n) { o.login.windowSeconds = n; }},
+    {"--login-delay", 604800, [](ServeOptions& o, unsigned n) { o.login.firstDelaySeconds = n; }},
+    {"--login-max-delay", 604800, [](ServeOptions& o, unsigned n) { o.login.maxDelaySeconds = n; }},
+    {"--request-id-days", 36500, [](ServeOptions& o, unsigned n) { o.requestIdDays = static_cast<int>(n); }},
+};
+
 std::mutex logMutex;
 
+/// Every line is escaped once more as it is written, so that nothing in it
+/// can start a line of its own or reach the terminal as an escape.
 void logLine(std::string_view line) {
     std::lock_guard lock(logMutex);
-    std::cerr << "velkaria-server: " << line << std::endl;
+    std::cerr << "velkaria-server: " << escapedForLog(line) << std::endl;
+}
+
+/// `handler` with a line per request on the log: method, path and status,
+/// each value escaped.
+HttpServer::Handler loggingRequests(HttpServer::Handler handler) {
+    return [handler = std::move(handler)](const HttpRequest& request, Respond respond) {
+        std::string start = logValue(request.method) + " " + logValue(request.path) + " ";
+        handler(request, Respond([respond, start](HttpResponse response) {
+                    int status = response.status;
+                    respond(std::move(response));
+                    logLine(start + std::to_string(status));
+                }));
+    };
 }
 
 }  // namespace
@@ -70,6 +133,10 @@ std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& ar
             return std::nullopt;
         }
         const std::string& value = args[++i];
+        const NumberOption* numeric = nullptr;
+        for (const NumberOption& option : numberOptions) {
+            if (name == option.name) numeric = &option;
+        }
         std::optional<unsigned> number;
         if (name == "--listen") {
             auto address = ListenAddress::parse(value);
@@ -78,18 +145,18 @@ std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.http.address = *address;
+        } else if (name == "--public-url") {
+            options.publicUrl = PublicUrl::parse(value);
+            if (!options.publicUrl) {
+                err << "velkaria-server: not an http:// or https:// address of a host: " << value << "\n";
+                return std::nullopt;
+            }
         } else if (name == "--data") {
             options.dataFolder = value;
-        } else if (name == "--threads" && (number = positive(value, 256))) {
-            options.http.threads = *number;
-        } else if (name == "--max-connections" && (number = positive(value, 65536))) {
-            options.http.connectionLimit = *number;
-        } else if (name == "--timeout" && (number = positive(value, 3600))) {
-            options.http.idleTimeoutSeconds = *number;
-        } else if (name == "--max-hashes" && (number = positive(value, 64))) {
-            options.maxHashesAtOnce = static_cast<int>(*number);
-        } else if (name == "--request-id-days" && (number = positive(value, 36500))) {
-            options.requestIdDays = static_cast<int>(*number);
+        } else if (name == "--allowed-hosts" && parseAllowedHosts(value)) {
+            options.allowedHosts = *parseAllowedHosts(value);
+        } else if (numeric && (number = positive(value, numeric->max))) {
+            numeric->set(options, *number);
         } else {
             err << "velkaria-server: wrong option or value: " << name << " " << value << "\n" << usage;
             return std::nullopt;
@@ -109,26 +176,47 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
-        SqliteStorage storage(options.dataFolder, static_cast<int>(options.http.threads));
-        PasswordHasher passwords(HashLimits::interactive(), options.maxHashesAtOnce);
         auto now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
-        Service service({storage, passwords, now}, &logLine);
-        RequestIdPurge purge(storage, now, std::int64_t{options.requestIdDays} * 24 * 3600, std::chrono::hours(1),
-                             &logLine);
-        HttpServer::Handler handler = [&](const HttpRequest& request) { return service.handle(request); };
-        if (options.logRequests) {
-            handler = [&](const HttpRequest& request) {
-                HttpResponse response = service.handle(request);
-                logLine(request.method + " " + request.path + " " + std::to_string(response.status));
-                return response;
-            };
+        // Request threads and hash workers each hold a database connection.
+        unsigned databaseConnections = options.http.threads + options.hashWorkers;
+        HttpServerOptions http = options.http;
+        unsigned fit = raiseLimitForConnections(options.http.threads, databaseConnections);
+        http.connectionLimit = options.maxConnections ? std::min(*options.maxConnections, fit) : fit;
+        if (options.maxConnections && *options.maxConnections > fit) {
+            err << "velkaria-server: warning: only " << fit << " connections fit in the open-file limit\n";
         }
-        HttpServer http(options.http, handler, &logLine);
-        if (!options.http.address.isLoopback()) {
-            err << "velkaria-server: warning: listening beyond this machine, without TLS\n";
+
+        ServiceParts parts({.dataFolder = options.dataFolder,
+                            .databaseConnections = static_cast<int>(databaseConnections),
+                            .hashWorkers = options.hashWorkers,
+                            .maxHashWait = std::chrono::seconds(options.maxHashWaitSeconds),
+                            .login = options.login,
+                            .hosts = HostRule::forListening(http.address, hostsServed(options)),
+                            .secureCookies = options.publicUrl && options.publicUrl->secure,
+                            .now = now,
+                            .log = &logLine});
+        Service& service = parts.service;
+        RequestIdPurge purge(parts.storage, now, std::int64_t{options.requestIdDays} * 24 * 3600,
+                             std::chrono::hours(1), &logLine);
+
+        HttpServer::Handler handler = [&service](const HttpRequest& request, Respond respond) {
+            service.handle(request, std::move(respond));
+        };
+        if (options.logRequests) handler = loggingRequests(std::move(handler));
+        HttpServer server(http, handler, &logLine);
+        if (!http.address.isLoopback()) {
+            if (!options.publicUrl || !options.publicUrl->secure) {
+                err << "velkaria-server: warning: listening beyond this machine, without TLS\n";
+            }
+            if (hostsServed(options).empty()) {
+                err << "velkaria-server: warning: no --allowed-hosts given, so any host name is answered: a web "
+                       "page whose name is pointed at this address can read the replies\n";
+            }
         }
-        out << "velkaria-server: listening on " << http.url() << " (data in " << options.dataFolder.string()
+        std::string base = options.publicUrl ? options.publicUrl->base + "/" : server.url();
+        out << "velkaria-server: listening on " << server.url() << " (data in " << options.dataFolder.string()
             << ")" << std::endl;
+        out << "velkaria-server: teachers' pages at " << base << "professor" << std::endl;
 
         int signal = 0;
         sigwait(&stopSignals, &signal);

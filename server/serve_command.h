@@ -7,18 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "server/hash_pool.h"
 #include "server/http_server.h"
+#include "server/login_limiter.h"
+#include "server/public_url.h"
 
 namespace server {
 
 struct ServeOptions {
     HttpServerOptions http;
+    /// --max-connections; when not given, as many as the open-file limit
+    /// allows.
+    std::optional<unsigned> maxConnections;
     std::filesystem::path dataFolder;
-    int maxHashesAtOnce = 2;
+    unsigned hashWorkers = 2;
+    unsigned maxHashWaitSeconds = 3;
+    LoginLimits login;
+    std::vector<std::string> allowedHosts;
     bool logRequests = false;
     /// How long the request ids of reports are kept: longer than any app
     /// holds a report back, so that a resend is always recognised.
     int requestIdDays = 400;
+    /// How people reach the service, when not at the address it listens on
+    /// (behind a TLS proxy): --public-url.
+    std::optional<PublicUrl> publicUrl;
 };
 
 /// The options from the words after the program's name; nullopt (with a

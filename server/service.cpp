@@ -3,29 +3,32 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <future>
 
+#include "server/log_text.h"
 #include "wire/form_codec.h"
 
 namespace server {
 
-const std::string* field(const FormFields& fields, const char* name) {
-    auto found = fields.find(name);
-    return found == fields.end() ? nullptr : &found->second;
-}
-
 namespace {
 
-using Answer = FormFields (*)(const ServiceContext&, const FormFields&);
+using Script = void (*)(const ServiceContext&, const ScriptCall&, const Answer&);
 
-struct Script {
+/// A script that always answers before it returns.
+template <FormFields (*answerNow)(const ServiceContext&, const FormFields&)>
+void atOnce(const ServiceContext& context, const ScriptCall& call, const Answer& answer) {
+    answer(answerNow(context, call.fields));
+}
+
+struct NamedScript {
     std::string_view name;
-    Answer answer;
+    Script answer;
 };
 
-constexpr Script scripts[] = {
+constexpr NamedScript scripts[] = {
     {wire::login::script, &answerLogin},
-    {wire::relogin::script, &answerRelogin},
-    {wire::progress::script, &answerProgress},
+    {wire::relogin::script, &atOnce<&answerRelogin>},
+    {wire::progress::script, &atOnce<&answerProgress>},
     {wire::registration::script, &answerRegistration},
 };
 
@@ -38,6 +41,12 @@ HttpResponse plain(int status, std::string text) {
     HttpResponse response;
     response.status = status;
     response.body = std::move(text);
+    return response;
+}
+
+HttpResponse formReply(const FormFields& variables) {
+    HttpResponse response;
+    response.body = wire::encodeForm(variables);
     return response;
 }
 
@@ -84,32 +93,56 @@ HttpResponse page(const HttpRequest& request) {
 
 }  // namespace
 
-Service::Service(ServiceContext context, Log log) : context_(std::move(context)), log_(std::move(log)) {}
+Service::Service(ServiceContext context, Log log, HostRule hosts, const TeacherPages* pages)
+    : context_(std::move(context)), log_(std::move(log)), hosts_(std::move(hosts)), pages_(pages) {}
 
-HttpResponse Service::handle(const HttpRequest& request) const {
-    if (request.path == "/" || pathNames(request.path, wire::menuPage)) return page(request);
+void Service::handle(const HttpRequest& request, Respond respond) const {
+    switch (originRefusal(hosts_, request.host, request.origin)) {
+    case 421:
+        return respond(plain(421, "this service does not answer to that host name\n"));
+    case 403:
+        return respond(plain(403, "requests from other sites are refused\n"));
+    }
+    if (request.path == "/" || pathNames(request.path, wire::menuPage)) return respond(page(request));
+    if (pages_ && TeacherPages::owns(request.path)) {
+        try {
+            return pages_->handle(request, respond);
+        } catch (const std::exception& error) {
+            if (log_) log_(std::string("/professor: ") + error.what());
+            return respond(plain(503, "the service cannot answer now; try again\n"));
+        }
+    }
 
     auto script = std::find_if(std::begin(scripts), std::end(scripts),
-                               [&](const Script& s) { return pathNames(request.path, s.name); });
-    if (script == std::end(scripts)) return plain(404, "not found\n");
-    if (request.method != "POST") return methodNotAllowed("POST");
+                               [&](const NamedScript& s) { return pathNames(request.path, s.name); });
+    if (script == std::end(scripts)) return respond(plain(404, "not found\n"));
+    if (request.method != "POST") return respond(methodNotAllowed("POST"));
     if (!isFormContent(request.contentType)) {
-        return plain(415, "the body must be application/x-www-form-urlencoded in UTF-8\n");
+        return respond(plain(415, "the body must be application/x-www-form-urlencoded in UTF-8\n"));
     }
     auto fields = wire::decodeForm(request.body);
-    if (!fields) return plain(400, "the body is not a valid form\n");
+    if (!fields) return respond(plain(400, "the body is not a valid form\n"));
 
+    // The request had no effect when the service fails (storage operations
+    // are atomic); the app sees a transport error, and a report it sent is
+    // not counted as delivered.
+    Answer answer([respond](FormFields variables) { respond(formReply(variables)); },
+                  [respond, log = log_, path = request.path](std::string_view what) {
+                      if (log) log(logValue(path) + ": " + std::string(what));
+                      respond(plain(503, "the service cannot answer now; try again\n"));
+                  });
     try {
-        HttpResponse response;
-        response.body = wire::encodeForm(script->answer(context_, *fields));
-        return response;
+        script->answer(context_, ScriptCall{*fields, request.clientAddress}, answer);
     } catch (const std::exception& error) {
-        // The request had no effect (storage operations are atomic); the app
-        // sees a transport error, and a report it sent is not counted as
-        // delivered.
-        if (log_) log_(std::string(request.path) + ": " + error.what());
-        return plain(503, "the service cannot answer now; try again\n");
+        answer.failed(error.what());
     }
+}
+
+HttpResponse Service::handle(const HttpRequest& request) const {
+    auto answered = std::make_shared<std::promise<HttpResponse>>();
+    auto response = answered->get_future();
+    handle(request, Respond([answered](HttpResponse r) { answered->set_value(std::move(r)); }));
+    return response.get();
 }
 
 }  // namespace server

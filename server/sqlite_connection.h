@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ public:
 
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    /// The column's integer, or nullopt when it is NULL.
+    std::optional<std::int64_t> optionalInteger(int column) const;
 
 private:
     Connection& connection_;

@@ -2,17 +2,34 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "server/user_names.h"
 
 namespace server::sqlite {
 
 namespace {
 
 /// Each step takes the schema from the version before it to its own. Steps
-/// are never edited once released; a change is a new step.
+/// are never edited once released; a change is a new step. A step whose
+/// data needs more than SQL (a Unicode fold) fills it in code after its SQL.
 struct Step {
     int version;
     const char* sql;
+    void (*fill)(Connection&) = nullptr;
 };
+
+/// The folded form of every user name, by which accounts are found from
+/// now on. Names that fold alike stay as they are, both of them.
+void foldUserNames(Connection& connection) {
+    std::vector<std::pair<std::int64_t, std::string>> pupils;
+    auto names = connection.query("SELECT id, user_name FROM pupils");
+    while (names.step()) pupils.emplace_back(names.integer(0), names.text(1));
+    for (const auto& [id, name] : pupils) {
+        connection.query("UPDATE pupils SET name_key = ?1 WHERE id = ?2").bind(1, foldedUserName(name)).bind(2, id).run();
+    }
+}
 
 constexpr Step steps[] = {
     {1, R"sql(
@@ -81,6 +98,28 @@ CREATE TABLE report_requests (
 );
 CREATE INDEX report_requests_by_time ON report_requests (stored_at);
 )sql"},
+    // User names are found by their folded form from here on.
+    {3, R"sql(
+ALTER TABLE pupils ADD COLUMN name_key TEXT;
+CREATE INDEX pupils_by_name_key ON pupils (name_key);
+)sql", &foldUserNames},
+    // The teachers' pages: a teacher's password and sessions, the first
+    // report of each counter row (rows from before stay NULL), and the
+    // pupils found by their class.
+    {4, R"sql(
+ALTER TABLE teachers ADD COLUMN password_hash TEXT;
+CREATE TABLE teacher_sessions (
+    id INTEGER PRIMARY KEY,
+    token_hash BLOB NOT NULL UNIQUE,
+    teacher_id INTEGER NOT NULL REFERENCES teachers (id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    last_used_at INTEGER NOT NULL
+);
+CREATE INDEX teacher_sessions_by_teacher ON teacher_sessions (teacher_id);
+ALTER TABLE progress ADD COLUMN first_report_at INTEGER;
+CREATE INDEX pupils_by_class ON pupils (class_id);
+)sql"},
 };
 
 }  // namespace
@@ -95,7 +134,9 @@ int schemaVersion(Connection& connection) {
     return version.step() ? static_cast<int>(version.integer(0)) : 0;
 }
 
-void migrate(Connection& connection) {
+void migrate(Connection& connection) { migrate(connection, latestSchemaVersion()); }
+
+void migrate(Connection& connection, int targetVersion) {
     Transaction transaction(connection, Transaction::Write);
     connection.exec(
         "CREATE TABLE IF NOT EXISTS schema_version ("
@@ -106,8 +147,9 @@ void migrate(Connection& connection) {
                            ", newer than this build's " + std::to_string(latestSchemaVersion()));
     }
     for (const Step& step : steps) {
-        if (step.version <= current) continue;
+        if (step.version <= current || step.version > targetVersion) continue;
         connection.exec(step.sql);
+        if (step.fill) step.fill(connection);
         current = step.version;
     }
     connection.query("INSERT INTO schema_version (id, version) VALUES (1, ?1)"

@@ -15,5 +15,8 @@ int schemaVersion(Connection& connection);
 /// transaction. A database made by a newer build is refused (StorageError)
 /// rather than changed.
 void migrate(Connection& connection);
+/// The same, up to `targetVersion` only: how a test makes a database as an
+/// older build left it.
+void migrate(Connection& connection, int targetVersion);
 
 }  // namespace server::sqlite

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "server/sqlite_schema.h"
+#include "server/user_names.h"
 
 namespace server {
 
@@ -69,6 +70,23 @@ PupilAccount readAccount(const Query& query) {
             query.text(4),    query.text(5), query.text(6)};
 }
 
+/// The pupil a user name reaches: the one account whose name folds the same,
+/// or, where accounts from before names were folded share a folded form,
+/// the one whose name is exactly this (and none when no name is).
+std::optional<std::int64_t> pupilNamed(Connection& db, std::string_view userName) {
+    auto query = db.query("SELECT id, user_name FROM pupils WHERE name_key = ?1 ORDER BY id");
+    query.bind(1, foldedUserName(userName));
+    std::optional<std::int64_t> only;
+    std::optional<std::int64_t> exact;
+    int found = 0;
+    while (query.step()) {
+        ++found;
+        only = query.integer(0);
+        if (query.text(1) == userName) exact = query.integer(0);
+    }
+    return found == 1 ? only : exact;
+}
+
 /// Splits "5A-26" into the class code and the year code.
 std::pair<std::string_view, std::string_view> splitLabel(std::string_view label) {
     auto dash = label.find('-');
@@ -125,14 +143,20 @@ auto SqliteStorage::write(Work&& work) {
     }
 }
 
+void SqliteStorage::readWith(const std::function<void(Connection&)>& work) { read(work); }
+
+void SqliteStorage::writeWith(const std::function<void(Connection&)>& work) { write(work); }
+
 std::optional<PupilAccount> SqliteStorage::findPupil(std::string_view userName) {
     return read([&](Connection& db) -> std::optional<PupilAccount> {
+        auto id = pupilNamed(db, userName);
+        if (!id) return std::nullopt;
         static const std::string sql = std::string("SELECT ") + accountColumns +
                                        " FROM pupils p JOIN schools s ON s.id = p.school_id"
                                        " LEFT JOIN classes c ON c.id = p.class_id"
-                                       " WHERE p.user_name = ?1";
+                                       " WHERE p.id = ?1";
         auto query = db.query(sql.c_str());
-        query.bind(1, userName);
+        query.bind(1, *id);
         if (!query.step()) return std::nullopt;
         return readAccount(query);
     });
@@ -167,9 +191,9 @@ std::optional<PupilAccount> SqliteStorage::findSession(std::string_view userName
                                        " FROM sessions t JOIN pupils p ON p.id = t.pupil_id"
                                        " JOIN schools s ON s.id = p.school_id"
                                        " LEFT JOIN classes c ON c.id = p.class_id"
-                                       " WHERE t.token_hash = ?1 AND p.user_name = ?2 AND t.expires_at > ?3";
+                                       " WHERE t.token_hash = ?1 AND p.name_key = ?2 AND t.expires_at > ?3";
         auto query = db.query(sql.c_str());
-        query.bind(1, token).bind(2, userName).bind(3, now);
+        query.bind(1, token).bind(2, foldedUserName(userName)).bind(3, now);
         if (!query.step()) return std::nullopt;
         return readAccount(query);
     });
@@ -177,11 +201,10 @@ std::optional<PupilAccount> SqliteStorage::findSession(std::string_view userName
 
 std::optional<int> SqliteStorage::revokeSessions(std::string_view userName) {
     return write([&](Connection& db) -> std::optional<int> {
-        auto pupil = db.query("SELECT id FROM pupils WHERE user_name = ?1");
-        pupil.bind(1, userName);
-        if (!pupil.step()) return std::nullopt;
+        auto pupil = pupilNamed(db, userName);
+        if (!pupil) return std::nullopt;
         auto remove = db.query("DELETE FROM sessions WHERE pupil_id = ?1");
-        remove.bind(1, pupil.integer(0)).run();
+        remove.bind(1, *pupil).run();
         return static_cast<int>(db.changes());
     });
 }
@@ -197,8 +220,8 @@ ReportResult SqliteStorage::addReport(const Report& report) {
                 .run();
             if (db.changes() == 0) return ReportResult::AlreadyCounted;
         }
-        db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at)"
-                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+        db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at,"
+                 " first_report_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)"
                  " ON CONFLICT (pupil_id, grp, app) DO UPDATE SET"
                  " right_answers = right_answers + excluded.right_answers,"
                  " answers = answers + excluded.answers,"
@@ -237,8 +260,8 @@ std::optional<Counters> SqliteStorage::counters(std::int64_t pupilId, int group,
 
 bool SqliteStorage::userNameTaken(std::string_view userName) {
     return read([&](Connection& db) {
-        auto query = db.query("SELECT 1 FROM pupils WHERE user_name = ?1");
-        return query.bind(1, userName).step();
+        auto query = db.query("SELECT 1 FROM pupils WHERE name_key = ?1");
+        return query.bind(1, foldedUserName(userName)).step();
     });
 }
 
@@ -271,7 +294,8 @@ std::vector<std::string> SqliteStorage::teacherClasses(std::string_view teacherC
 
 RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
     return write([&](Connection& db) {
-        if (db.query("SELECT 1 FROM pupils WHERE user_name = ?1").bind(1, pupil.userName).step()) {
+        std::string nameKey = foldedUserName(pupil.userName);
+        if (db.query("SELECT 1 FROM pupils WHERE name_key = ?1").bind(1, nameKey).step()) {
             return RegisterResult::UserNameTaken;
         }
         if (!pupil.email.empty() &&
@@ -306,9 +330,9 @@ RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
 
         auto insert = db.query(
             "INSERT INTO pupils (user_name, full_name, password_hash, school_id, class_id, teacher_id,"
-            " class_number, birth_date, email, country, created_at)"
+            " class_number, birth_date, email, country, created_at, name_key)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, NULLIF(?7, 0), NULLIF(?8, ''), NULLIF(?9, ''),"
-            " NULLIF(?10, ''), ?11)");
+            " NULLIF(?10, ''), ?11, ?12)");
         insert.bind(1, pupil.userName)
             .bind(2, pupil.fullName)
             .bind(3, pupil.passwordHash)
@@ -320,6 +344,7 @@ RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
             .bind(9, pupil.email)
             .bind(10, pupil.country)
             .bind(11, pupil.createdAt)
+            .bind(12, nameKey)
             .run();
         return RegisterResult::Registered;
     });
@@ -386,16 +411,28 @@ std::vector<PupilSummary> SqliteStorage::listPupils() {
             pupils.push_back({query.text(1), query.text(2), query.text(3), query.text(4), query.text(5), {}});
         }
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            auto progress = db.query("SELECT grp, app, right_answers, answers, runs, flags FROM progress"
-                                     " WHERE pupil_id = ?1 ORDER BY grp, app");
+            auto progress = db.query("SELECT grp, app, right_answers, answers, runs, flags, first_report_at,"
+                                     " updated_at FROM progress WHERE pupil_id = ?1 ORDER BY grp, app");
             progress.bind(1, ids[i]);
             while (progress.step()) {
                 pupils[i].progress.push_back(
                     {static_cast<int>(progress.integer(0)), static_cast<int>(progress.integer(1)),
-                     Counters{progress.integer(2), progress.integer(3), progress.integer(4), progress.text(5)}});
+                     Counters{progress.integer(2), progress.integer(3), progress.integer(4), progress.text(5)},
+                     progress.optionalInteger(6), progress.integer(7)});
             }
         }
         return pupils;
+    });
+}
+
+std::vector<std::pair<std::string, std::string>> SqliteStorage::nameCollisions() {
+    return read([&](Connection& db) {
+        auto query = db.query("SELECT a.user_name, b.user_name FROM pupils a"
+                              " JOIN pupils b ON b.name_key = a.name_key AND b.id > a.id"
+                              " ORDER BY a.id, b.id");
+        std::vector<std::pair<std::string, std::string>> pairs;
+        while (query.step()) pairs.emplace_back(query.text(0), query.text(1));
+        return pairs;
     });
 }
 

@@ -53,6 +53,20 @@ public:
     AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                        std::string_view yearCode) override;
     std::vector<PupilSummary> listPupils() override;
+    std::vector<std::pair<std::string, std::string>> nameCollisions() override;
+
+    std::optional<TeacherAccount> findTeacherAccount(std::string_view code) override;
+    bool setTeacherPassword(std::string_view code, std::string_view passwordHash) override;
+    void addTeacherSession(std::int64_t teacherId, const TokenHash& token, std::int64_t createdAt,
+                           std::int64_t expiresAt, std::int64_t idleBefore) override;
+    std::optional<TeacherSession> findTeacherSession(const TokenHash& token) override;
+    void touchTeacherSession(const TokenHash& token, std::int64_t usedAt) override;
+    void endTeacherSession(const TokenHash& token) override;
+    std::vector<ClassOverview> classOverviews(std::int64_t teacherId, std::int64_t activeSince) override;
+    std::optional<ClassReport> classReport(std::int64_t teacherId, std::int64_t classId) override;
+    std::optional<PupilReport> pupilReport(std::int64_t teacherId, std::int64_t pupilId) override;
+    bool setPupilPassword(std::int64_t teacherId, std::int64_t pupilId, std::string_view passwordHash) override;
+    std::optional<int> endPupilSessions(std::int64_t teacherId, std::int64_t pupilId) override;
 
     /// The writer's groups committed so far and the writes they held.
     std::pair<std::size_t, std::size_t> writeGroups() const {
@@ -68,6 +82,10 @@ private:
     /// Runs `work` in the writer's next group; returns once it is committed.
     template <typename Work>
     auto write(Work&& work);
+    /// The same two, for the operations defined in other files (the
+    /// templates above live in sqlite_storage.cpp).
+    void readWith(const std::function<void(sqlite::Connection&)>& work);
+    void writeWith(const std::function<void(sqlite::Connection&)>& work);
 
     std::mutex poolMutex_;
     std::condition_variable poolFreed_;

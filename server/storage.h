@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "server/class_records.h"
 #include "server/tokens.h"
 
 namespace server {
@@ -32,14 +34,6 @@ struct PupilAccount {
     std::string schoolName;
     std::string schoolCode;
     std::string classLabel;  ///< e.g. "5A-26"; "" when the pupil has no class
-};
-
-/// One pupil's counters for one app.
-struct Counters {
-    std::int64_t right = 0;    ///< right answers reported
-    std::int64_t answers = 0;  ///< all answers reported
-    std::int64_t runs = 0;     ///< runs of the app that reported at least once
-    std::string flags;         ///< the question flags of the latest report
 };
 
 /// One answer report, already checked.
@@ -104,12 +98,6 @@ enum class AddResult {
     MissingReference,  ///< the school or teacher it belongs to does not exist
 };
 
-struct PupilProgress {
-    int group = 0;
-    int app = 0;
-    Counters counters;
-};
-
 struct PupilSummary {
     std::string userName;
     std::string fullName;
@@ -121,8 +109,10 @@ struct PupilSummary {
 
 /// Every operation is atomic: it takes effect as a whole or, when it raises
 /// StorageError, not at all. Implementations are safe to call from many
-/// threads at once. User names and e-mail addresses compare without regard
-/// to ASCII case; codes compare exactly.
+/// threads at once. User names compare by their folded form
+/// (user_names.h); where accounts made before names were folded share one,
+/// a name reaches the account it names exactly, or none. E-mail addresses
+/// compare without regard to ASCII case; codes compare exactly.
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -171,6 +161,35 @@ public:
     virtual AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                                std::string_view yearCode) = 0;
     virtual std::vector<PupilSummary> listPupils() = 0;
+    /// Pairs of accounts whose names fold to the same form (only accounts
+    /// made before names were folded can), in the order they were made.
+    virtual std::vector<std::pair<std::string, std::string>> nameCollisions() = 0;
+
+    // The teachers' pages. Every operation on a class or a pupil names the
+    // teacher asking, and finds nothing (changes nothing) outside that
+    // teacher's own classes.
+    virtual std::optional<TeacherAccount> findTeacherAccount(std::string_view code) = 0;
+    /// Gives the teacher a new password hash; false when there is no such teacher.
+    virtual bool setTeacherPassword(std::string_view code, std::string_view passwordHash) = 0;
+    /// Stores a session; drops every teacher's sessions that have expired or
+    /// have not been used since `idleBefore`.
+    virtual void addTeacherSession(std::int64_t teacherId, const TokenHash& token, std::int64_t createdAt,
+                                   std::int64_t expiresAt, std::int64_t idleBefore) = 0;
+    virtual std::optional<TeacherSession> findTeacherSession(const TokenHash& token) = 0;
+    virtual void touchTeacherSession(const TokenHash& token, std::int64_t usedAt) = 0;
+    virtual void endTeacherSession(const TokenHash& token) = 0;
+    /// The teacher's classes with their pupils' totals; `activeSince` is the
+    /// time from which a report makes a pupil count as active.
+    virtual std::vector<ClassOverview> classOverviews(std::int64_t teacherId, std::int64_t activeSince) = 0;
+    /// A class with its pupils and their counters, in one query per table.
+    virtual std::optional<ClassReport> classReport(std::int64_t teacherId, std::int64_t classId) = 0;
+    virtual std::optional<PupilReport> pupilReport(std::int64_t teacherId, std::int64_t pupilId) = 0;
+    /// Gives the pupil a new password hash and ends all their sessions;
+    /// false when the pupil is not in one of the teacher's classes.
+    virtual bool setPupilPassword(std::int64_t teacherId, std::int64_t pupilId, std::string_view passwordHash) = 0;
+    /// Ends all the pupil's sessions; how many, or nullopt when the pupil is
+    /// not in one of the teacher's classes.
+    virtual std::optional<int> endPupilSessions(std::int64_t teacherId, std::int64_t pupilId) = 0;
 
     static constexpr int maxSessionsPerPupil = 20;
 };

@@ -41,7 +41,7 @@ public:
     /// The flags in decimal joined by "," (29 commas).
     std::string flagsText() const;
     /// Reads a flags text: the first thirty items, anything missing or not
-    /// a whole number counting as 0.
+    /// a whole number counting as 0, any other whole number than 0 as 1.
     void setFlagsText(const std::string& text);
 
     /// score × 166.5 ÷ total, halves rounded upward; 0 for a total of 0.

@@ -212,8 +212,15 @@ void Shell::handOverTweens(double subBTSeconds, void (Shell::*done)()) {
     child("liveIndicator").hide();
 }
 
+void Shell::expectShown(std::initializer_list<const char*> screens) {
+    // What the hand-over ends on: its pictures and texts can be made ready
+    // while the menu fades.
+    for (const char* name : screens) stage().expectShown(child(name));
+}
+
 void Shell::F_nivel0() {
     if (!beginHandOver()) return;
+    expectShown({"recorda", "titsubst", "ativaLapis"});
     handOverTweens(1, &Shell::inv000);
     auto& lessons = child("recorda");
     lessons.setAlpha(0);
@@ -223,11 +230,13 @@ void Shell::F_nivel0() {
 
 void Shell::F_nivel1() {
     if (!beginHandOver()) return;
+    expectShown({"qN1", "capa", "retmenu", "titsubst", "ativaLapis", "liveIndicator"});
     handOverTweens(1, &Shell::inv01);
 }
 
 void Shell::F_nivel3() {
     if (!beginHandOver()) return;
+    expectShown({"qN3", "retmenu", "titsubst", "ativaLapis", "liveIndicator"});
     handOverTweens(1.25, &Shell::inv03);
 }
 

@@ -5,6 +5,7 @@
 // its peers, reached through the ports of common/peers.h.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -83,6 +84,8 @@ private:
     void wireDeviceKeys();
     void wireCredits();
     void wireOutsideLinks();
+    /// Tells the stage which of the shell's screens will show next.
+    void expectShown(std::initializer_list<const char*> screens);
     /// Starts a hand-over unless one is under way.
     bool beginHandOver();
     void handOverTweens(double subBTSeconds, void (Shell::*done)());

@@ -66,6 +66,7 @@ void ComboBox::open() {
     if (open_ || !enabled_ || items_.empty()) return;
     open_ = true;
     hovered_ = -1;
+    pointerInList_.reset();
     pressing_ = false;
     // Open with the selected item in view.
     scrollTo(selected_ - visibleRows() / 2);
@@ -90,7 +91,7 @@ void ComboBox::popupClosed() {
 
 int ComboBox::visibleRows() const { return std::min(rowCount_, int(items_.size())); }
 
-double ComboBox::rowHeight() const { return std::max(40.0, height_); }
+double ComboBox::rowHeight() const { return listRowHeight_ > 0 ? listRowHeight_ : std::max(40.0, height_); }
 
 bool ComboBox::opensUp() const {
     double listHeight = visibleRows() * rowHeight();
@@ -137,11 +138,13 @@ void ComboBox::popupPress(Point p) {
     dragged_ = false;
     pressY_ = globalToLocal(p).y;
     pressFirstRow_ = firstRow_;
+    pointerInList_ = p;
     hovered_ = rowAt(p);
     changed();
 }
 
 void ComboBox::popupMove(Point p) {
+    pointerInList_ = p;
     int row = rowAt(p);
     set(hovered_, row);
     if (!pressing_) return;
@@ -158,7 +161,11 @@ void ComboBox::popupRelease(Point p) {
     if (row >= 0) pick(row);
 }
 
-void ComboBox::popupWheel(double rows) { scrollTo(firstRow_ + int(std::lround(rows))); }
+void ComboBox::popupWheel(double rows) {
+    scrollTo(firstRow_ + int(std::lround(rows)));
+    // The highlight follows the pointer onto the item now under it.
+    if (pointerInList_) set(hovered_, rowAt(*pointerInList_));
+}
 
 void ComboBox::pick(int index) {
     selected_ = index;

@@ -5,6 +5,7 @@
 // setting the index from code never does.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     /// Rows the open list shows before it scrolls.
     int rowCount() const { return rowCount_; }
     void setRowCount(int n) { rowCount_ = n < 1 ? 1 : n; }
+    /// The height of one row of the open list; 0 (the default) makes it the
+    /// box's own height, at least 40. A box in a column of boxes takes the
+    /// column's pitch, so that its list ends where a row of it ends and no
+    /// half row of the controls beneath shows under it.
+    void setListRowHeight(double height) { listRowHeight_ = height > 0 ? height : 0; }
 
     // ---- The open list ---------------------------------------------------
     bool isOpen() const { return open_; }
@@ -92,7 +98,11 @@ private:
     double width_ = 160, height_ = 36;
     TextStyle style_;
     int rowCount_ = 5;
+    double listRowHeight_ = 0;
     bool open_ = false;
+    // Where the pointer last was over the open list: after a scroll the
+    // row under it is another item.
+    std::optional<Point> pointerInList_;
     int firstRow_ = 0;
     int hovered_ = -1;
     // A press in the list: a pick on release when the pointer has not

@@ -85,11 +85,14 @@ struct ChildDef {
     std::uint32_t borderColor = 0x7A8AA0;
     int maxChars = 0;
     std::string restrict;  ///< characters an input field accepts; empty accepts all
+    bool shrinkToFit = false;  ///< text fields: fit="shrink"
+    double minSize = 16;       ///< text fields: the smallest size fit="shrink" draws
     int tabIndex = -1;
 
     // Combo boxes.
     std::vector<ComboItem> items;
     int rowCount = 5;
+    double listRowHeight = 0;  ///< combo boxes: the open list's row height (0: the box's)
 
     // Colour pickers.
     std::vector<std::uint32_t> palette;

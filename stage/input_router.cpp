@@ -346,7 +346,7 @@ bool InputRouter::ownKeyUse(const Event& e, const std::shared_ptr<Node>& focused
         default: break;
     }
     if (!focused || !(e.key == Key::Enter || isSpace(e))) return false;
-    if (focused->clicksOnKey(e)) {
+    if (focused->clicksOnKey(e) && isReachable(*focused, *this)) {
         Event click;
         click.type = EventType::Click;
         click.stagePoint = focused->stageBounds().centre();
@@ -354,7 +354,9 @@ bool InputRouter::ownKeyUse(const Event& e, const std::shared_ptr<Node>& focused
         showFocusRing(true);
         return true;
     }
-    if (typesText(focused.get()) || !focused->keyReachable()) return false;
+    // A control covered or switched off since it took the focus (a card
+    // under the activity it opened) takes no key.
+    if (typesText(focused.get()) || !focused->keyReachable() || !isReachable(*focused, *this)) return false;
     activate(*focused);
     showFocusRing(true);
     return true;
@@ -452,7 +454,8 @@ void InputRouter::showFocusRing(bool shown) {
 }
 
 Node* InputRouter::focusShown() const {
-    return focusRing_ && focus_ && focus_->onStage() ? focus_.get() : nullptr;
+    // No ring around what lies under another screen now.
+    return focusRing_ && focus_ && focus_->onStage() && isReachable(*focus_, *this) ? focus_.get() : nullptr;
 }
 
 void InputRouter::nodeLeft(Node& node) {

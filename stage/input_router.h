@@ -73,7 +73,8 @@ public:
     /// The next (or previous) control the keyboard reaches (tab_order.h).
     void moveFocus(bool backwards);
     /// The focused node when the focus is to be shown: a key has been used
-    /// since the last pointer press, and the node is on the stage.
+    /// since the last pointer press, and the node can be reached now
+    /// (shown, switched on, not covered).
     Node* focusShown() const;
     /// What Space or Enter does on a control: a press, a release and a
     /// click on it, as a pointer's would at its centre.

@@ -48,6 +48,7 @@ std::shared_ptr<Node> makeText(const ChildDef& d) {
     if (d.background) t->setBackground(true, d.backgroundColor, d.borderColor);
     t->setMaxChars(d.maxChars);
     t->setRestrict(d.restrict);
+    t->setShrinkToFit(d.shrinkToFit, d.minSize);
     t->setTabIndex(d.tabIndex);
     t->setText(d.text);
     // Dynamic texts do not take the pointer unless the layout says so.
@@ -60,6 +61,7 @@ std::shared_ptr<Node> makeCombo(const ChildDef& d) {
     if (d.width > 0) c->setSize(d.width, d.height > 0 ? d.height : c->height());
     c->setStyle(d.style);
     c->setRowCount(d.rowCount);
+    c->setListRowHeight(d.listRowHeight);
     for (const auto& item : d.items) c->addItem(item);
     return c;
 }

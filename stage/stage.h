@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stage/clip.h"
@@ -132,6 +133,11 @@ public:
     void setArtHitTest(ArtHitTest test) { artHitTest_ = std::move(test); }
     bool artHits(const ArtRef& art, Point local) const;
 
+    /// A node about to be shown (the screen a hand-over heads for): what
+    /// draws it can be prepared meanwhile. The window takes these in turn.
+    void expectShown(const Node& node) { expected_.push_back(node.weak_from_this()); }
+    std::vector<std::weak_ptr<const Node>> takeExpected() { return std::exchange(expected_, {}); }
+
     /// Called when a node leaves the tree, so the stage drops what it held.
     void nodeLeft(Node& node) { input_.nodeLeft(node); }
 
@@ -150,6 +156,7 @@ private:
 
     InputRouter input_{*this};
     ArtHitTest artHitTest_;
+    std::vector<std::weak_ptr<const Node>> expected_;
 };
 
 }  // namespace stage

@@ -43,6 +43,8 @@ bool reachable(Node& node, const InputRouter& router) {
 
 }  // namespace
 
+bool isReachable(Node& node, const InputRouter& router) { return reachable(node, router); }
+
 Clip* topmostScope(Clip& root) {
     Clip* top = nullptr;
     std::function<void(Node&)> walk = [&](Node& n) {

@@ -11,6 +11,10 @@ namespace stage {
 class Clip;
 class InputRouter;
 
+/// Shown, switched on, not faded out and not covered at its centre by
+/// something that is not its own: a control a pupil could click now.
+bool isReachable(Node& node, const InputRouter& router);
+
 /// The topmost panel that keeps the keyboard (the last shown focus scope
 /// in drawing order), or null.
 Clip* topmostScope(Clip& root);

@@ -38,6 +38,17 @@ public:
     std::uint32_t backgroundColor() const { return backgroundColor_; }
     std::uint32_t borderColor() const { return borderColor_; }
 
+    /// A text too long for the field is drawn smaller, down to `minSize`
+    /// pixels; one that does not fit even then shows its end (the last
+    /// line typed, or the last lines), so whatever a pupil types stays
+    /// readable. Off: the text is drawn at its size and may spill.
+    bool shrinksToFit() const { return shrinkToFit_; }
+    double minSize() const { return minSize_; }
+    void setShrinkToFit(bool v, double minSize = 16) {
+        set(shrinkToFit_, v);
+        set(minSize_, minSize);
+    }
+
     /// At most this many characters are typed in (0: no limit).
     int maxChars() const { return maxChars_; }
     void setMaxChars(int n) { maxChars_ = n; }
@@ -80,6 +91,8 @@ private:
     bool input_ = false, multiline_ = false, masked_ = false, background_ = false;
     std::uint32_t backgroundColor_ = 0xFFFFFF, borderColor_ = 0x7A8AA0;
     int maxChars_ = 0;
+    bool shrinkToFit_ = false;
+    double minSize_ = 16;
     std::string restrict_;
     int tabIndex_ = -1;
 };

@@ -57,6 +57,10 @@ inline constexpr const char* error = "erro";              ///< reply: 0 for succ
 inline constexpr const char* rightCount = "dbc";          ///< fetch reply: answers right so far
 inline constexpr const char* flagsText = "dbp";           ///< fetch reply: the question flags kept
 inline constexpr const char* answerCount = "dbt";         ///< fetch reply: answers given so far
+/// The number that names this app to the service, as both its group (`gr`)
+/// and its app (`app`).
+inline constexpr const char* thisApp = "28";
+inline constexpr int thisAppNumber = 28;
 }  // namespace progress
 
 /// The registration form's requests.

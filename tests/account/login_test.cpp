@@ -195,6 +195,18 @@ TEST_F(LoginPanel, ThePanelNamesThePasswordAsItsErrorLineDoes) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(LoginPanel, ANameForAnEmptyUserCodeLogsNobodyIn) {
+    auto login = app.submitLogin("", "segredo1", true);
+    app.reply(login, loginReplyBody());
+    EXPECT_EQ(app.fields().globalCodUser, "");
+    EXPECT_TRUE(app.shown("autenticacao"));
+    EXPECT_EQ(app.text("autenticacao.txtError"), "Utilizador ou palavra-chave incorreto(s).");
+    EXPECT_TRUE(app.shown("subBT.loginButton"));
+    EXPECT_FALSE(app.shown("subBT.logout"));
+    EXPECT_EQ(storeOf(app), loggedOutStore);
+    EXPECT_TRUE(app.requests().empty()) << "no fetch";
+}
+
 TEST_F(LoginPanel, AReplyWithoutANameOrNotAFormChangesNothing) {
     for (const char* body : {"aescola=Escola&codEscola=X", "<html>erro</html>"}) {
         app.store.set("user", std::string("antes"));
@@ -376,6 +388,46 @@ TEST(Relogin, ALoginThatIsNotRememberedSendsNothing) {
         EXPECT_TRUE(app.requests().empty());
         EXPECT_EQ(app.fields().globalCodUser, "");
     }
+}
+
+TEST(Relogin, ARememberedLoginWithoutAUserIsNotSent) {
+    auto device = deviceWith({{"loggedin", 1.0}, {"user", std::string()}, {"token", std::string(accounttest::token)}});
+    AccountApp app(device);
+    EXPECT_TRUE(app.requests().empty());
+    EXPECT_EQ(app.fields().globalCodUser, "");
+}
+
+TEST(Relogin, AStoreWithValuesOfTheWrongKindReadsAsAFirstRun) {
+    const std::map<std::string, StoreValue> stores[] = {
+        {{"loggedin", std::string("1")}, {"user", std::string("ana.silva")}, {"token", std::string(accounttest::token)}},
+        {{"loggedin", true}, {"user", std::string("ana.silva")}, {"token", std::string(accounttest::token)}},
+        {{"loggedin", 1.0}, {"user", 7.0}, {"token", std::string(accounttest::token)}},
+        {{"loggedin", 1.0}, {"token", std::string(accounttest::token)}},  // a list for user is not read at all
+    };
+    for (const auto& values : stores) {
+        auto device = deviceWith(values);
+        AccountApp app(device);
+        EXPECT_TRUE(app.requests().empty());
+        EXPECT_EQ(storeOf(app), loggedOutStore) << "written as on a first run";
+    }
+}
+
+TEST(StoreFailure, ALoginThatCannotBeRememberedIsSaidOnThePanel) {
+    platform::MemoryStore device;
+    AccountApp app(device);
+    app.toMenu();
+    device.setFlushFails(true);
+    auto login = app.submitLogin("ana.silva", "segredo1", true);
+    app.reply(login, loginReplyBody());
+    EXPECT_EQ(app.fields().globalCodUser, "ana.silva") << "logged in all the same";
+    EXPECT_TRUE(app.shown("autenticacao"));
+    EXPECT_EQ(app.text("autenticacao.txtError"), "Não foi possível guardar o início de sessão neste computador.");
+    EXPECT_FALSE(app.shown("nivel1")) << "the panel stays over the menu";
+    app.click("autenticacao.btfechar");
+    EXPECT_FALSE(app.shown("autenticacao"));
+    EXPECT_FALSE(app.shown("login2")) << "no question about playing without a login";
+    EXPECT_TRUE(app.shown("nivel1"));
+    EXPECT_TRUE(app.shown("subBT.logout"));
 }
 
 TEST(Relogin, ARememberedLoginComesBackWithItsToken) {

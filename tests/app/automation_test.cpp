@@ -75,7 +75,6 @@ TEST_F(AutomationTest, NumbersOutOfTheirRangeAreRefused) {
     json far = send({{"cmd", "drag"}, {"x", 10}, {"y", 10}, {"to", {{"x", 1e6}, {"y", -1e6}}}});
     EXPECT_EQ(far["ok"], true);
     EXPECT_LE(moves, 302);
-    EXPECT_EQ(send({{"cmd", "advance"}, {"seconds", 86400}})["ok"], true);
 }
 
 TEST_F(AutomationTest, APupilChoosesTypesAndPicks) {

@@ -107,6 +107,14 @@ TEST_F(KeyboardPlay, TheMenuCardsAndBarAreStopsAndEnterOpensTheSheet) {
     key("enter");
     advance(4);
     EXPECT_EQ(get("qN1")["onStage"], true);
+    // The card keeps the focus under the sheet it opened: no ring there, and Enter does nothing to it.
+    EXPECT_EQ(focus(), "nivel1");
+    EXPECT_EQ(shell()["focusShown"], false);
+    app->sound.takePlayed();
+    EXPECT_EQ(key("enter")["prevented"], false);
+    advance(4);
+    EXPECT_TRUE(app->sound.takePlayed().empty()) << "no second hand-over";
+    EXPECT_EQ(get("qN1")["onStage"], true);
     // The activity and the shell's controls around it, the return button among them.
     tabTo("retmenu");
     tabTo("ativaLapis");
@@ -277,4 +285,46 @@ TEST_F(KeyboardPlay, LevelThreeEveryAnswerKindByTheKeys) {
         EXPECT_EQ(score(), ++expected) << "question " << n;
         EXPECT_EQ(shell()["globalProblems"][std::size_t(n - 1)], 1) << "question " << n;
     }
+}
+
+TEST_F(KeyboardPlay, WithThePenOnTabGoesOverThePensButtonsAndNeverToItsBoard) {
+    start(1);
+    sheetOn(1);
+    tabTo("ativaLapis");
+    key("space");  // the pen toggle acts on a press, as the pointer's does
+    advance(1);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 20; ++i) {
+        key("tab");
+        seen.push_back(focus());
+    }
+    for (const char* control : {"lapis.packColorsLapis.btnErase", "lapis.packColorsLapis.btnUp", "ativaLapis"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), control), seen.end()) << control;
+    for (const auto& path : seen) EXPECT_EQ(path.find("spBoard"), std::string::npos) << path;
+    tabTo("lapis.packColorsLapis.btnUp");
+    std::string before = text("lapis.packColorsLapis.sizeBox");
+    key("enter");
+    EXPECT_NE(text("lapis.packColorsLapis.sizeBox"), before) << "Enter acts on the pen's button";
+}
+
+TEST_F(KeyboardPlay, TheLessonsCheckOnPageThirtyEightByTheKeys) {
+    start(1);
+    enter("nivel0");
+    auto page = [&] { return get("recorda")["frame"].get<int>(); };
+    tabTo("recorda.avancarResumo");  // from the summary board to the lessons
+    key("enter");
+    advance(2);
+    for (int i = 0; i < 60 && page() < 38; ++i) {
+        tabTo("recorda.av");
+        key("enter");
+        advance(2);
+    }
+    ASSERT_EQ(page(), 38);
+    tabTo("recorda.tipoFracao2.numtxt");
+    send({{"cmd", "type"}, {"text", "1,2,3,4,6,12"}});
+    EXPECT_EQ(text("recorda.tipoFracao2.numtxt"), "1,2,3,4,6,12");
+    key("enter");  // as the forward button: on to the page that judges
+    advance(2);
+    EXPECT_EQ(page(), 39);
+    EXPECT_EQ(get("recorda.certo")["visible"], true);
 }

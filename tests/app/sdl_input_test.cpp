@@ -183,3 +183,20 @@ TEST_F(SdlInput, AWheelTurnedAwayScrollsTheOpenListUp) {
     stage.closePopup(&list);
     EXPECT_EQ(list.scrolled, (std::vector<double>{-1, 2}));
 }
+
+TEST_F(SdlInput, AltF4LeavesAndTheModifiersReachTheStage) {
+    std::vector<std::pair<bool, bool>> seen;  // shift, alt
+    stage.onKeyDown("log", [&](stage::Event& e) { seen.push_back({e.shift, e.alt}); });
+    SDL_Event altF4 = key(SDLK_F4);
+    altF4.key.keysym.mod = KMOD_LALT;
+    EXPECT_TRUE(deliver(altF4).quit);
+    EXPECT_TRUE(seen.empty()) << "the window's own, as F11";
+    SDL_Event backTab = key(SDLK_TAB);
+    backTab.key.keysym.mod = KMOD_LSHIFT;
+    deliver(backTab);
+    SDL_Event altDown = key(SDLK_DOWN);
+    altDown.key.keysym.mod = KMOD_RALT;
+    deliver(altDown);
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
+    EXPECT_FALSE(deliver(key(SDLK_F4)).quit) << "F4 alone is nothing";
+}

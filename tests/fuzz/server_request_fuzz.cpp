@@ -14,9 +14,7 @@
 #include <string_view>
 
 #include "server/demo_seed.h"
-#include "server/passwords.h"
-#include "server/service.h"
-#include "server/sqlite_storage.h"
+#include "server/service_parts.h"
 #include "server/tokens.h"
 #include "wire/form_codec.h"
 
@@ -29,9 +27,7 @@ constexpr std::int64_t now = 1760000000;
 
 struct Fixture {
     std::filesystem::path folder;
-    std::unique_ptr<server::SqliteStorage> storage;
-    std::unique_ptr<server::PasswordHasher> passwords;
-    std::unique_ptr<server::Service> service;
+    std::unique_ptr<server::ServiceParts> parts;
 };
 
 Fixture* fixture = nullptr;
@@ -62,25 +58,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string pattern = (base / "velkaria-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
-    fixture = new Fixture{pattern, nullptr, nullptr, nullptr};
+    fixture = new Fixture{pattern, nullptr};
     std::atexit(&removeFolder);
 
-    fixture->storage = std::make_unique<server::SqliteStorage>(fixture->folder, 1);
-    fixture->passwords = std::make_unique<server::PasswordHasher>(server::HashLimits::minimal(), 1);
-    server::seedDemo(*fixture->storage, "26");
+    server::ServiceSettings settings;
+    settings.dataFolder = fixture->folder;
+    settings.hashing = server::HashLimits::minimal();
+    settings.hashWorkers = 1;
+    settings.now = [] { return now; };
+    fixture->parts = std::make_unique<server::ServiceParts>(settings);
+    server::SqliteStorage& storage = fixture->parts->storage;
+    server::seedDemo(storage, "26");
     server::NewPupil pupil;
     pupil.userName = "ana.silva";
     pupil.fullName = "Ana Silva";
-    pupil.passwordHash = fixture->passwords->hash("segredo1");
+    pupil.passwordHash = fixture->parts->passwords.hash("segredo1");
     pupil.schoolCode = "VELKARIA";
     pupil.classLabel = "5A-26";
     pupil.email = "ana@escola.pt";
-    if (fixture->storage->addPupil(pupil) != server::RegisterResult::Registered) std::abort();
-    auto account = fixture->storage->findPupil("ana.silva");
-    fixture->storage->addSession(account->id, server::hashToken(knownToken), now,
-                                 now + server::tokenLifetimeSeconds);
-    fixture->service = std::make_unique<server::Service>(
-        server::ServiceContext{*fixture->storage, *fixture->passwords, [] { return now; }});
+    if (storage.addPupil(pupil) != server::RegisterResult::Registered) std::abort();
+    auto account = storage.findPupil("ana.silva");
+    storage.addSession(account->id, server::hashToken(knownToken), now, now + server::tokenLifetimeSeconds);
     return 0;
 }
 
@@ -93,8 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.path = space == std::string_view::npos ? "" : std::string(requestLine.substr(space + 1));
     request.contentType = std::string(line(input));
     request.body = std::string(input);
+    // The app's requests carry the service's own Host and no Origin.
+    request.host = "127.0.0.1:8765";
 
-    server::HttpResponse response = fixture->service->handle(request);
+    server::HttpResponse response = fixture->parts->service.handle(request);
     switch (response.status) {
     case 200:
     case 400:

@@ -131,6 +131,44 @@ TEST(PenBoard, TheBoardCoversTheBandInEveryActivityAndThePackAndToggleStayReacha
     }
 }
 
+TEST(PenBoard, TheColourPackCoversNoControlOnAnyFrameOfAnyActivity) {
+    // Each activity on every frame, with its keypad shown: nothing under the
+    // pack that answers a press, once the pen is off.
+    auto control = [](stage::Node* hit) -> stage::Node* {
+        for (stage::Node* n = hit; n && n->parent(); n = n->parent()) {
+            bool widget = n->kind() == stage::Kind::Button || n->kind() == stage::Kind::Combo ||
+                          n->kind() == stage::Kind::Picker;
+            if (widget || n->listens(stage::EventType::Click) || n->listens(stage::EventType::Press)) return n;
+        }
+        return nullptr;
+    };
+    struct Activity {
+        const char* card;
+        const char* clip;
+        const char* keypad;
+    };
+    for (const Activity a : {Activity{"nivel0", "recorda", "recorda.tecladoVirtual"},
+                             Activity{"nivel1", "qN1", "tecladoVirtual"},
+                             Activity{"nivel3", "qN3", "qN3.tecladoVirtual"}}) {
+        SCOPED_TRACE(a.card);
+        PenApp app(a.card);
+        app.toggle();
+        const stage::Rect pack = app.at("lapis.packColorsLapis").stageBounds();
+        app.toggle();
+        auto& clip = app.at<stage::Clip>(a.clip);
+        for (int frame = 1; frame <= clip.totalFrames(); ++frame) {
+            clip.gotoAndStop(frame);
+            app.at(a.keypad).show();
+            for (double y = pack.y + 2; y < pack.bottom(); y += 8)
+                for (double x = pack.x + 2; x < pack.right(); x += 8) {
+                    stage::Node* covered = control(app.stage().hitTest({x, y}));
+                    ASSERT_EQ(covered, nullptr)
+                        << "frame " << frame << ": the pack covers " << covered->path() << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST(PenStroke, FollowsThePointerInTheDrawingsCoordinates) {
     PenApp app;
     app.toggle();

@@ -1,5 +1,7 @@
 #include "platform/file_store.h"
 
+#include <chrono>
+
 #include "temp_dir.h"
 
 namespace platform {
@@ -144,6 +146,35 @@ TEST_F(FileStoreTest, AWriteThatFailsBeforeItsRenameLeavesTheOldFileWhole) {
 
     EXPECT_EQ(readFile(dir_ / "progresso.json"), before);
     EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"progresso.json"});  // no temporary left
+}
+
+TEST_F(FileStoreTest, OpeningRemovesTheStoresStaleTemporariesAndKeepsTheRest) {
+    // What kills in the middle of writes leave behind, and what is not theirs.
+    struct File {
+        const char* name;
+        int ageSeconds;
+        bool kept;
+    };
+    const File files[] = {
+        {"progresso.json.tmp-a1B2c3", 3600, false},  // an old write cut short
+        {"progresso.json.tmp-Zz9yY8", 301, false},
+        {"progresso.json.tmp-q7w8e9", 30, true},   // maybe another instance's write under way
+        {"progresso.json.tmp-short", 3600, true},  // not a name flush() makes
+        {"outro.json.tmp-a1B2c3", 3600, true},     // another store's
+        {"progresso.json", 3600, true},
+    };
+    for (const File& f : files) {
+        writeFile(dir_ / f.name, R"({"acertos": 1})");
+        fs::last_write_time(dir_ / f.name, fs::file_time_type::clock::now() - std::chrono::seconds(f.ageSeconds));
+    }
+    fs::create_directory(dir_ / "progresso.json.tmp-dir123");
+    fs::last_write_time(dir_ / "progresso.json.tmp-dir123", fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+    FileStore store(dir_.string());
+    store.open("progresso");
+    for (const File& f : files) EXPECT_EQ(fs::exists(dir_ / f.name), f.kept) << f.name;
+    EXPECT_TRUE(fs::exists(dir_ / "progresso.json.tmp-dir123")) << "only files are removed";
+    EXPECT_EQ(store.get("acertos"), StoreValue(1.0));
 }
 
 TEST_F(FileStoreTest, UnusableNamesNeverReachOutsideTheFolder) {

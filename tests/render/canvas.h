@@ -62,6 +62,16 @@ public:
         cairo_surface_flush(surface_.get());
     }
 
+    /// Draws without clearing first, as onto a window's surface that keeps
+    /// the last frame.
+    void drawOver(Renderer& renderer, const stage::Stage& stage) {
+        {
+            ContextPtr cr = contextOn(surface_.get());
+            renderer.draw(cr.get(), stage, scale_);
+        }
+        cairo_surface_flush(surface_.get());
+    }
+
     /// The pixel at a stage point (its top-left device pixel), un-premultiplied.
     Rgba at(double stageX, double stageY) const { return pixel(int(stageX * scale_), int(stageY * scale_)); }
 

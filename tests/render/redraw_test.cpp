@@ -87,20 +87,54 @@ TEST(Redraw, EveryChangeShowsAsInAFreshDrawingAndSmallOnesRedrawLittle) {
         {"a node shown again", [&] { caption->show(); }, false},
     };
 
-    Renderer kept;
-    Canvas canvas;
+    // One renderer keeps a copy of the frame and paints a cleared canvas in
+    // full; the other paints only the changes onto a canvas that keeps them.
+    Renderer kept, onTarget;
+    onTarget.setTarget(Renderer::Target::KeepsFrame);
+    Canvas canvas, target;
     canvas.draw(kept, t.stage);
+    target.drawOver(onTarget, t.stage);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
         canvas.draw(kept, t.stage);
+        target.drawOver(onTarget, t.stage);
         Renderer fresh;
         Canvas expected;
         expected.draw(fresh, t.stage);
         EXPECT_EQ(pixelsDiffering(canvas, expected), 0);
+        EXPECT_EQ(pixelsDiffering(target, expected), 0);
+        long painted = 0;
+        for (const PixelRect& r : onTarget.lastPainted()) painted += r.area();
+        EXPECT_EQ(painted, onTarget.lastRedrawnPixels()) << "it paints where it says";
         if (step.small) {
             EXPECT_LT(kept.lastRedrawnPixels(), 1024 * 600 / 10);
+            EXPECT_LT(onTarget.lastRedrawnPixels(), 1024 * 600 / 10);
         }
+    }
+}
+
+TEST(Redraw, WhatLiesOffTheTargetIsNeitherRasterisedNorPainted) {
+    TempDir dir;
+    std::string disc = dir.file("disc.svg", redDiscSvg);
+    TinyStage t;
+    auto below = t.add(std::make_shared<stage::Shape>());
+    below->setArt({disc, 0, 0, 80, 80});
+    below->setPosition(300, 1120);  // out of view, as a screen waiting to slide in
+    auto shown = t.add(std::make_shared<stage::Shape>());
+    shown->setArt({disc, 0, 0, 80, 80});
+    shown->setPosition(300, 100);
+    for (auto target : {Renderer::Target::Any, Renderer::Target::KeepsFrame}) {
+        Renderer renderer;
+        renderer.setTarget(target);
+        Canvas canvas;
+        canvas.drawOver(renderer, t.stage);
+        EXPECT_EQ(renderer.art().rasterCount(), 1u);
+        EXPECT_EQ(canvas.at(340, 140), opaque(0xFF0000));
+        below->setY(400);  // slides in
+        canvas.drawOver(renderer, t.stage);
+        EXPECT_EQ(canvas.at(340, 440), opaque(0xFF0000));
+        below->setY(1120);
     }
 }
 

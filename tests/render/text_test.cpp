@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
+#include <pango/pangocairo.h>
+
 #include "render/text_field_painter.h"
 
 namespace render::testing {
@@ -171,6 +173,70 @@ TEST(Text, FocusedInputFieldShowsItsBoxHighlightedAndACaretAfterTheText) {
         if (pixelsNear(canvas, {double(x), 54, 1, 32}, palette::ink) > 10) rightmostInk = x;
     EXPECT_GT(rightmostInk, 115);  // past two digits of 20 px
     EXPECT_LT(rightmostInk, 150);
+}
+
+TEST(Text, AFieldThatShrinksToFitKeepsWhatIsTypedReadableInsideItsBox) {
+    const std::string divisorsOf120 = "1,2,3,4,5,6,8,10,12,15,20,24,30,40,60,120";
+    std::string tooLong;
+    for (int i = 1; i <= 40; ++i) tooLong += std::to_string(i) + ",";
+    const stage::Rect box{100, 50, 360, 40};
+    struct Case {
+        std::string text;
+        bool multiline;
+        stage::Rect box;
+    };
+    const Case cases[] = {
+        {divisorsOf120, false, box},
+        {tooLong, false, box},  // beyond the smallest size: its end shows
+        {tooLong + tooLong + tooLong, true, {100, 50, 360, 80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        InkBox ink[2];
+        for (bool fits : {false, true}) {
+            TinyStage t;
+            auto f = t.add(field(c.text, c.box));
+            f->setMultiline(c.multiline);
+            f->setShrinkToFit(fits, 16);
+            ink[fits] = drawn(t);
+        }
+        EXPECT_TRUE(ink[0].right > c.box.right() || ink[0].bottom > c.box.bottom()) << "it spills unless it shrinks";
+        EXPECT_GE(ink[1].left, c.box.x);
+        EXPECT_LE(ink[1].right, c.box.right());
+        EXPECT_GE(ink[1].top, c.box.y);
+        EXPECT_LE(ink[1].bottom, c.box.bottom());
+        // Still at a legible size: glyphs of at least 16 px reach 11 px high.
+        if (!c.multiline) EXPECT_GE(ink[1].bottom - ink[1].top, 11);
+    }
+    // The list a pupil types for 120 fits whole: it starts at the box's left.
+    TinyStage t;
+    auto f = t.add(field(divisorsOf120, box));
+    f->setShrinkToFit(true, 16);
+    EXPECT_NEAR(drawn(t).left, box.x + textGutter, 3);
+}
+
+TEST(Text, AHyphenatedWordWrapsWhole) {
+    Problems problems;
+    TextCache texts(problems);
+    stage::TextField f;
+    f.setSize(240, 80);
+    f.setMultiline(true);
+    stage::TextStyle style;
+    style.size = 18;
+    style.bold = true;
+    f.setStyle(style);
+    f.setText("Utilizador ou palavra-chave incorreto(s).");
+    TextLook look = lookOf(f, texts);
+    ASSERT_TRUE(look.block);
+    PangoLayout* layout = look.block->layout();
+    const char* text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        auto* line = static_cast<PangoLayoutLine*>(l->data);
+        std::string shown(text + line->start_index, std::size_t(line->length));
+        EXPECT_FALSE(shown.find("palavra-") != std::string::npos && shown.find("chave") == std::string::npos)
+            << "a line ends in \"" << shown << "\"";
+    }
+    EXPECT_GT(pango_layout_get_line_count(layout), 1);
 }
 
 }  // namespace

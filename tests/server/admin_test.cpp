@@ -1,4 +1,6 @@
 // The admin command line, run in-process on a temporary data folder.
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "server/admin_cli.h"
@@ -34,7 +36,8 @@ TEST_F(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
     Result first = run({"seed-demo"});
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out,
-              "demo school VELKARIA (Escola do Velkaria), teacher code velkri, classes 5A-26 5B-26 6A-26 6B-26\n");
+              "demo school VELKARIA (Escola do Velkaria), teacher code velkri, classes 5A-26 5B-26 6A-26 6B-26\n"
+              "demo pupil aluno.demo added, password in " + (folder_.path() / "demo-pupil.txt").string() + "\n");
     std::string before = databaseSnapshot(folder_.path());
     EXPECT_EQ(run({"seed-demo"}).status, 0);
     EXPECT_EQ(databaseSnapshot(folder_.path()), before) << "a second run changes nothing";
@@ -46,6 +49,45 @@ TEST_F(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
               (std::vector<std::string>{"5A-26", "5B-26", "6A-26", "6B-26", "5A-27", "5B-27", "6A-27", "6B-27"}));
 }
 
+TEST_F(AdminTest, TheDemoPupilsPasswordIsDrawnOnceAndKeptForTheUserAlone) {
+    auto file = folder_.path() / "demo-pupil.txt";
+    auto passwordIn = [&] {
+        std::ifstream in(file);
+        std::string user, password;
+        std::getline(in, user);
+        std::getline(in, password);
+        EXPECT_EQ(user, "aluno.demo");
+        return password;
+    };
+    run({"seed-demo"});
+    std::string password = passwordIn();
+    EXPECT_EQ(password.size(), 12u);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        SqliteStorage storage(folder_.path(), 1);
+        auto pupil = storage.findPupil("aluno.demo");
+        ASSERT_TRUE(pupil);
+        EXPECT_TRUE(PasswordHasher(HashLimits::minimal()).verify(pupil->passwordHash, password));
+        EXPECT_EQ(pupil->classLabel, "5A-26");
+    }
+    run({"seed-demo"});
+    EXPECT_EQ(passwordIn(), password) << "seeded again: the same password";
+
+    TempFolder other;
+    std::ostringstream out, err;
+    std::istringstream in;
+    AdminEnvironment environment{out, err, in, HashLimits::minimal(), [this] { return today_; }};
+    runAdmin({"--data", other.path().string(), "seed-demo"}, environment);
+    std::ifstream again(other.path() / "demo-pupil.txt");
+    std::string user, otherPassword;
+    again >> user >> otherPassword;
+    EXPECT_NE(otherPassword, password) << "drawn at random, not built in";
+
+    std::filesystem::remove(file);
+    EXPECT_NE(run({"seed-demo"}).out.find("its password file is missing"), std::string::npos);
+}
+
 TEST_F(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
     EXPECT_EQ(run({"add-school", "Escola Básica de Alvalade", "EBA"}).status, 0);
     EXPECT_EQ(run({"add-teacher", "prof_marta", "Marta Sousa", "EBA"}).status, 0);
@@ -54,7 +96,7 @@ TEST_F(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {
     EXPECT_EQ(run({"add-pupil", "rita.g", "senha123", "Rita Gomes", "EBA", "5.º B-26"}).status, 0);
     {
         SqliteStorage storage(folder_.path(), 1);
-        PasswordHasher passwords(HashLimits::minimal(), 1);
+        PasswordHasher passwords(HashLimits::minimal());
         auto tiago = storage.findPupil("tiago.f");
         ASSERT_TRUE(tiago);
         EXPECT_TRUE(passwords.verify(tiago->passwordHash, "senha-lida"));
@@ -139,6 +181,20 @@ TEST(SchoolYearTest, NamesTheYearAsTheAppAsksForIt) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseSchoolYear(c.text), c.code);
     }
+}
+
+TEST_F(AdminTest, ListCollisionsShowsTheAccountsWhoseNamesFoldAlike) {
+    makeDatabaseWithNamesThatFoldAlike(folder_.path());
+    Result listed = run({"list-collisions"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "USER\tSAME NAME AS\njoão.case1\tJOÃO.CASE1\n");
+}
+
+TEST_F(AdminTest, AddPupilRefusesANameThatMixesScripts) {
+    run({"seed-demo"});
+    Result mixed = run({"add-pupil", "ΑΝΑ.SILVA", "senha123", "Ana Silva", "VELKARIA", "5A-26"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_NE(mixed.err.find("one script"), std::string::npos) << mixed.err;
 }
 
 }  // namespace

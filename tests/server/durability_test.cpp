@@ -12,60 +12,11 @@
 #include <thread>
 
 #include "server/demo_seed.h"
+#include "server_process.h"
 #include "service_fixture.h"
 
 namespace server::testing {
 namespace {
-
-/// velkaria-server in a child process, listening on an ephemeral port.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::filesystem::path& data) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(VELKARIA_SERVER, VELKARIA_SERVER, "--listen", "127.0.0.1:0", "--data", data.c_str(), "--threads",
-                  "4", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* stream = fdopen(out[0], "r");
-        char line[512];
-        while (std::fgets(line, sizeof line, stream)) {
-            std::string text = line;
-            auto at = text.find("http://");
-            if (at != std::string::npos) {
-                url_ = text.substr(at, text.find(' ', at) - at);
-                break;
-            }
-        }
-        // Later lines are not read; the pipe stays open so that the child
-        // never gets SIGPIPE for writing to it.
-        stream_ = stream;
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) kill(SIGKILL);
-        if (stream_) std::fclose(stream_);
-    }
-
-    const std::string& url() const { return url_; }
-
-    void kill(int signal) {
-        ::kill(pid_, signal);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* stream_ = nullptr;
-    std::string url_;
-};
 
 struct Pupil {
     std::string user;
@@ -82,7 +33,7 @@ TEST(DurabilityTest, AcknowledgedReportsSurviveAKillDuringLoad) {
     std::vector<std::unique_ptr<Pupil>> pupils;
     {
         SqliteStorage storage(data.path(), 1);
-        PasswordHasher passwords(HashLimits::minimal(), 1);
+        PasswordHasher passwords(HashLimits::minimal());
         seedDemo(storage, "26");
         for (int i = 0; i < 4; ++i) {
             auto pupil = std::make_unique<Pupil>();

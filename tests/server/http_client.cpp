@@ -40,7 +40,7 @@ std::string Reply::operator[](const std::string& name) const {
     return found == variables->end() ? "<missing>" : found->second;
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient(long timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     easy_ = curl_easy_init();
@@ -63,8 +63,9 @@ Reply HttpClient::send(const std::string& method, const std::string& url, const 
     list = curl_slist_append(list, "Expect:");
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, 30L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds_);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    if (!source_.empty()) curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + source_).c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &collectHeader);

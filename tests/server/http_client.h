@@ -24,10 +24,14 @@ struct Reply {
 
 class HttpClient {
 public:
-    HttpClient();
+    /// `timeoutSeconds`: how long a request may take before it fails (status 0).
+    explicit HttpClient(long timeoutSeconds = 30);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Sends from this local address ("127.0.0.2") from now on.
+    void sendFrom(std::string address) { source_ = std::move(address); }
 
     /// A form-encoded POST of `fields`, as the app sends it.
     Reply post(const std::string& url, const wire::FormFields& fields);
@@ -37,6 +41,8 @@ public:
 
 private:
     void* easy_;
+    long timeoutSeconds_;
+    std::string source_;
 };
 
 }  // namespace server::testing

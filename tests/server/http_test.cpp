@@ -112,7 +112,7 @@ TEST(HttpServerTest, ClosesAConnectionThatStaysIdle) {
     HttpServerOptions options;
     options.address = *ListenAddress::parse("127.0.0.1:0");
     options.idleTimeoutSeconds = 1;
-    HttpServer http(options, [](const HttpRequest&) { return HttpResponse{}; });
+    HttpServer http(options, [](const HttpRequest&, Respond respond) { respond(HttpResponse{}); });
 
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -132,9 +132,9 @@ TEST(HttpServerTest, ClosesAConnectionThatStaysIdle) {
 TEST(HttpServerTest, RefusesAnAddressItCannotListenOn) {
     HttpServerOptions options;
     options.address = *ListenAddress::parse("127.0.0.1:0");
-    HttpServer first(options, [](const HttpRequest&) { return HttpResponse{}; });
+    HttpServer first(options, [](const HttpRequest&, Respond respond) { respond(HttpResponse{}); });
     options.address = *ListenAddress::parse("127.0.0.1:" + std::to_string(first.port()));
-    EXPECT_THROW(HttpServer(options, [](const HttpRequest&) { return HttpResponse{}; }), std::runtime_error);
+    EXPECT_THROW(HttpServer(options, [](const HttpRequest&, Respond respond) { respond(HttpResponse{}); }), std::runtime_error);
 }
 
 TEST(ListenAddressTest, ReadsAddressesAndPorts) {

@@ -11,7 +11,7 @@ namespace server {
 namespace {
 
 TEST(PasswordHasherTest, HashesWithArgon2idAtInteractiveLimits) {
-    PasswordHasher hasher(HashLimits::interactive(), 1);
+    PasswordHasher hasher(HashLimits::interactive());
     std::string hash = hasher.hash("segredo1");
     EXPECT_EQ(hash.rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << hash;
     EXPECT_EQ(hash.find("segredo1"), std::string::npos);
@@ -22,8 +22,8 @@ TEST(PasswordHasherTest, HashesWithArgon2idAtInteractiveLimits) {
 }
 
 TEST(PasswordHasherTest, VerifiesByTheHashsOwnLimitsAndRejectsMalformedHashes) {
-    PasswordHasher fast(HashLimits::minimal(), 1);
-    PasswordHasher slow(HashLimits::interactive(), 1);
+    PasswordHasher fast(HashLimits::minimal());
+    PasswordHasher slow(HashLimits::interactive());
     std::string hash = fast.hash("pa' OR 1=1");
     EXPECT_TRUE(slow.verify(hash, "pa' OR 1=1"));
     for (const std::string& bad : {std::string(""), std::string("segredo1"), std::string("$argon2id$v=19$"),
@@ -33,7 +33,7 @@ TEST(PasswordHasherTest, VerifiesByTheHashsOwnLimitsAndRejectsMalformedHashes) {
 }
 
 TEST(PasswordHasherTest, HashesFromManyThreadsAtOnceAllVerify) {
-    PasswordHasher hasher(HashLimits::minimal(), 2);
+    PasswordHasher hasher(HashLimits::minimal());
     std::vector<std::string> hashes(8);
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {

@@ -124,6 +124,31 @@ TEST_F(RegistrationTest, RegistoBDCreatesAPupilWhoCanLogInAtOnce) {
     EXPECT_EQ(ask("registoBD", pupil())["uOK"], "0") << "not twice";
 }
 
+TEST_F(RegistrationTest, NamesThatReadAlikeAreOneName) {
+    ASSERT_EQ(ask("registoBD", pupil("joão.case1", "joao@mail.pt"))["uOK"], "1");
+    ASSERT_EQ(ask("registoBD", pupil("ΑΝΝΑ.ΣΟΦΙΑ", "anna@mail.pt"))["uOK"], "1");
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"JOÃO.CASE1", "the same name in capitals"},
+        {"αννα.σοφια", "a Greek name in small letters"},
+        {"ΑΝΑ.SILVA", "Greek capitals beside a Latin name"},
+        {"anna.σοφια", "Latin and Greek letters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ask("checkuser", {{"musername", c.name}})["uOK"], "1");
+        EXPECT_EQ(ask("registoBD", pupil(c.name, "outro@mail.pt"))["uOK"], "0");
+    }
+    EXPECT_EQ(storage_->listPupils().size(), 4u);
+
+    Reply capitals = post("newSamdVelkar.php", {{"usern", "JOÃO.CASE1"}, {"passw", "pass#1'2"}, {"action", "dpassword"}});
+    EXPECT_EQ(capitals["onome"], "Carla Dias") << "a login by any form of the name reaches the account";
+    EXPECT_EQ(post("newSamdVelkar.php", {{"usern", "Αννα.Σοφια"}, {"passw", "pass#1'2"}, {"action", "dpassword"}})["onome"],
+              "Carla Dias");
+}
+
 TEST_F(RegistrationTest, TheAppsRequestChainRegistersInTwoSends) {
     // First send: checks only, then the school and the classes.
     EXPECT_EQ(ask("checkuser", {{"musername", "duarte.m"}})["uOK"], "0");

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <thread>
+
 #include "server/demo_seed.h"
+#include "server/sqlite_schema.h"
 
 namespace server::testing {
 
@@ -50,6 +53,24 @@ std::string databaseSnapshot(const std::filesystem::path& folder) {
     return out;
 }
 
+void makeDatabaseWithNamesThatFoldAlike(const std::filesystem::path& folder) {
+    sqlite::Connection db(folder / SqliteStorage::fileName);
+    sqlite::migrate(db, 1);
+    PasswordHasher passwords(HashLimits::minimal());
+    db.exec("INSERT INTO schools (code, name) VALUES ('S1', 'Escola Um')");
+    const char* pupils[][3] = {{"joão.case1", "João Primeiro", "senha-um"},
+                               {"JOÃO.CASE1", "João Segundo", "senha-dois"},
+                               {"ana.silva", "Ana Silva", "segredo1"}};
+    for (const auto& [user, name, password] : pupils) {
+        db.query("INSERT INTO pupils (user_name, full_name, password_hash, school_id, created_at)"
+                 " VALUES (?1, ?2, ?3, 1, 0)")
+            .bind(1, user)
+            .bind(2, name)
+            .bind(3, passwords.hash(password))
+            .run();
+    }
+}
+
 std::string flagsWith(std::initializer_list<int> questions) {
     std::string flags;
     for (int question = 1; question <= 30; ++question) {
@@ -62,7 +83,6 @@ std::string flagsWith(std::initializer_list<int> questions) {
 
 void ServiceTest::SetUp() {
     data_ = std::make_unique<TempFolder>();
-    passwords_ = std::make_unique<PasswordHasher>(HashLimits::minimal(), 2);
     startService();
 
     seedDemo(*storage_, yearCode);
@@ -76,20 +96,26 @@ void ServiceTest::SetUp() {
 }
 
 void ServiceTest::startService() {
-    storage_ = std::make_unique<SqliteStorage>(data_->path(), 4);
-    service_ = std::make_unique<Service>(ServiceContext{*storage_, *passwords_, [this] { return now_.load(); }});
-    HttpServerOptions options;
-    options.address = *ListenAddress::parse("127.0.0.1:0");
-    options.threads = 4;
-    http_ = std::make_unique<HttpServer>(options, [this](const HttpRequest& request) {
-        return service_->handle(request);
+    ServiceSettings settings;
+    settings.dataFolder = data_->path();
+    settings.databaseConnections = 6;
+    settings.hashing = HashLimits::minimal();
+    settings.hashWorkers = hashLimits().workers;
+    settings.maxHashWait = hashLimits().maxWait;
+    settings.login = loginLimits();
+    settings.now = [this] { return now_.load(); };
+    parts_ = std::make_unique<ServiceParts>(settings);
+    storage_ = &parts_->storage;
+    passwords_ = &parts_->passwords;
+    hashes_ = &parts_->hashes;
+    http_ = std::make_unique<HttpServer>(httpOptions(), [this](const HttpRequest& request, Respond respond) {
+        parts_->service.handle(request, std::move(respond));
     });
 }
 
 void ServiceTest::stopService() {
     http_.reset();
-    service_.reset();
-    storage_.reset();
+    parts_.reset();
 }
 
 void ServiceTest::restartService() {
@@ -106,9 +132,32 @@ void LoggedInTest::SetUp() {
 }
 
 void ServiceTest::TearDown() {
+    hashGate_.open();
     stopService();
     data_.reset();
 }
+
+void ServiceTest::holdHashWorkers() {
+    std::atomic<unsigned> held{0};
+    for (unsigned i = 0; i < hashLimits().workers; ++i) {
+        hashes_->submit(
+            [this, &held] {
+                ++held;
+                hashGate_.wait();
+            },
+            [] { FAIL() << "the hash pool refused to hold a worker"; });
+    }
+    while (held < hashLimits().workers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+HttpServerOptions ServiceTest::httpOptions() const {
+    HttpServerOptions options;
+    options.address = *ListenAddress::parse("127.0.0.1:0");
+    options.threads = 4;
+    return options;
+}
+
+HashPool::Limits ServiceTest::hashLimits() const { return {.workers = 2, .maxWait = std::chrono::seconds(3)}; }
 
 std::string ServiceTest::url(const std::string& pathAndQuery) const {
     return "http://127.0.0.1:" + std::to_string(http_->port()) + pathAndQuery;

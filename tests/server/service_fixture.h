@@ -11,11 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "gate.h"
 #include "http_client.h"
 #include "server/http_server.h"
-#include "server/passwords.h"
-#include "server/service.h"
-#include "server/sqlite_storage.h"
+#include "server/service_parts.h"
 
 namespace server::testing {
 
@@ -36,6 +35,12 @@ private:
 /// snapshots mean that nothing was stored, changed or deleted.
 std::string databaseSnapshot(const std::filesystem::path& folder);
 
+/// A database in `folder` as a build before names were folded left it: two
+/// pupils, "joão.case1" (full name "João Primeiro", password "senha-um")
+/// and "JOÃO.CASE1" ("João Segundo", "senha-dois"), whose names now fold
+/// alike, and "ana.silva" ("Ana Silva", "segredo1").
+void makeDatabaseWithNamesThatFoldAlike(const std::filesystem::path& folder);
+
 /// Thirty flags, with 1 at the given question numbers (1 to 30).
 std::string flagsWith(std::initializer_list<int> questions = {});
 
@@ -46,6 +51,13 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    /// What a test may set otherwise: the HTTP layer's limits (on an
+    /// ephemeral loopback port), the login limits, the hash pool's workers
+    /// and longest wait.
+    virtual HttpServerOptions httpOptions() const;
+    virtual LoginLimits loginLimits() const { return {}; }
+    virtual HashPool::Limits hashLimits() const;
 
     /// POSTs to the script `name` ("newSamdVelkar.php") with the query
     /// string the app adds.
@@ -62,6 +74,11 @@ protected:
     void addPupil(const std::string& user, const std::string& password, const std::string& name,
                   const std::string& classLabel, const std::string& email = "");
 
+    /// Keeps every hash worker busy until `hashGate_` opens (at the latest
+    /// when the test ends): logins and registrations then wait in the
+    /// pool's queue.
+    void holdHashWorkers();
+
     /// Stops the service and starts it again on the same data, on another port.
     void restartService();
 
@@ -72,11 +89,13 @@ protected:
     void stopService();
 
     std::unique_ptr<TempFolder> data_;
-    std::unique_ptr<SqliteStorage> storage_;
-    std::unique_ptr<PasswordHasher> passwords_;
-    std::unique_ptr<Service> service_;
+    std::unique_ptr<ServiceParts> parts_;
+    SqliteStorage* storage_ = nullptr;
+    const PasswordHasher* passwords_ = nullptr;
+    HashPool* hashes_ = nullptr;
     std::unique_ptr<HttpServer> http_;
     std::atomic<std::int64_t> now_{startTime};
+    Gate hashGate_;
     HttpClient client_;
 };
 

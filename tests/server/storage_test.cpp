@@ -86,5 +86,36 @@ TEST(SqliteStorageTest, AClassBelongsToOneTeacherOfItsSchool) {
     EXPECT_EQ(storage.teacherClasses("t2"), (std::vector<std::string>{"5A-27"}));
 }
 
+TEST(SqliteStorageTest, AccountsWhoseNamesFoldAlikeFromAnOlderBuildAreBothKept) {
+    TempFolder folder;
+    makeDatabaseWithNamesThatFoldAlike(folder.path());
+    SqliteStorage storage(folder.path(), 1);
+    struct Case {
+        const char* name;
+        std::optional<std::string> reaches;
+    } cases[] = {
+        {"joão.case1", "João Primeiro"},
+        {"JOÃO.CASE1", "João Segundo"},
+        {"João.Case1", std::nullopt},  // folds like both, names neither exactly
+        {"ANA.Silva", "Ana Silva"},    // no other name folds like it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto account = storage.findPupil(c.name);
+        EXPECT_EQ(account ? std::optional(account->fullName) : std::nullopt, c.reaches);
+        EXPECT_TRUE(storage.userNameTaken(c.name));
+    }
+    NewPupil third;
+    third.userName = "JoÃo.case1";
+    third.fullName = "João Terceiro";
+    third.passwordHash = "x";
+    third.schoolCode = "S1";
+    EXPECT_EQ(storage.addPupil(third), RegisterResult::UserNameTaken);
+    EXPECT_EQ(storage.nameCollisions(),
+              (std::vector<std::pair<std::string, std::string>>{{"joão.case1", "JOÃO.CASE1"}}));
+    EXPECT_EQ(storage.revokeSessions("João.Case1"), std::nullopt);
+    EXPECT_EQ(storage.revokeSessions("JOÃO.CASE1"), 0);
+}
+
 }  // namespace
 }  // namespace server::testing

@@ -57,3 +57,11 @@ TEST(Score, AFetchedFlagsTextIsReadLeniently) {
     s.setFlagsText(many);
     EXPECT_EQ(s.globalProblems().size(), 30u);
 }
+
+TEST(Score, AFetchedFlagIsZeroOrOneWhateverNumberTheReplyHolds) {
+    Score s;
+    s.setFlagsText("2,7,0,-1,01,00");
+    EXPECT_EQ(std::vector<int>(s.globalProblems().begin(), s.globalProblems().begin() + 6),
+              (std::vector<int>{1, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(s.flagsText().substr(0, 11), "1,1,0,0,1,0") << "and so the reports carry 0s and 1s";
+}

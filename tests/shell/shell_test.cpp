@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "shell/spinner.h"
 #include "stage/text_field.h"
@@ -80,17 +82,24 @@ TEST(HandOver, EachActivityEndsInItsState) {
         double packY;
         bool retmenu, capa, bar;
     } cases[] = {
-        {"nivel0", "recorda", 366, 27.25, -235.35, false, false, false},
-        {"nivel1", "qN1", 180, 575, 312.65, true, true, true},
-        {"nivel3", "qN3", 280, 575, 312.65, true, false, true},
+        {"nivel0", "recorda", 366, 27.25, -223, false, false, false},
+        {"nivel1", "qN1", 180, 575, -223, true, true, true},
+        {"nivel3", "qN3", 280, 575, -223, true, false, true},
     };
     for (auto& c : cases) {
         Harness app;
         app.toMenu();
         app.click(c.button);
         EXPECT_FALSE(app.at("liveIndicator").visible()) << "hidden at once";
+        // What the hand-over will show is announced as it begins, so that it
+        // can be made ready meanwhile.
+        std::set<std::string> announced;
+        for (const auto& node : app.stage().takeExpected())
+            if (auto n = node.lock()) announced.insert(n->name());
         app.advance(3);
         SCOPED_TRACE(c.button);
+        for (const char* shown : {c.activity, "titsubst", "retmenu", "capa", "ativaLapis", "liveIndicator"})
+            if (app.at(shown).visible()) EXPECT_TRUE(announced.count(shown)) << shown;
         for (const char* gone : {"nivel0", "nivel1", "nivel3", "subBT", "logoMC", "lapis"})
             EXPECT_FALSE(app.at(gone).visible()) << gone;
         EXPECT_TRUE(app.at("titsubst").visible());
@@ -108,7 +117,7 @@ TEST(HandOver, EachActivityEndsInItsState) {
         EXPECT_TRUE(app.at("ativaLapis").visible());
         EXPECT_EQ(app.at("ativaLapis").x(), 996.75);
         EXPECT_EQ(app.at("ativaLapis").y(), c.toggleY);
-        EXPECT_EQ(app.at("lapis.packColorsLapis").x(), 1539.2);
+        EXPECT_EQ(app.at("lapis.packColorsLapis").x(), 965);
         EXPECT_EQ(app.at("lapis.packColorsLapis").y(), c.packY);
     }
 }

@@ -96,8 +96,9 @@ TEST_F(Visits, AStageKeyListenerBoundToAVisitStopsActingWhenItEnds) {
 
 TEST_F(Visits, MovingAClipToTheTopKeepsItsVisit) {
     auto& bud = leaf().get<Clip>("bud");
+    auto held = bud.shared_from_this();  // the bud outlives its removal
     Visit visit = bud.visit();
-    leaf().addChild(bud.shared_from_this());
+    leaf().addChild(held);
     EXPECT_TRUE(visit.lasts());
     leaf().removeChild(bud);
     EXPECT_FALSE(visit.lasts());

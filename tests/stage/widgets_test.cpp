@@ -111,6 +111,33 @@ TEST_F(Combo, ALongListScrollsByWheelAndByDragging) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(Combo, AfterAWheelScrollTheHighlightIsOnTheItemUnderThePointer) {
+    for (int i = 0; i < 20; ++i) combo->addItem({"Turma " + std::to_string(i), std::to_string(i)});
+    combo->setRowCount(5);
+    tap(combo->stageBounds());
+    Rect list = combo->popupBounds();
+    double rh = combo->rowHeight();
+    stage.pointerMove(list.centre().x, list.y + 1.5 * rh);  // the second row shown
+    ASSERT_EQ(combo->hoveredRow(), combo->firstVisibleRow() + 1);
+    stage.wheel(3);
+    EXPECT_EQ(combo->hoveredRow(), combo->firstVisibleRow() + 1) << "still the row under the pointer";
+    stage.wheel(-2);
+    EXPECT_EQ(combo->hoveredRow(), combo->firstVisibleRow() + 1);
+}
+
+TEST_F(Combo, ARowHeightOfItsOwnSetsTheOpenListsRows) {
+    combo->setSize(200, 44);
+    combo->setRowCount(4);
+    combo->setListRowHeight(48);
+    tap(combo->stageBounds());
+    Rect list = combo->popupBounds();
+    EXPECT_EQ(list.y, 144);
+    EXPECT_EQ(list.height, 4 * 48);
+    EXPECT_EQ(combo->revealRow(3).y, 144 + 3 * 48);
+    combo->setListRowHeight(0);
+    EXPECT_EQ(combo->rowHeight(), 44) << "back to the box's own height";
+}
+
 TEST_F(Combo, RemovingItemsKeepsTheSelectionSensible) {
     combo->setSelectedIndex(2);
     combo->removeItemAt(0);

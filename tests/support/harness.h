@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,19 +16,17 @@
 
 namespace support {
 
-class Harness {
+class Harness : public platform::RecordingServices {
 public:
-    explicit Harness(std::uint64_t seed = 1, std::string layoutDir = LAYOUT_DIR) : random(seed) {
+    /// `beforeStart` may fill the device's store, as an earlier run left it.
+    explicit Harness(std::uint64_t seed = 1, std::string layoutDir = LAYOUT_DIR,
+                     const std::function<void(platform::MemoryStore&)>& beforeStart = {})
+        : random(seed) {
+        if (beforeStart) beforeStart(store);
         started = core.start(layoutDir);
     }
 
     common::Random random;
-    platform::RecordingSound sound;
-    platform::RecordingHttp http;
-    platform::MemoryStore store;
-    platform::RecordingBrowser browser;
-    platform::RecordingExit exit;
-    platform::FixedCalendar calendar{{2026, 12, 23}};
     common::Settings settings{"https://velkaria.test/", "https://www.example.org/", "https://social.example.org/m",
                               "https://apps.example.org/m", "velkri"};
     common::Services services{sound, http, store, browser, exit, calendar, random, settings};

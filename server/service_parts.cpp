@@ -1,0 +1,25 @@
+#include "server/service_parts.h"
+
+namespace server {
+
+namespace {
+
+/// Makes the hash that logins for unknown names are checked against, and
+/// times it: it tells the pool how long a hash takes on this machine.
+HashPool::Clock::duration oneHash(const PasswordHasher& passwords) {
+    auto started = HashPool::Clock::now();
+    passwords.unknownUserHash();
+    return HashPool::Clock::now() - started;
+}
+
+}  // namespace
+
+ServiceParts::ServiceParts(const ServiceSettings& settings)
+    : storage(settings.dataFolder, settings.databaseConnections, settings.grouping),
+      passwords(settings.hashing),
+      limiter(settings.login),
+      pages({storage, passwords, hashes, limiter, settings.now, settings.secureCookies, {}, settings.log}),
+      hashes({settings.hashWorkers, settings.maxHashWait, oneHash(passwords)}),
+      service({storage, passwords, hashes, limiter, settings.now}, settings.log, settings.hosts, &pages) {}
+
+}  // namespace server

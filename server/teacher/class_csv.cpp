@@ -1,0 +1,65 @@
+// A class as a CSV file to take away: one row per pupil in the class's
+// order, with their totals, the dates of their first and last report and
+// the thirty question flags. Dates are written as 2026-03-04, which every
+// spreadsheet reads as a date. The file starts with a byte order mark, by
+// which spreadsheets know that it is UTF-8 and show the accents.
+#include <algorithm>
+
+#include "server/teacher/csv.h"
+#include "server/teacher/formatting.h"
+#include "server/teacher/page_frame.h"
+#include "server/teacher/page_handlers.h"
+#include "server/teacher/pupil_order.h"
+
+namespace server::pages {
+
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+/// The file's name: "turma-5A-2025-26.csv", with anything but letters and
+/// digits of ASCII written as "_" (the header that carries it is ASCII).
+std::string fileName(const ClassInfo& info) {
+    std::string name = "turma-";
+    for (char c : info.code) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        name += plain ? c : '_';
+    }
+    std::string year = format::schoolYear(info.yearCode);
+    std::replace(year.begin(), year.end(), '/', '-');
+    return name + "-" + year + ".csv";
+}
+
+}  // namespace
+
+std::string classCsvText(const ClassReport& report) {
+    csv::Writer out;
+    out.text("N.º").text("Nome").text("Utilizador").text("Certas").text("Respostas").text("Percentagem de certas");
+    out.text("Jogos").text("Primeira resposta").text("Última resposta");
+    for (int question = 1; question <= questionCount; ++question) out.text(questionLabel(question));
+    out.end();
+    for (const ClassRow& row : classRows(report, {})) {
+        const ClassPupil& pupil = *row.pupil;
+        const PupilTotals& totals = row.totals;
+        out.maybeNumber(pupil.classNumber > 0 ? std::optional<std::int64_t>(pupil.classNumber) : std::nullopt);
+        out.text(pupil.fullName).text(pupil.userName).number(totals.right).number(totals.answers);
+        out.maybeNumber(format::percent(totals.right, totals.answers)).number(totals.runs);
+        out.text(format::isoDay(totals.firstReportAt)).text(format::isoDay(totals.lastReportAt));
+        for (bool answered : totals.answered) out.number(answered ? 1 : 0);
+        out.end();
+    }
+    return std::string(byteOrderMark) + out.contents();
+}
+
+HttpResponse classCsv(const TeacherCall& call, std::int64_t classId) {
+    auto report = call.context.storage.classReport(call.teacher.teacherId, classId);
+    if (!report) return notFound(&call.teacher);
+    HttpResponse response;
+    response.contentType = "text/csv; charset=utf-8; header=present";
+    response.body = classCsvText(*report);
+    response.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + fileName(report->info) + "\"");
+    addPrivacyHeaders(response);
+    return response;
+}
+
+}  // namespace server::pages

@@ -1,0 +1,109 @@
+// A class: one row per pupil, ordered by any column through plain links
+// (the server sorts), and the grid of the level-3 questions with how many
+// of the pupils have answered each.
+#include "server/teacher/formatting.h"
+#include "server/teacher/page_frame.h"
+#include "server/teacher/page_handlers.h"
+#include "server/teacher/pupil_order.h"
+#include "server/teacher/question_grid.h"
+
+namespace server::pages {
+
+using html::fill;
+using html::Markup;
+
+namespace {
+
+struct Column {
+    PupilColumn column;
+    const char* label;
+    bool number;  ///< right-aligned, ordered from the largest on the first click
+};
+
+constexpr Column columns[] = {
+    {PupilColumn::Number, "N.º", true},          {PupilColumn::Name, "Nome", false},
+    {PupilColumn::UserName, "Utilizador", false}, {PupilColumn::Right, "Certas", true},
+    {PupilColumn::Answers, "Respostas", true},    {PupilColumn::Share, "% certas", true},
+    {PupilColumn::Runs, "Jogos", true},           {PupilColumn::LastReport, "Última resposta", true},
+};
+
+Markup numberClass(const Column& column) { return column.number ? fill(" class=\"n\"") : Markup{}; }
+
+Markup headerCell(const Column& column, PupilOrder shown, std::int64_t classId) {
+    bool current = shown.column == column.column;
+    // The first click on a column of counts shows the largest first; the
+    // number in class and the names go up.
+    bool firstDown = column.number && column.column != PupilColumn::Number;
+    PupilOrder next{column.column, current ? !shown.descending : firstDown};
+    Markup sorted;
+    if (current) {
+        sorted = shown.descending ? fill(" aria-sort=\"descending\"") : fill(" aria-sort=\"ascending\"");
+    }
+    Markup arrow = !current ? Markup{} : shown.descending ? fill("<span aria-hidden=\"true\"> ▼</span>")
+                                                           : fill("<span aria-hidden=\"true\"> ▲</span>");
+    Markup how = next.descending ? fill("<span class=\"sr\">, ordenar do maior para o menor</span>")
+                                 : fill("<span class=\"sr\">, ordenar do menor para o maior</span>");
+    return fill("<th scope=\"col\"{}{}><a href=\"/professor/turmas/{}?{}\">{}{}{}</a></th>",
+                numberClass(column), sorted, classId, orderQuery(next), column.label,
+                how, arrow);
+}
+
+Markup valueIn(PupilColumn column, const ClassRow& row) {
+    const ClassPupil& pupil = *row.pupil;
+    const PupilTotals& totals = row.totals;
+    switch (column) {
+    case PupilColumn::Number: return pupil.classNumber > 0 ? fill("{}", pupil.classNumber) : fill("{}", format::none);
+    case PupilColumn::Name: return fill("<a href=\"/professor/alunos/{}\">{}</a>", pupil.id, pupil.fullName);
+    case PupilColumn::UserName: return fill("{}", pupil.userName);
+    case PupilColumn::Right: return fill("{}", totals.right);
+    case PupilColumn::Answers: return fill("{}", totals.answers);
+    case PupilColumn::Share: return fill("{}", format::share(totals.right, totals.answers));
+    case PupilColumn::Runs: return fill("{}", totals.runs);
+    case PupilColumn::LastReport:
+        if (!totals.lastReportAt) return fill("{}", format::none);
+        return fill("<time datetime=\"{}\">{}</time>", format::isoDay(totals.lastReportAt),
+                    format::day(totals.lastReportAt));
+    }
+    return {};
+}
+
+/// The pupil's name heads the row; every other cell carries its column's
+/// name too (data-rotulo), which the phone's cards show beside the value.
+Markup pupilRow(const ClassRow& row) {
+    Markup cells = html::joined(columns, [&](const Column& column) {
+        if (column.column == PupilColumn::Name) return fill("<th scope=\"row\">{}</th>", valueIn(column.column, row));
+        return fill("<td{} data-rotulo=\"{}\">{}</td>", numberClass(column), column.label, valueIn(column.column, row));
+    });
+    return fill("<tr>{}</tr>\n", cells);
+}
+
+Markup pupilTable(const ClassReport& report, const std::vector<ClassRow>& rows, PupilOrder order) {
+    if (rows.empty()) return fill("<p>Ainda não há alunos nesta turma.</p>\n");
+    Markup head = html::joined(columns, [&](const Column& column) { return headerCell(column, order, report.info.id); });
+    Markup body = html::joined(rows, pupilRow);
+    return fill("<div class=\"rolar\"><table class=\"alunos\">\n<caption class=\"sr\">Alunos da turma</caption>\n"
+                "<thead><tr>{}</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
+                head, body);
+}
+
+}  // namespace
+
+HttpResponse classPage(const TeacherCall& call, std::int64_t classId) {
+    auto report = call.context.storage.classReport(call.teacher.teacherId, classId);
+    if (!report) return notFound(&call.teacher);
+    PupilOrder order = orderFromQuery(call.request.query);
+    std::vector<ClassRow> rows = classRows(*report, order);
+
+    std::string name = format::className(report->info.code, report->info.yearCode);
+    Markup pupilsCount = rows.size() == 1 ? fill("1 aluno") : fill("{} alunos", rows.size());
+    Markup content = fill(
+        "<h1>Turma {}</h1>\n<p class=\"sub\">Ano letivo {} · {} · {}</p>\n"
+        "<p class=\"acoes\"><a class=\"botao\" href=\"/professor/turmas/{}/alunos.csv\">Descarregar CSV</a></p>\n"
+        "<section aria-labelledby=\"alunos\">\n<h2 id=\"alunos\">Alunos</h2>\n{}</section>\n{}",
+        report->info.code, format::schoolYear(report->info.yearCode), report->info.schoolName, pupilsCount,
+        report->info.id, pupilTable(*report, rows, order), questionGrid(rows));
+    return htmlResponse(200, framed({"Turma " + name, &call.teacher, {{"As minhas turmas", "/professor/turmas"}}},
+                                    content));
+}
+
+}  // namespace server::pages

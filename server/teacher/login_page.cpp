@@ -1,0 +1,106 @@
+// The login of the teachers' pages. Every refusal (an unknown code, a
+// teacher without a password, a wrong password, a form that is not one)
+// gives the same page after the same work, so that the page never tells
+// whether a teacher code exists.
+#include "server/field_rules.h"
+#include "server/teacher/cookies.h"
+#include "server/teacher/page_frame.h"
+#include "server/teacher/page_handlers.h"
+
+namespace server::pages {
+
+using html::fill;
+using html::Markup;
+
+namespace {
+
+constexpr const char* codeField = "codigo";
+constexpr const char* passwordField = "palavra-chave";
+
+Markup noticeOf(LoginNotice notice) {
+    switch (notice) {
+    case LoginNotice::None: return {};
+    case LoginNotice::Refused:
+        return fill("<p class=\"aviso erro\" role=\"alert\">O código de professor ou a palavra-chave não estão"
+                    " certos.</p>\n");
+    case LoginNotice::LoggedOut: return fill("<p class=\"aviso\" role=\"status\">Saiu da área do professor.</p>\n");
+    }
+    return {};
+}
+
+const std::string* formValue(const wire::FormFields& form, const char* name) {
+    auto found = form.find(name);
+    return found == form.end() ? nullptr : &found->second;
+}
+
+/// The name under which the limiter counts a teacher code's failures: apart
+/// from the pupils' user names, which could be spelt the same.
+std::string limiterName(std::string_view code) { return "professor:" + std::string(code); }
+
+struct Attempt {
+    std::string code;
+    std::string password;
+    std::string address;
+};
+
+/// On a hash worker. A code without an account, or a teacher without a
+/// password, is checked against a hash all the same, so that its answer
+/// takes as long.
+HttpResponse check(const PagesContext& context, const TeacherSessions& sessions, const Attempt& attempt) {
+    std::string name = limiterName(attempt.code);
+    // Earlier checks may have started a delay since the attempt was queued.
+    if (context.limiter.delayed(name, attempt.address, context.now())) {
+        return loginPage(LoginNotice::Refused, attempt.code);
+    }
+    auto account = context.storage.findTeacherAccount(attempt.code);
+    bool hasPassword = account && !account->passwordHash.empty();
+    const std::string& hash = hasPassword ? account->passwordHash : context.passwords.unknownUserHash();
+    if (!context.passwords.verify(hash, attempt.password) || !hasPassword) {
+        context.limiter.failed(name, attempt.address, context.now());
+        return loginPage(LoginNotice::Refused, attempt.code);
+    }
+    context.limiter.succeeded(name, context.now());
+    HttpResponse response = seeOther("/professor/turmas");
+    response.headers.emplace_back("Set-Cookie", sessionCookie(sessions.start(account->id), context.secure));
+    return response;
+}
+
+}  // namespace
+
+HttpResponse loginPage(LoginNotice notice, std::string_view code) {
+    Markup content = fill(
+        "<div class=\"entrada\">\n<h1>Área do professor</h1>\n"
+        "<p>Veja como as suas turmas estão a jogar <strong>Múltiplos e Divisores</strong>.</p>\n{}"
+        "<form method=\"post\" action=\"/professor\" class=\"cartao\">\n"
+        "<p><label for=\"codigo\">Código de professor</label>\n"
+        "<input id=\"codigo\" name=\"codigo\" value=\"{}\" required maxlength=\"32\" autocomplete=\"username\""
+        " autocapitalize=\"none\" spellcheck=\"false\"></p>\n"
+        "<p><label for=\"palavra-chave\">Palavra-chave</label>\n"
+        "<input id=\"palavra-chave\" name=\"palavra-chave\" type=\"password\" required maxlength=\"1024\""
+        " autocomplete=\"current-password\"></p>\n"
+        "<p><button type=\"submit\">Entrar</button></p>\n</form>\n"
+        "<p class=\"nota\">O código é o mesmo que os alunos escrevem quando se registam. A palavra-chave é dada"
+        " pelo administrador da plataforma.</p>\n</div>\n",
+        noticeOf(notice), code);
+    return htmlResponse(200, framed({"Entrar", nullptr, {}}, content));
+}
+
+void logIn(const PagesContext& context, const TeacherSessions& sessions, const HttpRequest& request,
+           const wire::FormFields& form, const Respond& respond) {
+    const std::string* code = formValue(form, codeField);
+    const std::string* password = formValue(form, passwordField);
+    if (!code || !password || !rules::isCode(*code) || !rules::isLoginPassword(*password)) {
+        // No teacher has such a code: refused without a check, and uncounted.
+        return respond(loginPage(LoginNotice::Refused, code && rules::isCode(*code) ? *code : ""));
+    }
+    // While the code or the address is delayed, every attempt is refused
+    // unchecked, a right one too, so that the delay cannot test passwords.
+    if (context.limiter.delayed(limiterName(*code), request.clientAddress, context.now())) {
+        return respond(loginPage(LoginNotice::Refused, *code));
+    }
+    answerFromHashPool(context, respond, [&context, &sessions, attempt = Attempt{*code, *password, request.clientAddress}] {
+        return check(context, sessions, attempt);
+    });
+}
+
+}  // namespace server::pages

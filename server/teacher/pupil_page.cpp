@@ -1,0 +1,110 @@
+// A pupil of one of the teacher's classes: their counters per app with the
+// dates of the first and last report, the thirty questions with whether
+// each was answered, and the two actions on the pupil's account.
+#include <algorithm>
+
+#include "server/teacher/formatting.h"
+#include "server/teacher/page_frame.h"
+#include "server/teacher/page_handlers.h"
+#include "server/teacher/pupil_totals.h"
+#include "wire/protocol.h"
+
+namespace server::pages {
+
+using html::fill;
+using html::Markup;
+
+namespace {
+
+Markup dateCell(std::optional<std::int64_t> time) {
+    if (!time) return fill("<td class=\"n\">{}</td>", format::none);
+    return fill("<td class=\"n\"><time datetime=\"{}\">{}</time></td>", format::isoDay(time), format::day(time));
+}
+
+bool isThisApp(const PupilProgress& row) {
+    return row.group == wire::progress::thisAppNumber && row.app == wire::progress::thisAppNumber;
+}
+
+Markup appName(const PupilProgress& row) {
+    return isThisApp(row) ? fill("Múltiplos e Divisores") : fill("Aplicação {}/{}", row.group, row.app);
+}
+
+/// This app's row first, the others (other apps of the platform) after it.
+Markup progressTable(std::vector<PupilProgress> progress) {
+    if (progress.empty()) return fill("<p>Ainda não respondeu a nenhuma pergunta.</p>\n");
+    std::stable_partition(progress.begin(), progress.end(), isThisApp);
+    Markup rows = html::joined(progress, [](const PupilProgress& row) {
+        const Counters& counters = row.counters;
+        return fill("<tr><th scope=\"row\">{}</th><td class=\"n\">{}</td><td class=\"n\">{}</td>"
+                    "<td class=\"n\">{}</td><td class=\"n\">{}</td>{}{}</tr>\n",
+                    appName(row), counters.right, counters.answers, format::share(counters.right, counters.answers),
+                    counters.runs, dateCell(row.firstReportAt), dateCell(row.lastReportAt));
+    });
+    return fill("<div class=\"rolar\"><table>\n<thead><tr><th scope=\"col\">Aplicação</th>"
+                "<th scope=\"col\" class=\"n\">Certas</th><th scope=\"col\" class=\"n\">Respostas</th>"
+                "<th scope=\"col\" class=\"n\">% certas</th><th scope=\"col\" class=\"n\">Jogos</th>"
+                "<th scope=\"col\" class=\"n\">Primeira resposta</th><th scope=\"col\" class=\"n\">Última resposta</th>"
+                "</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
+                rows);
+}
+
+Markup questionList(const QuestionFlags& answered) {
+    Markup items;
+    for (int question = 1; question <= questionCount; ++question) {
+        bool done = answered[static_cast<std::size_t>(question - 1)];
+        items += fill("<li class=\"{}\"><span class=\"marca-q\" aria-hidden=\"true\">{}</span> {} "
+                      "<span class=\"estado\">{}</span></li>\n",
+                      done ? "feita" : "por-fazer", done ? "✓" : "·", questionLabel(question),
+                      done ? "respondida" : "por responder");
+    }
+    return fill("<ol class=\"questoes\">\n{}</ol>\n", items);
+}
+
+Markup accountActions(const TeacherCall& call, std::int64_t pupilId) {
+    return fill(
+        "<section aria-labelledby=\"conta\" class=\"conta\">\n<h2 id=\"conta\">Conta do aluno</h2>\n"
+        "<form method=\"post\" action=\"/professor/alunos/{}/palavra-chave\">{}\n"
+        "<p>Uma nova palavra-chave substitui a atual, que deixa de servir, e termina as entradas lembradas"
+        " nos dispositivos do aluno. É mostrada uma única vez, para a entregar ao aluno.</p>\n"
+        "<p><button type=\"submit\">Dar uma nova palavra-chave</button></p></form>\n"
+        "<form method=\"post\" action=\"/professor/alunos/{}/sessoes\">{}\n"
+        "<p>Terminar as sessões obriga o aluno a entrar outra vez com a palavra-chave em todos os"
+        " dispositivos.</p>\n"
+        "<p><button type=\"submit\" class=\"secundario\">Terminar todas as sessões</button></p></form>\n"
+        "</section>\n",
+        pupilId, csrfField(call.teacher), pupilId, csrfField(call.teacher));
+}
+
+}  // namespace
+
+HttpResponse pupilPage(const TeacherCall& call, std::int64_t pupilId) {
+    auto report = call.context.storage.pupilReport(call.teacher.teacherId, pupilId);
+    if (!report) return notFound(&call.teacher);
+    const ClassPupil& pupil = report->pupil;
+    const ClassInfo& info = report->classInfo;
+    PupilTotals totals = totalsOf(pupil.progress);
+    std::string className = format::className(info.code, info.yearCode);
+
+    Markup notice;
+    auto done = call.request.query.find("feito");
+    if (done != call.request.query.end() && done->second == "sessoes") {
+        notice = fill("<p class=\"aviso\" role=\"status\">Todas as sessões do aluno terminaram: vai ter de entrar"
+                      " outra vez com a palavra-chave.</p>\n");
+    }
+    Markup number = pupil.classNumber > 0 ? fill(" · n.º {}", pupil.classNumber) : Markup{};
+    Markup content = fill(
+        "<h1>{}</h1>\n<p class=\"sub\">Turma {}{} · utilizador <span class=\"utilizador\">{}</span></p>\n{}"
+        "<p class=\"sub\">Primeira resposta: {} · Última resposta: {}</p>\n"
+        "<section aria-labelledby=\"respostas\">\n<h2 id=\"respostas\">Respostas</h2>\n{}</section>\n"
+        "<section aria-labelledby=\"questoes\">\n<h2 id=\"questoes\">Questões do nível 3</h2>\n{}</section>\n{}",
+        pupil.fullName, className, number, pupil.userName, notice, format::day(totals.firstReportAt),
+        format::day(totals.lastReportAt), progressTable(pupil.progress), questionList(totals.answered),
+        accountActions(call, pupil.id));
+    Frame frame{pupil.fullName,
+                &call.teacher,
+                {{"As minhas turmas", "/professor/turmas"},
+                 {className, "/professor/turmas/" + std::to_string(info.id)}}};
+    return htmlResponse(200, framed(frame, content));
+}
+
+}  // namespace server::pages

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# scripts/local-platform.sh on a port and a data folder of its own: the demo
+# pupil's password file is the user's alone, and --stop returns only once
+# the service has exited.
+set -euo pipefail
+root=$1
+build=$2
+home=$(mktemp -d)
+trap 'XDG_DATA_HOME="$home" BUILD_DIR="$build" "$root/scripts/local-platform.sh" --stop; rm -rf "$home"' EXIT
+export XDG_DATA_HOME="$home" BUILD_DIR="$build"
+port=$((20000 + RANDOM % 20000))
+export MULTIPLOS_PLATFORM_LISTEN="127.0.0.1:$port"
+script="$root/scripts/local-platform.sh"
+
+if "$script" --running; then echo "something already answers on port $port" >&2; exit 1; fi
+url=$("$script" --background 2>/dev/null)
+[ "$url" = "http://127.0.0.1:$port/" ] || { echo "unexpected address: $url" >&2; exit 1; }
+"$script" --running || { echo "--running says no while it serves" >&2; exit 1; }
+
+file="$home/multiplos/platform/demo-pupil.txt"
+[ "$(stat -c %a "$file")" = 600 ] || { echo "the password file is readable by others" >&2; exit 1; }
+mapfile -t pupil < <("$script" --demo-pupil)
+[ "${pupil[0]}" = aluno.demo ] && [ ${#pupil[1]} -eq 12 ] || { echo "--demo-pupil printed: ${pupil[*]}" >&2; exit 1; }
+
+pid=$(cat "$home/multiplos/platform/server.pid")
+"$script" --stop
+if [ -d "/proc/$pid" ]; then echo "--stop returned while the service still runs" >&2; exit 1; fi
+if "$script" --running; then echo "it still answers after --stop" >&2; exit 1; fi

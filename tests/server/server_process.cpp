@@ -1,0 +1,72 @@
+#include "server_process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace server::testing {
+
+ServerProcess::ServerProcess(const std::filesystem::path& data, const std::vector<std::string>& arguments) {
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> words = {VELKARIA_SERVER, "--listen", "127.0.0.1:0", "--data", data.string(),
+                                      "--threads", "4"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        close(err[0]);
+        close(err[1]);
+        execv(VELKARIA_SERVER, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    errors_ = err[0];
+    out_ = fdopen(out[0], "r");
+    char line[512];
+    while (std::fgets(line, sizeof line, out_)) {
+        std::string text = line;
+        auto at = text.find("http://");
+        if (at != std::string::npos) {
+            url_ = text.substr(at, text.find(' ', at) - at);
+            break;
+        }
+    }
+    // Later lines are not read; the pipe stays open so that the child
+    // never gets SIGPIPE for writing to it.
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ > 0) kill(SIGKILL);
+    if (out_) std::fclose(out_);
+    if (errors_ >= 0) close(errors_);
+}
+
+void ServerProcess::kill(int signal) {
+    ::kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+std::string ServerProcess::stopAndReadErrors() {
+    kill(SIGTERM);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(errors_, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
+}  // namespace server::testing

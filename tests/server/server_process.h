@@ -1,0 +1,41 @@
+// velkaria-server in a child process on an ephemeral loopback port, for the
+// tests that need the real executable: its signals, its command line, its
+// log.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace server::testing {
+
+class ServerProcess {
+public:
+    /// Starts the server on `data` with `arguments` added to its command
+    /// line and waits until it says where it listens.
+    explicit ServerProcess(const std::filesystem::path& data, const std::vector<std::string>& arguments = {});
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    /// "http://127.0.0.1:PORT/"; empty when it did not start.
+    const std::string& url() const { return url_; }
+
+    /// Sends `signal` and waits for the process to end.
+    void kill(int signal);
+
+    /// Stops the server with SIGTERM and gives what it wrote on standard
+    /// error.
+    std::string stopAndReadErrors();
+
+private:
+    pid_t pid_ = -1;
+    FILE* out_ = nullptr;
+    int errors_ = -1;
+    std::string url_;
+};
+
+}  // namespace server::testing
