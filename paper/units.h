@@ -1,0 +1,26 @@
+// A unit of a printed document (one sheet, or a key) on pages of its own:
+// its header on its first page, its blocks under it, never split, and on
+// every page its footer with "página i de n" counted within the unit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "paper/block.h"
+#include "paper/page_frame.h"
+#include "paper/pdf_file.h"
+
+namespace paper {
+
+struct Unit {
+    Block header;
+    std::vector<Block> blocks;
+    std::string footer;  ///< left of the footer: which sheet, its seed
+};
+
+/// The room between blocks.
+inline constexpr double blockGap = mm(7);
+
+void writeUnit(PdfFile& file, const PageFrame& frame, Tools tools, const Unit& unit);
+
+}  // namespace paper
