@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/sqlite_storage.h"
 #include "support/local_platform.h"
 
 namespace {
@@ -61,7 +62,7 @@ public:
             auto account = local_.storage().findPupil(local_.user(i));
             if (auto counters = local_.storage().counters(account->id, 28, 28)) stored += counters->answers;
         }
-        auto [groups, writes] = local_.storage().writeGroups();
+        auto [groups, writes] = dynamic_cast<server::SqliteStorage&>(local_.storage()).writeGroups();
         std::printf("%-22s acknowledged %ld, stored %ld, lost %ld; %.1f writes a commit\n", name_.c_str(),
                     acknowledged.load(), stored, acknowledged.load() - stored,
                     groups ? double(writes) / double(groups) : 0.0);

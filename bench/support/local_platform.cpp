@@ -33,7 +33,7 @@ LocalPlatform::LocalPlatform(Settings settings) {
     folder_ = pattern;
     unsigned connections = settings.threads + settings.hashWorkers;
     server::ServiceSettings service;
-    service.dataFolder = folder_;
+    service.database.dataFolder = folder_;
     service.databaseConnections = static_cast<int>(connections);
     service.grouping = settings.grouping;
     service.hashing = settings.hashing;
@@ -49,7 +49,7 @@ LocalPlatform::LocalPlatform(Settings settings) {
         parts_->service.handle(request, std::move(respond));
     });
 
-    server::SqliteStorage& storage = parts_->storage;
+    server::Storage& storage = parts_->storage;
     server::seedDemo(storage, "26");
     std::string passwordHash = parts_->passwords.hash(password);
     for (int i = 0; i < settings.pupils; ++i) {

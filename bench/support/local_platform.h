@@ -37,7 +37,7 @@ public:
     std::uint16_t port() const { return http_->port(); }
     /// "http://127.0.0.1:PORT/" and `script`.
     std::string url(const std::string& script) const;
-    server::SqliteStorage& storage() { return parts_->storage; }
+    server::Storage& storage() { return parts_->storage; }
 
     int pupils() const { return static_cast<int>(users_.size()); }
     const std::string& user(int pupil) const { return users_[static_cast<std::size_t>(pupil)]; }
