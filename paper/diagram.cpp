@@ -60,9 +60,9 @@ double drawDiagram(Canvas& canvas, double top, double width, const DiagramLook& 
     double scale = width / look.artWidth;
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& r = look.regions[i];
-        // The drawn part of a region is wider than the area a piece is
-        // dropped on; the numbers shrink until they fit in its height.
-        double w = r.width * scale * 1.3, room = r.height * scale;
+        // The numbers wrap within the area a piece is dropped on, a little
+        // wider where the drawn region is, and shrink until they fit its height.
+        double w = r.width * scale * 1.1, room = r.height * scale;
         auto s = style(size::key + 1, true, ink::accent, stage::Align::Center);
         auto size = canvas.measure((*regions)[i], s, w);
         while (size.height > room && s.size > 7) {

@@ -55,7 +55,8 @@ bool printSheets(const PrintOptions& options, std::uint64_t first, const SheetLa
     for (int j = 1; j <= options.sheets; ++j) {
         std::uint64_t seed = sheetSeed(first, j);
         Exercises exercises = drawSheet(seed, options.exercises, layout);
-        Unit sheet{sheetHeader(tools, width, options.title), {}, sheetFooter(j, options.sheets, seed, options.exercises)};
+        Unit sheet{sheetHeader(tools, width, options.title, layout.classDef("shLogo")), {},
+                   sheetFooter(j, options.sheets, seed, options.exercises)};
         for (std::size_t i = 0; i < exercises.size(); ++i)
             sheet.blocks.push_back(exerciseBlock(tools, width, options.exercises[i], exercises[i]));
         writeUnit(file, frame, tools, sheet);
