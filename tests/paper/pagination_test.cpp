@@ -14,7 +14,7 @@ struct Where {
 
 std::vector<Where> places(const std::vector<double>& heights, double first, double room, double gap) {
     std::vector<Where> out;
-    for (auto p : paginate(heights, first, room, gap)) out.push_back({p.page, p.y});
+    for (auto p : paginate(heights, first, room, gap)) out.push_back({p.slot, p.y});
     return out;
 }
 
@@ -37,8 +37,8 @@ TEST(Pagination, BlocksStackWithTheirGapsAndNeverSplit) {
 }
 
 TEST(Pagination, CountsItsPages) {
-    EXPECT_EQ(paper::pageCount(paginate({}, 100, 200, 10)), 1u);
-    EXPECT_EQ(paper::pageCount(paginate({90, 150, 40}, 100, 200, 10)), 2u);
+    EXPECT_EQ(paper::slotCount(paginate({}, 100, 200, 10)), 1u);
+    EXPECT_EQ(paper::slotCount(paginate({90, 150, 40}, 100, 200, 10)), 2u);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ std::string unescaped(std::string s) {
 }
 
 struct Page {
-    double height = 0;
-    std::vector<Line> lines;
+    double width = 0, height = 0;
+    std::vector<Word> words;
 };
 
 std::vector<Line> intoLines(std::vector<Word> words) {
@@ -63,29 +63,24 @@ std::vector<Line> intoLines(std::vector<Word> words) {
 
 std::vector<Page> pagesOf(const std::string& html) {
     std::vector<Page> pages;
-    static const std::regex page(R"re(<page width="[0-9.]+" height="([0-9.]+)">)re");
+    static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
     static const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    std::vector<Word> words;
-    auto flush = [&] {
-        if (!pages.empty()) pages.back().lines = intoLines(std::move(words));
-        words.clear();
-    };
     std::smatch m;
     std::istringstream in(html);
     for (std::string text; std::getline(in, text);) {
-        if (std::regex_search(text, m, page)) {
-            flush();
-            pages.push_back({std::stod(m[1]), {}});
-        } else if (std::regex_search(text, m, word)) {
-            words.push_back({unescaped(m[5]), std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
-        }
+        if (std::regex_search(text, m, page))
+            pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
+        else if (!pages.empty() && std::regex_search(text, m, word))
+            pages.back().words.push_back(
+                {unescaped(m[5]), std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
     }
-    flush();
     return pages;
 }
 
-bool isBadge(const Word& w) {
-    return w.x0 < badgeLimit && !w.text.empty() && std::all_of(w.text.begin(), w.text.end(), ::isdigit);
+/// A number in the margin of a column that starts at `left`.
+bool isBadge(const Word& w, double left) {
+    return w.x0 < left + badgeLimit - leftMargin && !w.text.empty() &&
+           std::all_of(w.text.begin(), w.text.end(), ::isdigit);
 }
 
 }  // namespace
@@ -110,20 +105,19 @@ PrintedDocument readPrinted(const std::string& pdf) {
     static const std::regex keyHeading(R"(^Ficha (\d+) · semente (\d+)$)");
     static const std::regex afterEachFooter(R"(^Soluções · Ficha (\d+) de \d+ · semente (\d+))");
     PrintedKey* key = nullptr;
-    Entry* entry = nullptr;
     for (const Page& page : pagesOf(run("pdftotext -bbox '" + pdf + "' - 2>/dev/null"))) {
-        if (page.lines.empty()) continue;
-        std::string footer = page.lines.back().text();
+        std::vector<Word> body, foot;
+        for (const auto& w : page.words) (w.y0 > page.height - footerZone ? foot : body).push_back(w);
+        auto footLines = intoLines(foot);
+        std::string footer = footLines.empty() ? "" : footLines.back().text();
         doc.pageFooters.push_back(footer);
-        for (const auto& line : page.lines) doc.allText += line.text() + "\n";
+        for (const auto& line : intoLines(page.words)) doc.allText += line.text() + "\n";
+
         std::smatch m;
-        std::vector<Entry>* entries = nullptr;
+        std::vector<Entry>* entries = nullptr;  // a sheet's page: its exercises
         if (std::regex_search(footer, m, sheetFooter)) {
             int j = std::stoi(m[1]);
-            if (doc.sheets.empty() || doc.sheets.back().sheet != j) {
-                doc.sheets.push_back({j, std::stoi(m[2]), std::stoull(m[3]), {}, 0});
-                entry = nullptr;
-            }
+            if (doc.sheets.empty() || doc.sheets.back().sheet != j) doc.sheets.push_back({j, std::stoi(m[2]), std::stoull(m[3]), {}, 0});
             ++doc.sheets.back().pages;
             entries = &doc.sheets.back().exercises;
             key = nullptr;
@@ -131,25 +125,39 @@ PrintedDocument readPrinted(const std::string& pdf) {
             key = &doc.keys[std::stoi(m[1])];
             key->seed = std::stoull(m[2]);
         }
-        for (std::size_t i = 0; i + 1 < page.lines.size(); ++i) {
-            const Line& line = page.lines[i];
-            if (line.words.front().y0 > page.height - footerZone) continue;
-            std::string text = line.text();
-            if (!entries && std::regex_match(text, m, keyHeading)) {  // a sheet's part of a separate key
-                key = &doc.keys[std::stoi(m[1])];
-                key->seed = std::stoull(m[2]);
-                entry = nullptr;
-                continue;
+        // A sheet's page has one column, a key's page two. A column starts
+        // with a block's start; above the first block, across the page,
+        // stands only the header.
+        std::vector<std::vector<Word>> columns(entries ? 1 : 2);
+        for (const auto& w : body) columns[!entries && w.x0 >= page.width / 2 ? 1 : 0].push_back(w);
+        double contentTop = page.height;
+        for (const auto& line : intoLines(columns[0]))
+            if (isBadge(line.words.front(), leftMargin) || std::regex_match(line.text(), keyHeading)) {
+                contentTop = line.words.front().y0 - 2;
+                break;
             }
-            std::vector<Entry>* into = entries ? entries : key ? &key->answers : nullptr;
-            if (!into) continue;
-            Line rest = line;
-            if (isBadge(line.words.front())) {
-                into->push_back({std::stoi(line.words.front().text), {}});
-                entry = &into->back();
-                rest.words.erase(rest.words.begin());
+        for (auto& column : columns)
+            std::erase_if(column, [&](const Word& w) { return w.centreY() < contentTop; });
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            double left = c == 0 ? leftMargin : page.width / 2 + 4 * 72 / 25.4;
+            Entry* entry = nullptr;
+            for (const auto& line : intoLines(columns[c])) {
+                std::string text = line.text();
+                if (!entries && std::regex_match(text, m, keyHeading)) {  // a sheet's part of a separate key
+                    key = &doc.keys[std::stoi(m[1])];
+                    key->seed = std::stoull(m[2]);
+                    continue;
+                }
+                std::vector<Entry>* into = entries ? entries : key ? &key->answers : nullptr;
+                if (!into) continue;
+                Line rest = line;
+                if (isBadge(line.words.front(), left)) {
+                    into->push_back({std::stoi(line.words.front().text), {}});
+                    entry = &into->back();
+                    rest.words.erase(rest.words.begin());
+                }
+                if (entry && !rest.words.empty()) entry->lines.push_back(rest);
             }
-            if (entry && !rest.words.empty() && !into->empty() && entry == &into->back()) entry->lines.push_back(rest);
         }
     }
     return doc;

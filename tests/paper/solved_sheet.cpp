@@ -177,7 +177,8 @@ ExpectedKey solve(const Entry& e) {
             for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
                 int l = v[i], r = v[i + 1];
                 if (l % r == 0) {
-                    key.holds.push_back(s(l) + " é múltiplo de " + s(r) + " · " + s(l) + " é divisível por " + s(r));
+                    key.holds.push_back(s(l) + " é múltiplo de " + s(r));
+                    key.holds.push_back(s(l) + " é divisível por " + s(r));
                     key.holds.push_back(s(l) + " = " + s(l / r) + " × " + s(r));
                 } else {
                     key.holds.push_back(s(l) + " é divisor de " + s(r));
