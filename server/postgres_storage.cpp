@@ -132,9 +132,25 @@ ReportResult PostgresStorage::addReport(const Report& report) {
 }
 
 std::int64_t PostgresStorage::purgeRequestIds(std::int64_t storedBefore) {
-    return write([&](Connection& db) {
-        return db.exec("DELETE FROM report_requests WHERE stored_at < $1", {storedBefore}).affected();
-    });
+    // In batches, each its own transaction, so that a purge of months of ids
+    // neither meets the statement time-out nor holds its locks for long; and
+    // by one instance at a time: the others, finding the lock taken, leave
+    // the work to it.
+    std::int64_t forgotten = 0;
+    for (;;) {
+        std::int64_t batch = write([&](Connection& db) -> std::int64_t {
+            Transaction transaction(db);
+            if (db.exec("SELECT pg_try_advisory_xact_lock(1447382093)").text(0, 0) != "t") return 0;
+            auto deleted = db.exec("DELETE FROM report_requests WHERE ctid = ANY (ARRAY("
+                                   "SELECT ctid FROM report_requests WHERE stored_at < $1 LIMIT $2))",
+                                   {storedBefore, purgeBatchRows})
+                               .affected();
+            transaction.commit();
+            return deleted;
+        });
+        forgotten += batch;
+        if (batch < purgeBatchRows) return forgotten;
+    }
 }
 
 std::optional<Counters> PostgresStorage::counters(std::int64_t pupilId, int group, int app) {

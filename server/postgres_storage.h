@@ -12,6 +12,9 @@ namespace server {
 
 class PostgresStorage : public Storage {
 public:
+    /// Request ids forgotten in one transaction of purgeRequestIds.
+    static constexpr std::int64_t purgeBatchRows = 5000;
+
     /// Connects and brings the schema up to date (see pg::migrate); raises
     /// StorageError when the database cannot be reached or is newer.
     /// `connections` is the size of the pool.

@@ -113,6 +113,28 @@ TEST(PostgresStorageTest, AStatementBlockedPastItsTimeOutFailsAndTakesNoEffect) 
     EXPECT_EQ(storage.counters(ana, 28, 28)->answers, 1);
 }
 
+TEST(PostgresStorageTest, PurgesManyIdsInBatchesAndLeavesThemToAnInstancePurgingAlready) {
+    TestDatabase database(Backend::Postgres);
+    PostgresStorage storage({database.conninfo()}, 2);
+    std::int64_t ana = seedAna(storage);
+    const std::int64_t old = 2 * PostgresStorage::purgeBatchRows + 7;
+    database.execute("INSERT INTO report_requests (pupil_id, rid, stored_at)"
+                     " SELECT " + std::to_string(ana) + ", md5(n::text), n % 100 FROM generate_series(1, " +
+                     std::to_string(old) + ") n");
+    storage.addReport({ana, 28, 28, false, 1, 1, flagsWith(), 500, std::string(32, 'e')});
+    {
+        // Another instance in the middle of its purge.
+        pg::Connection other({database.conninfo()});
+        pg::Transaction purging(other);
+        other.exec("SELECT pg_advisory_xact_lock(1447382093)");
+        EXPECT_EQ(storage.purgeRequestIds(200), 0);
+    }
+    EXPECT_EQ(storage.purgeRequestIds(200), old);
+    EXPECT_EQ(storage.addReport({ana, 28, 28, false, 1, 1, flagsWith(), 600, std::string(32, 'e')}),
+              ReportResult::AlreadyCounted)
+        << "the newer id is kept";
+}
+
 TEST(PostgresStorageTest, TakesTheServersOptionsFromPgoptionsWhenTheStringGivesNone) {
     TestDatabase database(Backend::Postgres);
     setenv("PGOPTIONS", ("-c search_path=" + database.schema()).c_str(), 1);
