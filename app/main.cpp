@@ -15,6 +15,7 @@
 #include "app/data_folder.h"
 #include "app/window_state.h"
 #include "app/options.h"
+#include "app/print_command.h"
 #include "app/window.h"
 #include "platform/curl_http.h"
 #include "platform/file_documents.h"
@@ -50,13 +51,15 @@ common::Settings settingsFor(const app::Options& o) {
             settings::storeUrl, settings::teacherCode, settings::schoolName};
 }
 
-/// The folder of the layout, found from this executable unless --layout says.
-std::string layoutDir(const app::Options& o) {
-    if (!o.layoutDir.empty()) return o.layoutDir;
+/// The folder of the layout found from this executable.
+const std::string& ownLayout() {
     static const std::string found = app::firstLayout(
         app::layoutCandidates(app::ownExecutable(nullptr), settings::installedLayoutDir, settings::layoutDir));
     return found;
 }
+
+/// The folder of the layout: the executable's own unless --layout says.
+std::string layoutDir(const app::Options& o) { return o.layoutDir.empty() ? ownLayout() : o.layoutDir; }
 
 /// Loads the layout and starts the root clip; reports a broken layout.
 bool startCore(app::Core& core, const app::Options& o) {
@@ -128,6 +131,8 @@ int runWindowMode(const app::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "print")
+        return app::runPrint(std::vector<std::string>(argv + 2, argv + argc), ownLayout(), std::cout, std::cerr);
     auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "multiplos: %s\n\n%s", parsed.error.c_str(), app::usage().c_str());

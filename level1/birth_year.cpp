@@ -25,6 +25,8 @@ const std::array<Riddle, 5>& birthYearRiddles() {
     return riddles;
 }
 
+int drawRiddle(common::Random& random) { return random.number(0, 4); }
+
 void Exercise03::wire() {
     sheet_.wireBoxes(boxes_);
     sheet_.get("btver3").on(EventType::Click, [this](stage::Event&) { btver3_F(); }, "btver3_F");
@@ -37,7 +39,7 @@ void Exercise03::generate() {
     sheet_.show("errado031", false);
     sheet_.resetBoxes(boxes_);
     cycle_.reset();
-    varTG_ = sheet_.randomNumber(0, 4);
+    varTG_ = drawRiddle(sheet_.services().random);
     sheet_.setText("enunciadoTXT", birthYearRiddles()[std::size_t(varTG_)].statement);
 }
 

@@ -19,6 +19,8 @@ struct Riddle {
 /// a century as 1800 to 1899, where 1800 would also meet some facts; each
 /// answer is the only year of the stated years that meets the facts.
 const std::array<Riddle, 5>& birthYearRiddles();
+/// The riddle one exercise shows (0 to 4).
+int drawRiddle(common::Random& random);
 
 class Exercise03 : public Exercise {
 public:

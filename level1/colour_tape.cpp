@@ -82,6 +82,17 @@ std::array<std::string, 3> tapeOptions(const Tape& t, int a) {
     }
 }
 
+TapeDraw drawTape(common::Random& random) {
+    TapeDraw draw;
+    draw.tape.main = random.number(1, 4);
+    draw.tape.k = random.number(3, 7);
+    draw.tape.p = random.number(30, 150);
+    draw.options = tapeOptions(draw.tape, random.number(1, 6));
+    return draw;
+}
+
+std::string tapeQuestion(const Tape& t) { return "De que cor será o " + ordinal(t.p) + " quadrado da fita?"; }
+
 std::array<std::string, 4> tapeExplanation(const Tape& t) {
     const TapeColour& c = mainOf(t);
     const TapeColour& p = secondOf(t);
@@ -131,10 +142,9 @@ void Exercise10::generate() {
     sheet_.switchOn("btver10", false);
     sheet_.switchOn("btcor10", false);
 
-    tape_.main = sheet_.randomNumber(1, 4);
-    tape_.k = sheet_.randomNumber(3, 7);
-    tape_.p = sheet_.randomNumber(30, 150);
-    auto names = tapeOptions(tape_, sheet_.randomNumber(1, 6));
+    TapeDraw draw = drawTape(sheet_.services().random);
+    tape_ = draw.tape;
+    const auto& names = draw.options;
     for (int i = 1; i <= 3; ++i) {
         sheet_.setText(indexed("txt10", i), names[std::size_t(i - 1)]);
         showCue(sheet_.get<stage::TextField>(indexed("pista10op", i)), tapeColourNamed(names[std::size_t(i - 1)]), false);
@@ -147,7 +157,7 @@ void Exercise10::generate() {
     }
 
     sheet_.show("PR", false);
-    sheet_.setText("txt10e", "De que cor será o " + ordinal(tape_.p) + " quadrado da fita?");
+    sheet_.setText("txt10e", tapeQuestion(tape_));
     solucao10_ = tapeSolution(tape_);
     auto lines = tapeExplanation(tape_);
     auto& panel = sheet_.get<stage::Clip>("PR");

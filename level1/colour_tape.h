@@ -38,6 +38,13 @@ struct Tape {
     int p = 30;
 };
 
+/// What one exercise draws: the tape and the names on options 1 to 3.
+struct TapeDraw {
+    Tape tape;
+    std::array<std::string, 3> options;
+};
+TapeDraw drawTape(common::Random& random);
+
 /// The colour of square n: C on the multiples of k, P one before them,
 /// white elsewhere.
 std::uint32_t squareColour(const Tape& tape, int n);
@@ -45,6 +52,8 @@ std::uint32_t squareColour(const Tape& tape, int n);
 std::string tapeSolution(const Tape& tape);
 /// The three option names for the layout draw a (1 to 6).
 std::array<std::string, 3> tapeOptions(const Tape& tape, int a);
+/// The question: "De que cor será o 31.º quadrado da fita?".
+std::string tapeQuestion(const Tape& tape);
 /// The four lines of the worked explanation.
 std::array<std::string, 4> tapeExplanation(const Tape& tape);
 

@@ -69,6 +69,19 @@ DiagramDraw drawDiagram(common::Random& random, DiagramKind kind) {
     }
 }
 
+DiagramItem drawDiagramItem(common::Random& random, DiagramKind kind) {
+    DiagramDraw draw = drawDiagram(random, kind);
+    random.shuffle(draw.candidates);
+    DiagramItem item{draw.a, draw.b, {}};
+    std::copy_n(draw.candidates.begin(), item.pieces.size(), item.pieces.begin());
+    std::sort(item.pieces.begin(), item.pieces.end());
+    return item;
+}
+
+std::string diagramCaption(DiagramKind kind, int n) {
+    return (kind == DiagramKind::Divisors ? "divisores de " : "Múltiplos de ") + std::to_string(n);
+}
+
 StackSlot stackSlot(int count, int k) {
     count = std::clamp(count, 1, 4);
     if (count == 1) return {1, 0};
@@ -129,18 +142,14 @@ void DiagramExercise::generate() {
     cycle_.reset();
     keys_.reset();
 
-    DiagramDraw draw = drawDiagram(sheet_.services().random, kind_);
+    DiagramItem draw = drawDiagramItem(sheet_.services().random, kind_);
     a_ = draw.a;
     b_ = draw.b;
-    std::string caption = kind_ == DiagramKind::Divisors ? "divisores de " : "Múltiplos de ";
-    sheet_.setText(name("fatores", "1"), caption + std::to_string(std::min(a_, b_)));
-    sheet_.setText(name("fatores", "2"), caption + std::to_string(std::max(a_, b_)));
+    sheet_.setText(name("fatores", "1"), diagramCaption(kind_, std::min(a_, b_)));
+    sheet_.setText(name("fatores", "2"), diagramCaption(kind_, std::max(a_, b_)));
 
-    sheet_.shuffle(draw.candidates);
-    std::vector<int> shown(draw.candidates.begin(), draw.candidates.begin() + pieces);
-    std::sort(shown.begin(), shown.end());
     for (int i = 1; i <= pieces; ++i)
-        piece(i).get<stage::TextField>("txt").setText(std::to_string(shown[std::size_t(i - 1)]));
+        piece(i).get<stage::TextField>("txt").setText(std::to_string(draw.pieces[std::size_t(i - 1)]));
 
     sheet_.difficulty(kind_ == DiagramKind::Divisors ? (a_ > 100 || b_ > 100) : a_ * b_ > 200);
 }

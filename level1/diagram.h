@@ -36,6 +36,16 @@ struct DiagramDraw {
 /// four candidates in all (exercise 8 also wants a ≠ b).
 DiagramDraw drawDiagram(common::Random& random, DiagramKind kind);
 
+/// What one exercise draws: the pair and the four numbers on the pieces,
+/// ascending (four of the candidates, shuffled).
+struct DiagramItem {
+    int a = 0, b = 0;
+    std::array<int, 4> pieces{};
+};
+DiagramItem drawDiagramItem(common::Random& random, DiagramKind kind);
+/// The caption of a set: "divisores de 12", "Múltiplos de 4".
+std::string diagramCaption(DiagramKind kind, int n);
+
 /// Scale and y of the k-th piece (from 0) of a stack of 2, 3 or 4.
 struct StackSlot {
     double scale, y;

@@ -41,6 +41,10 @@ LabelDraw drawLabels(common::Random& random) {
     return draw;
 }
 
+std::string labelsStatement(int v) {
+    return "Escolhe todas as etiquetas que apresentam um número que é divisor de " + std::to_string(v) + ".";
+}
+
 int Exercise07::numberOn(int label) { return common::readInt(sheet_.get<stage::TextField>(numberName(label))); }
 
 void Exercise07::wire() {
@@ -59,8 +63,7 @@ void Exercise07::generate() {
     varDV7_ = draw.v;
     sheet_.difficulty(draw.v > 100);
     for (int i = 1; i <= labels; ++i) sheet_.setText(numberName(i), std::to_string(draw.labels[std::size_t(i - 1)]));
-    sheet_.setText("enunciadoTXT", "Escolhe todas as etiquetas que apresentam um número que é divisor de " +
-                                       std::to_string(draw.v) + ".");
+    sheet_.setText("enunciadoTXT", labelsStatement(draw.v));
 }
 
 void Exercise07::alphaB07(int on) {

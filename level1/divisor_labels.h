@@ -17,6 +17,7 @@ struct LabelDraw {
 /// Draws v from 6 to 400 until it has at least four divisors and four
 /// numbers not above it that do not divide it, then four of each.
 LabelDraw drawLabels(common::Random& random);
+std::string labelsStatement(int v);
 
 class Exercise07 : public Exercise {
 public:

@@ -52,6 +52,18 @@ std::string walkStory(int a, int b) {
            "Qual é o maior número de alunos que cada grupo pode ter, sem sobrar nenhum aluno?";
 }
 
+std::string divisorListStatement(int v) {
+    return "Escreve todos os divisores de " + std::to_string(v) + ".\nSepara os divisores utilizando a ','";
+}
+
+std::string workHeading(int a, int b) {
+    return "Regista os divisores de " + std::to_string(a) + " e de " + std::to_string(b) + ":";
+}
+
+std::string commonDivisorsLabel(int a, int b) {
+    return "Divisores comuns de " + std::to_string(a) + " e de " + std::to_string(b) + " =";
+}
+
 // ---- Exercise 4 ------------------------------------------------------------
 
 void Exercise04::wire() {
@@ -68,8 +80,7 @@ void Exercise04::generate() {
     varDV_ = drawDivisorListNumber(sheet_.services().random);
     sheet_.difficulty(varDV_ > 100);
     divisoresT_ = joinNumbers(divisorsOf(varDV_));
-    sheet_.setText("enunciadoTXT", "Escreve todos os divisores de " + std::to_string(varDV_) +
-                                       ".\nSepara os divisores utilizando a ','");
+    sheet_.setText("enunciadoTXT", divisorListStatement(varDV_));
 }
 
 void Exercise04::btver4_F() {
@@ -111,10 +122,10 @@ void Exercise05::generate() {
     maiorTTC_ = divisoresC_.back();
 
     std::string as = std::to_string(a), bs = std::to_string(b);
-    sheet_.setText("proRtxt", "Regista os divisores de " + as + " e de " + bs + ":");
+    sheet_.setText("proRtxt", workHeading(a, b));
     sheet_.setText("proRtxt1", as);
     sheet_.setText("proRtxt2", bs);
-    sheet_.setText("proRtxt3", "Divisores comuns de " + as + " e de " + bs + " =");
+    sheet_.setText("proRtxt3", commonDivisorsLabel(a, b));
     sheet_.setText("enunciadoTXT", walkStory(a, b));
 }
 

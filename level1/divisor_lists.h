@@ -26,6 +26,12 @@ struct WalkPair {
 };
 WalkPair drawWalkPair(common::Random& random);
 std::string walkStory(int a, int b);
+/// Exercise 4's statement for v.
+std::string divisorListStatement(int v);
+/// Exercise 5's heading of the work ("Regista os divisores de 24 e de 36:")
+/// and the label of the common divisors' row ("Divisores comuns de 24 e de 36 =").
+std::string workHeading(int a, int b);
+std::string commonDivisorsLabel(int a, int b);
 
 class Exercise04 : public Exercise {
 public:

@@ -26,6 +26,12 @@ RelationRow drawRelationRow(common::Random& random) {
     return row;
 }
 
+RelationRows drawRelationRows(common::Random& random) {
+    RelationRows rows;
+    for (auto& row : rows) row = drawRelationRow(random);
+    return rows;
+}
+
 int rightPosition(int left, int right) {
     if (right != 0 && left % right == 0) return 2;
     if (left != 0 && right % left == 0) return 1;
@@ -47,8 +53,9 @@ void Exercise01::generate() {
     cycle_.reset();
     sheet_.get("propReso1").hide();
     auto& panel = sheet_.get<stage::Clip>("propReso1");
+    RelationRows rows = drawRelationRows(sheet_.services().random);
     for (int k = 1; k <= 6; ++k) {
-        RelationRow row = drawRelationRow(sheet_.services().random);
+        const RelationRow& row = rows[std::size_t(k - 1)];
         sheet_.get<TextField>(name("n", 2 * k - 1)).setText(std::to_string(row.left));
         sheet_.get<TextField>(name("n", 2 * k)).setText(std::to_string(row.right));
         panel.get<TextField>(name("presolution1", k)).setText(row.resolution);

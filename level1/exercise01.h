@@ -19,6 +19,9 @@ struct RelationRow {
 /// Draws a row: a divisor d of m with d ≠ m (both from 2 to 400); with
 /// r = randomNumber(1, 20) below 10 the divisor stands on the left.
 RelationRow drawRelationRow(common::Random& random);
+/// The six rows of one exercise, drawn one after the other.
+using RelationRows = std::array<RelationRow, 6>;
+RelationRows drawRelationRows(common::Random& random);
 
 /// The combo position that is right for a row: 2 (or 3) where the left
 /// number is a multiple of the right one, 1 where it is a divisor, -1 when

@@ -44,6 +44,21 @@ std::array<int, 4> goalOptions(common::Random& random, int n, int k) {
     return options;
 }
 
+GoalDraw drawGoal(common::Random& random) {
+    GoalDraw draw;
+    draw.target.x = random.number(131, 329);
+    draw.target.y = random.number(100, 219);
+    draw.n = random.number(6, 60);
+    draw.k = random.number(2, 20);
+    draw.options = goalOptions(random, draw.n, draw.k);
+    return draw;
+}
+
+std::string goalStatement(int n) {
+    return "Tenta marcar golo. Para conseguires marcar, tens de escolher a resposta certa. "
+           "Escolhe o número que é múltiplo de " + std::to_string(n) + ".";
+}
+
 void shakeTween(stage::Stage& stage, stage::Node& node, stage::Point home, double dx, double dy) {
     stage.tween(node, 0.1).x(home.x + dx).y(home.y + dy).delay(0.1).plays(6);
     stage.tween(node, 0.1).x(home.x).y(home.y).delay(0.7);
@@ -68,9 +83,9 @@ void Exercise06::generate() {
     for (int i = 1; i <= celebrationPieces; ++i) sheet_.show(indexed("goloanim", i), false);
     sheet_.show("goloposte1", false);
 
+    GoalDraw draw = drawGoal(sheet_.services().random);
     auto& target = sheet_.get("golo");
-    int tx = sheet_.randomNumber(131, 329);
-    auto spot = at(tx, sheet_.randomNumber(100, 219));
+    auto spot = at(draw.target.x, draw.target.y);
     target.setPosition(spot.x, spot.y);
     target.show();
     homes_["golo"] = {target.x(), target.y()};
@@ -86,13 +101,10 @@ void Exercise06::generate() {
         sheet_.switchOn(indexed("bt", i), true);
         sheet_.get(optionText(i)).setAlpha(1);
     }
-    varDV6_ = sheet_.randomNumber(6, 60);
-    int k = sheet_.randomNumber(2, 20);
-    opTions_ = goalOptions(sheet_.services().random, varDV6_, k);
+    varDV6_ = draw.n;
+    opTions_ = draw.options;
     for (int i = 1; i <= 4; ++i) sheet_.setText(optionText(i), std::to_string(opTions_[std::size_t(i - 1)]));
-    sheet_.setText("enunciadoTXT",
-                   "Tenta marcar golo. Para conseguires marcar, tens de escolher a resposta certa. "
-                   "Escolhe o número que é múltiplo de " + std::to_string(varDV6_) + ".");
+    sheet_.setText("enunciadoTXT", goalStatement(varDV6_));
 }
 
 void Exercise06::pick(int option) {

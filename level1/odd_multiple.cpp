@@ -7,6 +7,8 @@ namespace level1 {
 
 using stage::EventType;
 
+int drawOddMultipleNumber(common::Random& random) { return random.number(90, 200); }
+
 int oddMultipleAnswer(int n) {
     int r = n;
     while (r > 0 && !(r % 5 == 0 && r % 10 != 0 && r % 3 == 0)) --r;
@@ -75,7 +77,7 @@ void Exercise11::generate() {
     cycle_.reset();
     sheet_.difficulty(true);
 
-    geraMultiplo11_ = sheet_.randomNumber(90, 200);
+    geraMultiplo11_ = drawOddMultipleNumber(sheet_.services().random);
     resposta11_ = oddMultipleAnswer(geraMultiplo11_);
     sheet_.setText("txte11", std::to_string(geraMultiplo11_) + ".");
     auto fields = panelFields(geraMultiplo11_);

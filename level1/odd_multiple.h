@@ -11,6 +11,8 @@
 
 namespace level1 {
 
+/// N of one exercise: from 90 to 200.
+int drawOddMultipleNumber(common::Random& random);
 /// The answer R for N: the greatest number not above N that is a multiple
 /// of 3 and of 5 and odd (15, 45, 75, 105, …).
 int oddMultipleAnswer(int n);

@@ -77,12 +77,6 @@ public:
     void leave() override;
     stage::Stage& stage() { return *clip_.stage(); }
     int randomNumber(int min, int max) { return services_.random.number(min, max); }
-    /// A random fraction from 0 up to but excluding 1.
-    double randomFraction() { return services_.random.fraction(); }
-    template <class T>
-    void shuffle(std::vector<T>& items) {
-        services_.random.shuffle(items);
-    }
 
     template <class T = stage::Node>
     T& get(std::string_view name) {

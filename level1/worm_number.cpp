@@ -89,6 +89,18 @@ Digits wormDigits(const Digits& n, int r) {
     return {n[2], n[1], n[0], n[3]};
 }
 
+WormDraw drawWorms(common::Random& random) {
+    WormDraw draw;
+    draw.variant = random.number(1, 8);
+    int divisor = wormTask(draw.variant).divisor;
+    int n = 0;
+    do n = random.number(1000, 9999);
+    while (n % divisor != 0);
+    draw.number = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
+    draw.shown = wormDigits(draw.number, random.number(0, 100));
+    return draw;
+}
+
 int readRow(const std::array<double, 4>& xs, const Digits& digits) {
     // One digit per distinct x, the lowest-numbered worm's; rightmost first.
     std::map<double, int, std::greater<>> byX;
@@ -143,7 +155,8 @@ void Exercise02::generate() {
     sheet_.difficulty(false);
     cycle_.reset();
     keys_.reset();
-    variant_ = sheet_.randomNumber(1, 8);
+    WormDraw draw = drawWorms(sheet_.services().random);
+    variant_ = draw.variant;
     task_ = wormTask(variant_);
 
     for (int i = 1; i <= worms; ++i) {
@@ -158,18 +171,13 @@ void Exercise02::generate() {
     message.setText("");
     message.setMouseEnabled(false);
 
-    int n = 0;
-    do n = sheet_.randomNumber(1000, 9999);
-    while (n % task_.divisor != 0);
-    number_ = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
+    number_ = draw.number;
     extremes_ = extremesOf(number_, task_.divisor);
     sheet_.setText("enunciadoTXT", wormStatement(variant_, number_));
     sheet_.setText("txtNotaCorrecao", "");
 
-    Digits shown = wormDigits(number_, sheet_.randomNumber(0, 100));
     for (int i = 1; i <= worms; ++i)
-        worm(i).get<stage::TextField>("t").setText(
-            std::to_string(shown[std::size_t(i - 1)]));
+        worm(i).get<stage::TextField>("t").setText(std::to_string(draw.shown[std::size_t(i - 1)]));
 }
 
 void Exercise02::pickUp(int i, bool dragging) {

@@ -38,6 +38,16 @@ WormExtremes extremesOf(const Digits& digits, int divisor);
 /// The digits written on worms 1 to 4 for the layout draw r (0 to 100).
 Digits wormDigits(const Digits& number, int r);
 
+/// What one exercise draws: the statement variant (1 to 8), the number
+/// (divisible by the variant's divisor, thousands digit first) and the
+/// digits on worms 1 to 4.
+struct WormDraw {
+    int variant = 1;
+    Digits number{};
+    Digits shown{};
+};
+WormDraw drawWorms(common::Random& random);
+
 /// The number the row shows: worms read from right to left by x; of worms
 /// at the same x only the lower-numbered counts; missing digits are 0.
 int readRow(const std::array<double, 4>& xs, const Digits& digits);

@@ -18,17 +18,6 @@ namespace {
 /// replaces the six X.
 constexpr const char temporarySuffix[] = ".tmp-XXXXXX";
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t wrote = ::write(fd, data.data() + done, data.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 void syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -82,23 +71,62 @@ bool ensureDirectory(const std::string& dir) {
     return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+AtomicWriter::AtomicWriter(std::string target, unsigned mode) : target_(std::move(target)) {
+    std::vector<char> temp(target_.begin(), target_.end());
+    temp.insert(temp.end(), temporarySuffix, temporarySuffix + sizeof temporarySuffix);  // with its NUL
+    fd_ = ::mkstemp(temp.data());
+    if (fd_ < 0) {
+        fail();
+        return;
+    }
+    temporary_ = temp.data();
+    if (::fchmod(fd_, mode_t(mode)) != 0) fail();
+}
+
+AtomicWriter::~AtomicWriter() { discard(); }
+
+void AtomicWriter::discard() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    fd_ = -1;
+    temporary_.clear();
+}
+
+bool AtomicWriter::write(const char* data, std::size_t size) {
+    if (!ok()) return false;
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t wrote = ::write(fd_, data + done, size - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            fail();
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+bool AtomicWriter::commit(const Replace& replace) {
+    if (ok() && ::fsync(fd_) != 0) fail();
+    if (fd_ >= 0 && ::close(fd_) != 0) fail();
+    fd_ = -1;
+    if (!failed_ && !replace(temporary_, target_)) fail();
+    if (failed_) {
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    auto slash = target_.rfind('/');
+    syncDirectory(slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash));
+    return true;
+}
+
 bool replaceAtomically(const std::string& dir, const std::string& target, const std::string& text,
                        const Replace& replace) {
     if (!ensureDirectory(dir)) return false;
-    std::vector<char> temp(target.begin(), target.end());
-    temp.insert(temp.end(), temporarySuffix, temporarySuffix + sizeof temporarySuffix);  // with its NUL
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    std::string tempPath(temp.data());
-
-    bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || !replace(tempPath, target)) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    syncDirectory(dir);
-    return true;
+    AtomicWriter writer(target);
+    return writer.write(text.data(), text.size()) && writer.commit(replace);
 }
 
 bool rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }

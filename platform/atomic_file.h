@@ -5,6 +5,7 @@
 // file or the new one, never a mixture.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -24,6 +25,41 @@ bool readSmallFile(const std::string& path, std::size_t limit, std::string& out)
 /// Creates `dir` and its missing parents with mode 0700; true when it is a
 /// folder afterwards.
 bool ensureDirectory(const std::string& dir);
+
+/// A file written in pieces that appears at its target whole or not at
+/// all: the pieces go to a temporary file beside the target, which
+/// commit() flushes to the device and renames into place, then syncs the
+/// folder. Dropped before a commit, or when a step fails, the temporary is
+/// removed and the target stays as it was.
+class AtomicWriter {
+public:
+    /// Opens a temporary beside `target` (a path) with the given mode;
+    /// ok() tells whether that worked.
+    explicit AtomicWriter(std::string target, unsigned mode = 0600);
+    ~AtomicWriter();
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+    /// The temporary is open and every write so far went through.
+    bool ok() const { return fd_ >= 0 && !failed_; }
+    bool write(const char* data, std::size_t size);
+    /// Syncs, closes and puts the temporary in the target's place.
+    bool commit(const Replace& replace);
+    /// The errno of the step that failed, 0 while none has.
+    int error() const { return error_; }
+
+private:
+    void discard();
+    void fail() {
+        if (!error_) error_ = errno ? errno : EIO;
+        failed_ = true;
+    }
+
+    std::string target_, temporary_;
+    int fd_ = -1;
+    bool failed_ = false;
+    int error_ = 0;
+};
 
 /// Writes `text` as the new contents of `target` in `dir` (mode 0600): a
 /// temporary file beside it, written, synced, then renamed by `replace`,

@@ -229,15 +229,20 @@ void TextCache::rasterise(const TextBlock& block, double scaleX, double scaleY) 
     block.originY_ = -top;
 }
 
+void TextCache::show(cairo_t* cr, const TextBlock& block, stage::Point origin) {
+    cairo_save(cr);
+    setSourceColor(cr, block.color_);
+    cairo_move_to(cr, origin.x, origin.y);
+    pango_cairo_show_layout(cr, block.layout_);
+    cairo_new_path(cr);  // the path is no part of the saved state: leave no current point behind
+    cairo_restore(cr);
+}
+
 void TextCache::paint(cairo_t* cr, const TextBlock& block, stage::Point origin) {
     if (block.logical_.empty() && block.ink_.empty()) return;
     stage::Matrix m = pixelMatrix(cr);
     if (!axisAligned(m)) {
-        cairo_save(cr);
-        setSourceColor(cr, block.color_);
-        cairo_move_to(cr, origin.x, origin.y);
-        pango_cairo_show_layout(cr, block.layout_);
-        cairo_restore(cr);
+        show(cr, block, origin);
         return;
     }
     if (block.rasterScaleX_ != m.a || block.rasterScaleY_ != m.d) rasterise(block, m.a, m.d);

@@ -46,6 +46,9 @@ public:
     const TextBlock& get(const TextKey& key);
     /// Paints the text with its layout origin at `origin` in user space.
     void paint(cairo_t* cr, const TextBlock& block, stage::Point origin);
+    /// Draws the glyphs themselves there, with no raster: for a transformed
+    /// target, and for vector targets such as PDF pages.
+    void show(cairo_t* cr, const TextBlock& block, stage::Point origin);
 
     /// Sets up the fonts, so the first real text does not pay for it.
     void warmUp();

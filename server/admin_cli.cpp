@@ -8,6 +8,7 @@
 #include "server/database_choice.h"
 #include "server/demo_pupil.h"
 #include "server/demo_seed.h"
+#include "server/demo_teacher.h"
 #include "server/field_rules.h"
 #include "server/school_year.h"
 #include "server/user_names.h"
@@ -161,6 +162,15 @@ int revokeTokens(Storage& storage, const std::vector<std::string>& a, const Admi
     return 0;
 }
 
+/// Where a demo account's password is kept, or that its file has gone.
+void tellDemoPassword(const AdminEnvironment& environment, const std::string& what, bool madeNow,
+                      const char* fileName) {
+    auto file = environment.data / fileName;
+    environment.out << what
+                    << (madeNow || std::filesystem::exists(file) ? ", password in " : ", its password file is missing: ")
+                    << file.string() << "\n";
+}
+
 int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
     auto [year, month] = environment.today ? environment.today() : localYearAndMonth();
     DemoSeed seed = seedDemo(storage, schoolYearCode(year, month));
@@ -175,10 +185,11 @@ int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminE
     }
     bool added = seedDemoPupil(storage, seed.school.code, seed.classLabels.front(), hasher, environment.data)
                      .has_value();
-    auto file = environment.data / DemoPupil::fileName;
-    environment.out << "demo pupil " << DemoPupil::userName << (added ? " added" : "")
-                    << (added || std::filesystem::exists(file) ? ", password in " : ", its password file is missing: ")
-                    << file.string() << "\n";
+    tellDemoPassword(environment, "demo pupil " + std::string(DemoPupil::userName) + (added ? " added" : ""), added,
+                     DemoPupil::fileName);
+    bool given = seedDemoTeacherPassword(storage, seed.teacherCode, hasher, environment.data).has_value();
+    tellDemoPassword(environment, "demo teacher " + seed.teacherCode + (given ? " given a password" : ""), given,
+                     DemoTeacher::fileName);
     return 0;
 }
 

@@ -54,8 +54,8 @@ Markup headerCell(const Column& column, PupilOrder shown, std::int64_t classId) 
     Markup how = next.descending ? compose("<span class=\"sr\">, ordenar do maior para o menor</span>")
                                  : compose("<span class=\"sr\">, ordenar do menor para o maior</span>");
     return compose("<th scope=\"col\"{}{}><a href=\"/professor/turmas/{}?{}\">{}{}{}</a></th>",
-                numberClass(column), sorted, classId, orderQuery(next), column.label,
-                how, arrow);
+                   numberClass(column), sorted, classId, orderQuery(next), column.label,
+                   how, arrow);
 }
 
 Markup valueIn(PupilColumn column, const ClassRow& row) {
@@ -72,7 +72,7 @@ Markup valueIn(PupilColumn column, const ClassRow& row) {
     case PupilColumn::LastReport:
         if (!totals.lastReportAt) return compose("{}", format::none);
         return compose("<time datetime=\"{}\">{}</time>", format::isoDay(totals.lastReportAt),
-                    format::day(totals.lastReportAt));
+                       format::day(totals.lastReportAt));
     }
     return {};
 }
@@ -92,8 +92,8 @@ Markup pupilTable(const ClassReport& report, const std::vector<ClassRow>& rows, 
     Markup head = html::joined(columns, [&](const Column& column) { return headerCell(column, order, report.info.id); });
     Markup body = html::joined(rows, pupilRow);
     return compose("<div class=\"rolar\"><table class=\"cartoes ordenavel\">\n<caption class=\"sr\">Alunos da turma</caption>\n"
-                "<thead><tr>{}</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
-                head, body);
+                   "<thead><tr>{}</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
+                   head, body);
 }
 
 }  // namespace

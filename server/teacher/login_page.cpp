@@ -1,6 +1,7 @@
 // The login of the teachers' pages. Every refusal (an unknown code, a
-// teacher without a password, a wrong password, a form that is not one)
-// gives the same page after the same work, so that the page never tells
+// teacher without a password, a wrong password, a delayed code or address,
+// a form that no teacher could send) gives the same page, and every code
+// that could exist costs the same hash check, so that the page never tells
 // whether a teacher code exists.
 #include "server/field_rules.h"
 #include "server/teacher/cookies.h"
@@ -22,7 +23,7 @@ Markup noticeOf(LoginNotice notice) {
     case LoginNotice::None: return {};
     case LoginNotice::Refused:
         return compose("<p class=\"aviso erro\" role=\"alert\">O código de professor ou a palavra-chave não estão"
-                    " certos.</p>\n");
+                       " certos.</p>\n");
     case LoginNotice::LoggedOut: return compose("<p class=\"aviso\" role=\"status\">Saiu da área do professor.</p>\n");
     }
     return {};

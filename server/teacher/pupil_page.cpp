@@ -19,7 +19,7 @@ namespace {
 Markup dateCell(const char* column, std::optional<std::int64_t> time) {
     if (!time) return compose("<td class=\"n largo\" data-rotulo=\"{}\">{}</td>", column, format::none);
     return compose("<td class=\"n largo\" data-rotulo=\"{}\"><time datetime=\"{}\">{}</time></td>", column,
-                format::isoDay(time), format::day(time));
+                   format::isoDay(time), format::day(time));
 }
 
 bool isThisApp(const PupilProgress& row) {
@@ -37,18 +37,18 @@ Markup progressTable(std::vector<PupilProgress> progress) {
     Markup rows = html::joined(progress, [](const PupilProgress& row) {
         const Counters& counters = row.counters;
         return compose("<tr><th scope=\"row\">{}</th><td class=\"n\" data-rotulo=\"Certas\">{}</td>"
-                    "<td class=\"n\" data-rotulo=\"Respostas\">{}</td><td class=\"n\" data-rotulo=\"% certas\">{}</td>"
-                    "<td class=\"n\" data-rotulo=\"Jogos\">{}</td>{}{}</tr>\n",
-                    appName(row), counters.right, counters.answers, format::share(counters.right, counters.answers),
-                    counters.runs, dateCell("Primeira resposta", row.firstReportAt),
-                    dateCell("Última resposta", row.lastReportAt));
+                       "<td class=\"n\" data-rotulo=\"Respostas\">{}</td><td class=\"n\" data-rotulo=\"% certas\">{}</td>"
+                       "<td class=\"n\" data-rotulo=\"Jogos\">{}</td>{}{}</tr>\n",
+                       appName(row), counters.right, counters.answers, format::share(counters.right, counters.answers),
+                       counters.runs, dateCell("Primeira resposta", row.firstReportAt),
+                       dateCell("Última resposta", row.lastReportAt));
     });
     return compose("<div class=\"rolar\"><table class=\"cartoes\">\n<thead><tr><th scope=\"col\">Aplicação</th>"
-                "<th scope=\"col\" class=\"n\">Certas</th><th scope=\"col\" class=\"n\">Respostas</th>"
-                "<th scope=\"col\" class=\"n\">% certas</th><th scope=\"col\" class=\"n\">Jogos</th>"
-                "<th scope=\"col\" class=\"n\">Primeira resposta</th><th scope=\"col\" class=\"n\">Última resposta</th>"
-                "</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
-                rows);
+                   "<th scope=\"col\" class=\"n\">Certas</th><th scope=\"col\" class=\"n\">Respostas</th>"
+                   "<th scope=\"col\" class=\"n\">% certas</th><th scope=\"col\" class=\"n\">Jogos</th>"
+                   "<th scope=\"col\" class=\"n\">Primeira resposta</th><th scope=\"col\" class=\"n\">Última resposta</th>"
+                   "</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
+                   rows);
 }
 
 Markup questionList(const QuestionFlags& answered) {
@@ -56,9 +56,9 @@ Markup questionList(const QuestionFlags& answered) {
     for (int question = 1; question <= questionCount; ++question) {
         bool done = answered[static_cast<std::size_t>(question - 1)];
         items += compose("<li class=\"{}\"><span class=\"marca-q\" aria-hidden=\"true\">{}</span>"
-                      " <span class=\"titulo\">{}</span> <span class=\"estado\">{}</span></li>\n",
-                      done ? "feita" : "por-fazer", done ? "✓" : "·", questionLabel(question),
-                      done ? "respondida" : "por responder");
+                         " <span class=\"titulo\">{}</span> <span class=\"estado\">{}</span></li>\n",
+                         done ? "feita" : "por-fazer", done ? "✓" : "·", questionLabel(question),
+                         done ? "respondida" : "por responder");
     }
     return compose("<ol class=\"questoes\">\n{}</ol>\n", items);
 }
@@ -92,7 +92,7 @@ HttpResponse pupilPage(const TeacherCall& call, std::int64_t pupilId) {
     auto done = call.request.query.find("feito");
     if (done != call.request.query.end() && done->second == "sessoes") {
         notice = compose("<p class=\"aviso\" role=\"status\">Todas as sessões do aluno terminaram: vai ter de entrar"
-                      " outra vez com a palavra-chave.</p>\n");
+                         " outra vez com a palavra-chave.</p>\n");
     }
     Markup number = pupil.classNumber > 0 ? compose(" · n.º {}", pupil.classNumber) : Markup{};
     Markup content = compose(

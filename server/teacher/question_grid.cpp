@@ -16,7 +16,7 @@ Markup legend() {
     Markup items;
     for (int shade = 0; shade < 5; ++shade) {
         items += compose("<li><span class=\"amostra nivel-{}\" aria-hidden=\"true\"></span>{}</li>", shade,
-                      shadeNames[shade]);
+                         shadeNames[shade]);
     }
     return compose("<ul class=\"legenda\" aria-label=\"Cores da grelha\">{}</ul>\n", items);
 }
@@ -41,14 +41,14 @@ Markup questionGrid(const std::vector<ClassRow>& rows) {
         int answered = counts[static_cast<std::size_t>(question - 1)];
         std::string said = std::to_string(answered) + (pupils == 1 ? " de 1 aluno" : " de " + std::to_string(pupils) + " alunos");
         cells += compose("<li class=\"nivel-{}\" title=\"{}\"><span class=\"q\" aria-hidden=\"true\">{}</span>"
-                      "<span class=\"c\" aria-hidden=\"true\">{}</span><span class=\"sr\">{}: {}</span></li>\n",
-                      shadeOf(answered, pupils), questionTitle(question), question, answered,
-                      questionLabel(question), said);
+                         "<span class=\"c\" aria-hidden=\"true\">{}</span><span class=\"sr\">{}: {}</span></li>\n",
+                         shadeOf(answered, pupils), questionTitle(question), question, answered,
+                         questionLabel(question), said);
     }
     return compose("<section aria-labelledby=\"questoes\">\n<h2 id=\"questoes\">Questões do nível 3</h2>\n"
-                "<p>Em cada questão, quantos alunos já lhe responderam, certo ou errado (de {} na turma).</p>\n{}"
-                "<ol class=\"grelha\">\n{}</ol>\n</section>\n",
-                pupils, legend(), cells);
+                   "<p>Em cada questão, quantos alunos já lhe responderam, certo ou errado (de {} na turma).</p>\n{}"
+                   "<ol class=\"grelha\">\n{}</ol>\n</section>\n",
+                   pupils, legend(), cells);
 }
 
 }  // namespace server::pages

@@ -49,6 +49,15 @@ protected:
         return {status, out.str(), err.str()};
     }
 
+    /// The two lines of a demo account's password file: the name, the password.
+    std::pair<std::string, std::string> kept(const char* fileName) const {
+        std::ifstream in(filesFolder() / fileName);
+        std::string name, password;
+        std::getline(in, name);
+        std::getline(in, password);
+        return {name, password};
+    }
+
     TempFolder dataHome_;
     std::optional<std::string> savedDataHome_;
     TestDatabase database_{GetParam()};
@@ -61,7 +70,9 @@ TEST_P(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out,
               "demo school VELKARIA (Escola do Velkaria), teacher code velkri, classes 5A-26 5B-26 6A-26 6B-26\n"
-              "demo pupil aluno.demo added, password in " + (filesFolder() / "demo-pupil.txt").string() + "\n");
+              "demo pupil aluno.demo added, password in " + (filesFolder() / "demo-pupil.txt").string() + "\n" +
+                  "demo teacher velkri given a password, password in " +
+                  (filesFolder() / "demo-teacher.txt").string() + "\n");
     std::string before = database_.snapshot();
     EXPECT_EQ(run({"seed-demo"}).status, 0);
     EXPECT_EQ(database_.snapshot(), before) << "a second run changes nothing";
@@ -76,10 +87,7 @@ TEST_P(AdminTest, SeedDemoAddsTheDemoSchoolOnceForTheCurrentSchoolYear) {
 TEST_P(AdminTest, TheDemoPupilsPasswordIsDrawnOnceAndKeptForTheUserAlone) {
     auto file = filesFolder() / "demo-pupil.txt";
     auto passwordIn = [&] {
-        std::ifstream in(file);
-        std::string user, password;
-        std::getline(in, user);
-        std::getline(in, password);
+        auto [user, password] = kept("demo-pupil.txt");
         EXPECT_EQ(user, "aluno.demo");
         return password;
     };
@@ -110,6 +118,32 @@ TEST_P(AdminTest, TheDemoPupilsPasswordIsDrawnOnceAndKeptForTheUserAlone) {
 
     std::filesystem::remove(file);
     EXPECT_NE(run({"seed-demo"}).out.find("its password file is missing"), std::string::npos);
+}
+
+TEST_P(AdminTest, TheDemoTeachersPasswordIsDrawnOnceKeptForTheUserAloneAndNeverReplaced) {
+    auto file = filesFolder() / "demo-teacher.txt";
+    auto stored = [&] {
+        return database_.open(1)->findTeacherAccount("velkri")->passwordHash;
+    };
+    run({"seed-demo"});
+    auto [code, password] = kept("demo-teacher.txt");
+    EXPECT_EQ(code, "velkri");
+    EXPECT_EQ(password.size(), 12u);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(PasswordHasher(HashLimits::minimal()).verify(stored(), password));
+
+    std::string hash = stored();
+    EXPECT_EQ(run({"seed-demo"}).out.find("given a password"), std::string::npos);
+    EXPECT_EQ(stored(), hash) << "seeded again: the same password";
+
+    // A password the admin set is the teacher's, and seed-demo leaves it.
+    EXPECT_EQ(run({"set-teacher-password", "velkri"}, "a do administrador\n").status, 0);
+    std::string own = stored();
+    run({"seed-demo"});
+    EXPECT_EQ(stored(), own);
+    std::filesystem::remove(file);
+    EXPECT_NE(run({"seed-demo"}).out.find("demo teacher velkri, its password file is missing"), std::string::npos);
 }
 
 TEST_P(AdminTest, BuildsASchoolWithItsPupilsAndListsTheirCounters) {

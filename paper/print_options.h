@@ -1,0 +1,41 @@
+// The command line of `multiplos print`: paper sheets of level-1 exercises.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace paper {
+
+/// Where the answer key goes: on pages of its own after every sheet, after
+/// each sheet, or nowhere.
+enum class KeyPlace { Separate, AfterEach, None };
+enum class PaperSize { A4, Letter };
+
+inline constexpr int mostSheets = 200;
+inline constexpr std::size_t longestTitle = 80;  ///< characters: one line of the header
+inline constexpr const char* defaultTitle = "Múltiplos e Divisores — Ficha";
+
+struct PrintOptions {
+    std::string out;                     ///< the PDF file to write
+    std::optional<std::uint64_t> seed;   ///< none: a random seed, printed
+    int sheets = 1;
+    std::vector<int> exercises;          ///< empty until parsed: all eleven
+    KeyPlace key = KeyPlace::Separate;
+    PaperSize paper = PaperSize::A4;
+    std::string title = defaultTitle;
+    std::string layoutDir;               ///< empty: the app's own layout
+    bool help = false;
+};
+
+struct PrintParse {
+    PrintOptions options;
+    std::string error;  ///< empty when the command line is fine
+};
+
+/// The arguments after "print".
+PrintParse parsePrintOptions(const std::vector<std::string>& args);
+std::string printUsage();
+
+}  // namespace paper

@@ -1,0 +1,25 @@
+// The blocks a printed document is made of: the headers of a sheet and of
+// the key, an exercise with its number, statement and form, and an
+// exercise's entry in the key.
+#pragma once
+
+#include <string>
+
+#include "paper/block.h"
+#include "paper/exercise.h"
+
+namespace paper {
+
+/// The title with the app's logo beside it (the tiles of `logo`, when
+/// given), and lines for the pupil's name, number, class and the date.
+Block sheetHeader(Tools tools, double width, const std::string& title, const stage::ClassDef* logo);
+/// "Soluções" over the title and what the key covers.
+Block keyHeader(Tools tools, double width, const std::string& title, const std::string& covers);
+
+/// Exercise `number`: its number in a badge, its statement and its form.
+Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& exercise);
+/// Its answer in the key, under `heading` (a sheet's name) when one is given.
+Block keyBlock(Tools tools, double width, int number, const PaperExercise& exercise,
+               const std::string& heading = "");
+
+}  // namespace paper
