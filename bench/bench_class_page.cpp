@@ -22,6 +22,7 @@
 #include "server/school_year.h"
 #include "server/service_parts.h"
 #include "server/sqlite_connection.h"
+#include "server/sqlite_storage.h"
 #include "server/teacher/cookies.h"
 #include "server/tokens.h"
 
@@ -45,7 +46,7 @@ struct Platform {
         folder = pattern;
         fill();
         server::ServiceSettings settings;
-        settings.dataFolder = folder;
+        settings.database.dataFolder = folder;
         settings.databaseConnections = 4;
         settings.hashing = server::HashLimits::minimal();
         settings.now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };

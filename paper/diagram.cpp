@@ -18,7 +18,9 @@ struct DiagramLook {
     std::string art;
     double artWidth = 1;
     std::uint32_t left = ink::text, right = ink::text;
-    std::array<stage::Rect, 3> regions{};  ///< left, middle, right: centre and width, in the picture's units
+    /// Left, middle, right: the centre, the width of the area and the
+    /// height a text may take, in the picture's units.
+    std::array<stage::Rect, 3> regions{};
 
     DiagramLook(const SheetLayout& layout, int k) {
         std::string n = std::to_string(k);
@@ -31,7 +33,8 @@ struct DiagramLook {
         const char* names[] = {"esq0", "meio0", "dir0"};
         for (std::size_t i = 0; i < 3; ++i)
             if (const auto* region = layout.childOnFrame(k, names[i] + n))
-                regions[i] = {region->x - picture->x, region->y - picture->y, widthOf(layout, region->className), 0};
+                regions[i] = {region->x - picture->x, region->y - picture->y, widthOf(layout, region->className),
+                              picture->art.height * 0.7};
     }
 
     /// A region's area is the box its class draws.
@@ -55,11 +58,17 @@ double drawDiagram(Canvas& canvas, double top, double width, const DiagramLook& 
     canvas.art(look.art, box);
     if (!regions) return box.bottom();
     double scale = width / look.artWidth;
-    auto s = style(size::key + 1, true, ink::accent, stage::Align::Center);
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& r = look.regions[i];
-        double w = r.width * scale;
+        // The numbers wrap within the area a piece is dropped on, a little
+        // wider where the drawn region is, and shrink until they fit its height.
+        double w = r.width * scale * 1.1, room = r.height * scale;
+        auto s = style(size::key + 1, true, ink::accent, stage::Align::Center);
         auto size = canvas.measure((*regions)[i], s, w);
+        while (size.height > room && s.size > 7) {
+            s.size -= 0.5;
+            size = canvas.measure((*regions)[i], s, w);
+        }
         canvas.text((*regions)[i], s, box.x + r.x * scale - w / 2, box.y + r.y * scale - size.height / 2, w);
     }
     return box.bottom();

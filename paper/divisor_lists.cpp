@@ -24,10 +24,11 @@ PaperExercise walkGroups(common::Random& random, const SheetLayout& layout) {
     std::string first = "Divisores de " + std::to_string(a), second = "Divisores de " + std::to_string(b);
     std::string common = level1::commonDivisorsLabel(a, b);
     // The heading and the layout's own instruction under the story, as on screen.
-    std::string heading = level1::workHeading(a, b) + " " + layout.fixedStatement(5);
+    std::string heading = level1::workHeading(a, b), instruction = layout.fixedStatement(5);
 
     auto form = [=](Canvas& canvas, double top, double width) {
-        double y = top + canvas.text(heading, style(size::statement), 0, top, width);
+        double y = top + canvas.text(heading, style(size::statement, true), 0, top, width);
+        y += canvas.text(instruction, style(size::statement), 0, y, width) + mm(1);
         y = writingLines(canvas, 0, y, width, 1, first);
         y = writingLines(canvas, 0, y, width, 1, second);
         y = writingLines(canvas, 0, y, width, 1, common);

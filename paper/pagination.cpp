@@ -2,28 +2,29 @@
 
 namespace paper {
 
-std::vector<Placed> paginate(const std::vector<double>& heights, double firstRoom, double room, double gap) {
+std::vector<Placed> paginate(const std::vector<double>& heights, double firstRoom, double room, double gap,
+                             std::size_t firstSlots) {
     std::vector<Placed> out;
-    std::size_t page = 0;
-    double y = 0;
+    std::size_t slot = 0;
+    double y = 0;  // the bottom of the last block in the slot
     double limit = firstRoom;
-    bool empty = true;  // nothing placed on this page yet
+    bool empty = true;  // nothing placed in this slot yet
     for (double h : heights) {
-        double at = empty ? y : y + gap;
-        // Only a whole page of its own keeps a block that does not fit.
-        if (at + h > limit && !(empty && limit == room)) {
-            ++page;
-            y = 0;
+        double at = empty ? 0 : y + gap;
+        // Only a whole slot of its own keeps a block that does not fit.
+        while (at + h > limit && !(empty && limit == room)) {
+            ++slot;
             at = 0;
-            limit = room;
+            empty = true;
+            limit = slot < firstSlots ? firstRoom : room;
         }
-        out.push_back({page, at});
+        out.push_back({slot, at});
         y = at + h;
         empty = false;
     }
     return out;
 }
 
-std::size_t pageCount(const std::vector<Placed>& placed) { return placed.empty() ? 1 : placed.back().page + 1; }
+std::size_t slotCount(const std::vector<Placed>& placed) { return placed.empty() ? 1 : placed.back().slot + 1; }
 
 }  // namespace paper

@@ -41,17 +41,22 @@ bool printSheets(const PrintOptions& options, std::uint64_t first, const SheetLa
     PdfFile file(options.out, frame.width, frame.height, options.title);
     if (!file.ok(report.message)) return false;
 
+    // The key's answers are short: two columns of them to a page.
+    const int keyColumns = 2;
+    double keyWidth = columnWidth(frame, keyColumns);
     auto keyUnit = [&](Unit& unit, int sheet, std::uint64_t seed, const Exercises& exercises, bool headed) {
+        unit.columns = keyColumns;
         for (std::size_t i = 0; i < exercises.size(); ++i) {
             std::string heading = headed && i == 0 ? "Ficha " + std::to_string(sheet) + " \u00B7 " + seedWords(seed) : "";
-            unit.blocks.push_back(keyBlock(tools, width, options.exercises[i], exercises[i], heading));
+            unit.blocks.push_back(keyBlock(tools, keyWidth, options.exercises[i], exercises[i], heading));
         }
     };
 
     for (int j = 1; j <= options.sheets; ++j) {
         std::uint64_t seed = sheetSeed(first, j);
         Exercises exercises = drawSheet(seed, options.exercises, layout);
-        Unit sheet{sheetHeader(tools, width, options.title), {}, sheetFooter(j, options.sheets, seed, options.exercises)};
+        Unit sheet{sheetHeader(tools, width, options.title, layout.classDef("shLogo")), {},
+                   sheetFooter(j, options.sheets, seed, options.exercises)};
         for (std::size_t i = 0; i < exercises.size(); ++i)
             sheet.blocks.push_back(exerciseBlock(tools, width, options.exercises[i], exercises[i]));
         writeUnit(file, frame, tools, sheet);

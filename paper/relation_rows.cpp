@@ -14,12 +14,12 @@ namespace {
 using Relations = std::vector<std::string>;
 
 /// "6 é divisor de 24"; where the left number is a multiple, both of the
-/// relations that say so: "24 é múltiplo de 6 · 24 é divisível por 6".
+/// relations that say so, one a line: "24 é múltiplo de 6", "24 é divisível por 6".
 std::string answerOf(const level1::RelationRow& row, const Relations& relations) {
     auto said = [&](std::size_t relation) {
         return std::to_string(row.left) + " " + relations[relation] + " " + std::to_string(row.right);
     };
-    if (level1::rightPosition(row.left, row.right) == 2) return said(1) + " \u00B7 " + said(2);
+    if (level1::rightPosition(row.left, row.right) == 2) return said(1) + "\n" + said(2);
     return said(0);
 }
 
@@ -62,7 +62,7 @@ PaperExercise relationRows(common::Random& random, const SheetLayout& layout) {
     };
     auto key = [rows, relations, worked](Canvas& canvas, double top, double width) {
         double y = worked.empty() ? top : keyLines(canvas, 0, top, width, {worked.front()}, true);
-        double column = width * 0.55;
+        double column = width * 0.64;
         for (std::size_t k = 0; k < rows.size(); ++k) {
             double rowTop = y;
             y = keyAnswer(canvas, 0, y, column - mm(2), answerOf(rows[k], relations));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "paper/class_picture.h"
 #include "render/cairo_util.h"
 
 namespace paper {
@@ -37,10 +38,13 @@ double fillIn(Canvas& canvas, const std::string& label, double x, double baselin
 
 }  // namespace
 
-Block sheetHeader(Tools tools, double width, const std::string& title) {
-    return measured(tools, [width, title](Canvas& canvas) {
-        double y = canvas.text(title, style(size::title, true), 0, 0, width);
-        y += mm(3);
+Block sheetHeader(Tools tools, double width, const std::string& title, const stage::ClassDef* logo) {
+    return measured(tools, [width, title, logo](Canvas& canvas) {
+        const double tiles = mm(38);
+        double y = canvas.text(title, style(size::title, true), 0, 0, width - tiles - mm(4));
+        // The logo's four tiles 3, 6, 9 and 12 and the hops between them.
+        if (logo) drawClassPart(canvas, *logo, {-156, -80, 312, 88}, {width - tiles, -mm(1.5), tiles, mm(11)});
+        y = std::max(y, mm(9)) + mm(3);
         canvas.line({0, y}, {width, y}, ink::accent, 1.2);
         double baseline = y + handRow;
         double x = fillIn(canvas, "Nome:", 0, baseline, width * 0.62);

@@ -10,8 +10,9 @@
 
 namespace paper {
 
-/// The title, and lines for the pupil's name, number, class and the date.
-Block sheetHeader(Tools tools, double width, const std::string& title);
+/// The title with the app's logo beside it (the tiles of `logo`, when
+/// given), and lines for the pupil's name, number, class and the date.
+Block sheetHeader(Tools tools, double width, const std::string& title, const stage::ClassDef* logo);
 /// "Soluções" over the title and what the key covers.
 Block keyHeader(Tools tools, double width, const std::string& title, const std::string& covers);
 

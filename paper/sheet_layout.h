@@ -42,6 +42,7 @@ public:
     const stage::ChildDef* childOfClass(const std::string& className, const std::string& name) const;
     /// The first shape with art of a class.
     const stage::ChildDef* artChildOfClass(const std::string& className) const;
+    const stage::ClassDef* classDef(const std::string& className) const { return library_.findClass(className); }
 
 private:
 

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "paper/pagination.h"
 
 namespace paper {
@@ -23,12 +25,18 @@ void footer(cairo_t* cr, const PageFrame& frame, Tools tools, const std::string&
 
 }  // namespace
 
+double columnWidth(const PageFrame& frame, int columns) {
+    return (frame.contentWidth() - columnGap * (columns - 1)) / columns;
+}
+
 void writeUnit(PdfFile& file, const PageFrame& frame, Tools tools, const Unit& unit) {
     std::vector<double> heights;
     for (const auto& b : unit.blocks) heights.push_back(b.height);
     double headerRoom = unit.header.height + blockGap;
-    auto placed = paginate(heights, frame.room() - headerRoom, frame.room(), blockGap);
-    std::size_t pages = pageCount(placed);
+    auto columns = std::size_t(std::max(unit.columns, 1));
+    auto placed = paginate(heights, frame.room() - headerRoom, frame.room(), blockGap, columns);
+    std::size_t pages = (slotCount(placed) + columns - 1) / columns;
+    double width = columnWidth(frame, int(columns));
     std::size_t next = 0;
     for (std::size_t page = 0; page < pages; ++page) {
         cairo_t* cr = file.page();
@@ -37,8 +45,10 @@ void writeUnit(PdfFile& file, const PageFrame& frame, Tools tools, const Unit& u
             place(cr, tools, unit.header, frame.left, top);
             top += headerRoom;
         }
-        for (; next < placed.size() && placed[next].page == page; ++next)
-            place(cr, tools, unit.blocks[next], frame.left, top + placed[next].y);
+        for (; next < placed.size() && placed[next].slot / columns == page; ++next) {
+            double x = frame.left + double(placed[next].slot % columns) * (width + columnGap);
+            place(cr, tools, unit.blocks[next], x, top + placed[next].y);
+        }
         footer(cr, frame, tools, unit.footer, page + 1, pages);
         file.endPage();
     }

@@ -8,12 +8,14 @@ packages=(
   libsdl2-dev libcairo2-dev libpango1.0-dev librsvg2-dev fontconfig
   libcurl4-openssl-dev curl ca-certificates libpugixml-dev nlohmann-json3-dev
   libmicrohttpd-dev libsqlite3-dev libsodium-dev libicu-dev
+  libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-sil-andika
   xvfb xauth clang libclang-rt-14-dev
   xdotool pulseaudio
   hunspell hunspell-pt-pt
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
+  poppler-utils
   chromium chromium-driver python3-selenium tidy
 )
 

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <sstream>
+#include <unistd.h>
 #include <set>
 
 #include "account/countries.h"
+#include "app/print_command.h"
 #include "account/login.h"
 #include "account/registration.h"
 #include "account/registration_checks.h"
@@ -105,6 +108,26 @@ void harvestScreens(std::set<std::string>& seen, std::vector<PupilText>& out) {
     harvest(*app.stage().root(), "registration", seen, out);
 }
 
+/// The printed sheets and their key, as the PDF's text reads line by line.
+void harvestPaper(std::set<std::string>& seen, std::vector<PupilText>& out) {
+    auto pdf = std::filesystem::temp_directory_path() / ("paper-texts-" + std::to_string(::getpid()) + ".pdf");
+    std::ostringstream said, errors;
+    if (app::runPrint({"--out", pdf.string(), "--seed", "17", "--sheets", "3"}, layoutDir, said, errors) != 0) {
+        out.push_back({"paper", "the sheets could not be printed: " + errors.str(), false});
+        return;
+    }
+    std::string text;
+    if (FILE* pipe = ::popen(("pdftotext -raw '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
+        ::pclose(pipe);
+    }
+    std::filesystem::remove(pdf);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && seen.insert(line).second) out.push_back({"paper", line, false});
+}
+
 }  // namespace
 
 std::vector<PupilText> layoutTexts() {
@@ -141,6 +164,7 @@ std::vector<PupilText> writtenTexts() {
     std::set<std::string> seen;
     harvestLevel1(seen, out);
     harvestScreens(seen, out);
+    harvestPaper(seen, out);
     for (const char* message :
          {account::messages::noSpaces, account::messages::required, account::messages::userTooShort,
           account::messages::nameTooShort, account::messages::passwordTooShort, account::messages::passwordsDiffer,

@@ -28,8 +28,8 @@ std::vector<PupilText> layoutTexts();
 std::vector<PupilText> pictureTexts();
 
 /// What the code writes: the level-1 exercises driven through several draws
-/// (generation, checks and the correction), and the fixed messages and
-/// lists of the other activities.
+/// (generation, checks and the correction), the printed sheets with their
+/// key, and the fixed messages and lists of the other activities.
 std::vector<PupilText> writtenTexts();
 
 /// All of the above.

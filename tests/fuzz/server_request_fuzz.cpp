@@ -66,12 +66,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit(&removeFolder);
 
     server::ServiceSettings settings;
-    settings.dataFolder = fixture->folder;
+    settings.database.dataFolder = fixture->folder;
     settings.hashing = server::HashLimits::minimal();
     settings.hashWorkers = 1;
     settings.now = [] { return now; };
     fixture->parts = std::make_unique<server::ServiceParts>(settings);
-    server::SqliteStorage& storage = fixture->parts->storage;
+    server::Storage& storage = fixture->parts->storage;
     server::seedDemo(storage, "26");
     server::NewPupil pupil;
     pupil.userName = "ana.silva";

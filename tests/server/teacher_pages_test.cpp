@@ -69,8 +69,9 @@ protected:
 
     std::string clientAddress_ = "127.0.0.1";
 };
+ON_BOTH_BACKENDS(TeacherPagesTest);
 
-TEST_F(TeacherPagesTest, EachAddressTakesItsMethodAndNeedsASession) {
+TEST_P(TeacherPagesTest, EachAddressTakesItsMethodAndNeedsASession) {
     std::string session = logIn("velkri", "senha-do-velkri");
     ASSERT_FALSE(session.empty());
     std::string ana = std::to_string(pupilId("ana.silva"));
@@ -118,7 +119,7 @@ TEST_F(TeacherPagesTest, EachAddressTakesItsMethodAndNeedsASession) {
     EXPECT_EQ(send("GET", "/professor/estilo.css").contentType, "text/css; charset=utf-8");
 }
 
-TEST_F(TeacherPagesTest, ASessionEndsAfterHalfAnHourIdleOrEightHoursInAll) {
+TEST_P(TeacherPagesTest, ASessionEndsAfterHalfAnHourIdleOrEightHoursInAll) {
     struct Step {
         std::int64_t advance;  ///< seconds before the request
         bool valid;
@@ -149,7 +150,7 @@ TEST_F(TeacherPagesTest, ASessionEndsAfterHalfAnHourIdleOrEightHoursInAll) {
     }
 }
 
-TEST_F(TeacherPagesTest, TheSessionIsStoredOnlyAsAHash) {
+TEST_P(TeacherPagesTest, TheSessionIsStoredOnlyAsAHash) {
     std::string session = logIn("velkri", "senha-do-velkri");
     ASSERT_EQ(session.size(), 32u);
     EXPECT_TRUE(storage_->findTeacherSession(hashToken(session)));
@@ -157,7 +158,7 @@ TEST_F(TeacherPagesTest, TheSessionIsStoredOnlyAsAHash) {
     EXPECT_NE(logIn("velkri", "senha-do-velkri"), session) << "every login has a new id";
 }
 
-TEST_F(TeacherPagesTest, ARefusedLoginIsTheSamePageWhateverWasWrong) {
+TEST_P(TeacherPagesTest, ARefusedLoginIsTheSamePageWhateverWasWrong) {
     auto page = [&](const FormFields& form) {
         HttpResponse response = send("POST", "/professor", "", form);
         EXPECT_EQ(response.status, 200);
@@ -186,7 +187,7 @@ TEST_F(TeacherPagesTest, ARefusedLoginIsTheSamePageWhateverWasWrong) {
     EXPECT_EQ(page({{"codigo", "<b>x</b>"}, {"palavra-chave", "a"}}).find("<b>x"), std::string::npos);
 }
 
-TEST_F(TeacherPagesTest, FailedLoginsDelayTheCodeAndTheAddressInTheSameLimiterAsThePupils) {
+TEST_P(TeacherPagesTest, FailedLoginsDelayTheCodeAndTheAddressInTheSameLimiterAsThePupils) {
     // The limiter's own rules are tested on their own; here: the pages count
     // their failures in it, per code and per address, and a delayed code is
     // refused with its right password too.
@@ -202,7 +203,7 @@ TEST_F(TeacherPagesTest, FailedLoginsDelayTheCodeAndTheAddressInTheSameLimiterAs
     EXPECT_NE(login("bruno.reis", "outrasenha"), "");
 }
 
-TEST_F(TeacherPagesTest, AFormNeedsItsSessionsTokenAndTheServicesOwnOrigin) {
+TEST_P(TeacherPagesTest, AFormNeedsItsSessionsTokenAndTheServicesOwnOrigin) {
     std::string session = logIn("velkri", "senha-do-velkri");
     std::string other = logIn("velkri", "senha-do-velkri");
     std::string ana = "/professor/alunos/" + std::to_string(pupilId("ana.silva"));
@@ -241,7 +242,7 @@ TEST_F(TeacherPagesTest, AFormNeedsItsSessionsTokenAndTheServicesOwnOrigin) {
               303);
 }
 
-TEST_F(TeacherPagesTest, ANewPasswordIsThePupilsFromNowOnAndEndsTheirSessions) {
+TEST_P(TeacherPagesTest, ANewPasswordIsThePupilsFromNowOnAndEndsTheirSessions) {
     std::string token = login("ana.silva", "segredo1");
     std::string session = logIn("velkri", "senha-do-velkri");
     HttpResponse page = send("POST", "/professor/alunos/" + std::to_string(pupilId("ana.silva")) + "/palavra-chave",
@@ -256,7 +257,7 @@ TEST_F(TeacherPagesTest, ANewPasswordIsThePupilsFromNowOnAndEndsTheirSessions) {
     EXPECT_NE(login("ana.silva", password), "");
 }
 
-TEST_F(TeacherPagesTest, ThePagesHeadersKeepThemPrivate) {
+TEST_P(TeacherPagesTest, ThePagesHeadersKeepThemPrivate) {
     std::string session = logIn("velkri", "senha-do-velkri");
     for (const std::string& path : {"/professor", "/professor/turmas", "/professor/turmas/1",
                                     "/professor/turmas/1/alunos.csv", "/professor/turmas/999"}) {
@@ -275,8 +276,9 @@ class TeacherPagesOverTlsTest : public TeacherPagesTest {
 protected:
     bool servedOverTls() const override { return true; }
 };
+ON_BOTH_BACKENDS(TeacherPagesOverTlsTest);
 
-TEST_F(TeacherPagesOverTlsTest, BehindTlsTheCookieIsSecure) {
+TEST_P(TeacherPagesOverTlsTest, BehindTlsTheCookieIsSecure) {
     HttpResponse login = send("POST", "/professor", "", {{"codigo", "velkri"}, {"palavra-chave", "senha-do-velkri"}});
     EXPECT_EQ(header(login, "Set-Cookie").substr(7 + 32), "; Path=/professor; HttpOnly; SameSite=Strict; Secure");
     std::string session = logIn("velkri", "senha-do-velkri");

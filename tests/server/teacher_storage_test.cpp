@@ -1,19 +1,18 @@
 // What the storage gives the teachers' pages: a class or a pupil only to
 // their own teacher, the totals of the class list, the dates of the first
 // and last report (none for rows from before first reports were kept), and
-// the teachers' sessions.
-#include "server/sqlite_schema.h"
+// the teachers' sessions. On both databases.
 #include "service_fixture.h"
 
 namespace server::testing {
 namespace {
 
-class TeacherStorageTest : public ::testing::Test {
+class TeacherStorageTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override { open(); }
 
     void open() {
-        storage_ = std::make_unique<SqliteStorage>(folder_.path(), 2);
+        storage_ = database_.open(2);
         storage_->addSchool({"S1", "Escola Um"});
         storage_->addTeacher("profA", "Marta Sá", "S1");
         storage_->addTeacher("profB", "João Pinto", "S1");
@@ -47,17 +46,18 @@ protected:
         storage_->addReport({pupilId, app, app, true, right, answers, flagsWith({1}), at, ""});
     }
 
-    TempFolder folder_;
-    std::unique_ptr<SqliteStorage> storage_;
+    TestDatabase database_{GetParam()};
+    std::unique_ptr<Storage> storage_;
 };
+ON_BOTH_BACKENDS(TeacherStorageTest);
 
-TEST_F(TeacherStorageTest, ATeacherFindsAndChangesOnlyThePupilsOfTheirOwnClasses) {
+TEST_P(TeacherStorageTest, ATeacherFindsAndChangesOnlyThePupilsOfTheirOwnClasses) {
     std::int64_t ana = pupil("ana.silva", "5A-26");
     std::int64_t rui = pupil("rui.lopes", "5C-26");
     storage_->addSession(rui, hashToken("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), 0, tokenLifetimeSeconds);
     std::int64_t a = teacher("profA");
     std::int64_t b = teacher("profB");
-    std::string before = databaseSnapshot(folder_.path());
+    std::string before = database_.snapshot();
 
     EXPECT_TRUE(storage_->classReport(a, classOf("profA", "5A-26")));
     EXPECT_TRUE(storage_->pupilReport(a, ana));
@@ -69,14 +69,14 @@ TEST_F(TeacherStorageTest, ATeacherFindsAndChangesOnlyThePupilsOfTheirOwnClasses
     EXPECT_FALSE(storage_->setPupilPassword(a, rui, "hash-novo"));
     EXPECT_FALSE(storage_->endPupilSessions(a, rui));
     EXPECT_FALSE(storage_->setPupilPassword(b, ana, "hash-novo"));
-    EXPECT_EQ(databaseSnapshot(folder_.path()), before) << "nothing changed";
+    EXPECT_EQ(database_.snapshot(), before) << "nothing changed";
 
     EXPECT_EQ(storage_->endPupilSessions(b, rui), 1);
     EXPECT_TRUE(storage_->setPupilPassword(a, ana, "hash-novo"));
     EXPECT_EQ(storage_->findPupil("ana.silva")->passwordHash, "hash-novo");
 }
 
-TEST_F(TeacherStorageTest, AClassReportHoldsEveryPupilWithEveryCounterRow) {
+TEST_P(TeacherStorageTest, AClassReportHoldsEveryPupilWithEveryCounterRow) {
     std::int64_t ana = pupil("ana.silva", "5A-26", 3);
     std::int64_t rui = pupil("rui.lopes", "5A-26");
     pupil("bea.reis", "5C-26");  // another teacher's
@@ -105,7 +105,7 @@ TEST_F(TeacherStorageTest, AClassReportHoldsEveryPupilWithEveryCounterRow) {
     EXPECT_EQ(app7.app, 7);
 }
 
-TEST_F(TeacherStorageTest, TheClassListCountsPupilsThoseActiveSinceATimeAndTheirAnswers) {
+TEST_P(TeacherStorageTest, TheClassListCountsPupilsThoseActiveSinceATimeAndTheirAnswers) {
     std::int64_t ana = pupil("ana.silva", "5A-26");
     std::int64_t rui = pupil("rui.lopes", "5A-26");
     pupil("eva.dias", "5A-26");
@@ -125,22 +125,24 @@ TEST_F(TeacherStorageTest, TheClassListCountsPupilsThoseActiveSinceATimeAndTheir
               (std::vector<std::int64_t>{0, 0, 0, 0}));
 }
 
-TEST_F(TeacherStorageTest, CountersFromBeforeFirstReportsWereKeptHaveNoFirstDate) {
+TEST_P(TeacherStorageTest, CountersFromBeforeFirstReportsWereKeptHaveNoFirstDate) {
     storage_.reset();
-    TempFolder old;
-    {
-        // A database as the build before the teachers' pages left it.
-        sqlite::Connection db(old.path() / SqliteStorage::fileName);
-        sqlite::migrate(db, 3);
-        db.exec("INSERT INTO schools (code, name) VALUES ('S1', 'Escola Um');"
-                "INSERT INTO teachers (code, name, school_id) VALUES ('profA', 'Marta Sá', 1);"
-                "INSERT INTO classes (school_id, teacher_id, code, year_code) VALUES (1, 1, '5A', '26');"
-                "INSERT INTO pupils (user_name, full_name, password_hash, school_id, class_id, teacher_id,"
-                " created_at, name_key) VALUES ('ana.silva', 'Ana Silva', 'h', 1, 1, 1, 0, 'ana.silva');"
-                "INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at)"
-                " VALUES (1, 28, 28, 5, 6, 2, '0', 700);");
+    // A database as the build before the teachers' pages left it.
+    TestDatabase old(GetParam());
+    old.createAtVersion(3);
+    for (const char* sql : {
+             "INSERT INTO schools (code, name) VALUES ('S1', 'Escola Um')",
+             "INSERT INTO teachers (code, name, school_id) VALUES ('profA', 'Marta Sá', 1)",
+             "INSERT INTO classes (school_id, teacher_id, code, year_code) VALUES (1, 1, '5A', '26')",
+             "INSERT INTO pupils (user_name, full_name, password_hash, school_id, class_id, teacher_id,"
+             " created_at, name_key) VALUES ('ana.silva', 'Ana Silva', 'h', 1, 1, 1, 0, 'ana.silva')",
+             "INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at)"
+             " VALUES (1, 28, 28, 5, 6, 2, '0', 700)",
+         }) {
+        old.execute(sql);
     }
-    SqliteStorage storage(old.path(), 1);
+    auto opened = old.open(1);
+    Storage& storage = *opened;
     auto before = storage.pupilReport(1, 1);
     ASSERT_TRUE(before);
     ASSERT_EQ(before->pupil.progress.size(), 1u);
@@ -155,7 +157,7 @@ TEST_F(TeacherStorageTest, CountersFromBeforeFirstReportsWereKeptHaveNoFirstDate
     EXPECT_EQ(after->pupil.progress[0].counters.answers, 7);
 }
 
-TEST_F(TeacherStorageTest, ANewSessionSweepsAwayTheExpiredAndTheIdle) {
+TEST_P(TeacherStorageTest, ANewSessionSweepsAwayTheExpiredAndTheIdle) {
     std::int64_t a = teacher("profA");
     std::int64_t b = teacher("profB");
     TokenHash expired = hashToken("1"), idle = hashToken("2"), used = hashToken("3"), fresh = hashToken("4");
