@@ -1,15 +1,26 @@
 // Answer reports through the platform service on loopback: the real HTTP
-// layer, the token check and a durable SQLite write per report (WAL,
-// synchronous=FULL). One run compares, side by side, the data on the real
+// layer, the token check and a durable write per report. One run compares,
+// side by side, SQLite (WAL, synchronous=FULL) with its data on the real
 // disk and on tmpfs (where a sync costs nothing), with writes committed in
-// groups (the service's default) and one commit per report, at 1, 16 and 64
-// clients. Each client reports for its own pupil over a kept-alive
-// connection. Afterwards every platform's stored counters are compared with
-// the reports it acknowledged.
+// groups (the service's default) and one commit per report, and PostgreSQL
+// (fsync and synchronous_commit on) with one instance of the service and
+// with three instances on the same database, at 1, 16 and 64 clients. Each
+// client reports for its own pupil over a kept-alive connection; on three
+// instances the clients are spread over them as a load balancer would.
+// Afterwards every setup's stored counters are compared with the reports
+// it acknowledged.
 //
 //   bench_server [--seconds S] [--disk DIR] [--tmpfs DIR] [--threads N] [--wait MICROSECONDS] [--max-group N]
+//                [--database CONNINFO | --no-postgres]
 //
-// --wait and --max-group set the grouping (the service's defaults when left out).
+// --wait and --max-group set SQLite's grouping (the service's defaults when
+// left out). Without --database the benchmark starts a PostgreSQL server of
+// its own in DIR of --disk (scripts/throwaway-postgres.sh, syncing to disk)
+// and removes it at the end; with it, it adds its pupils to that database.
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,12 +29,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "server/sqlite_storage.h"
 #include "support/local_platform.h"
 
 namespace {
@@ -39,38 +52,101 @@ struct Settings {
     std::filesystem::path tmpfs = "/dev/shm";
     unsigned threads = 8;
     server::sqlite::WriteGrouping grouping;
+    std::string postgres;
+    bool withPostgres = true;
 };
 
-/// One service with its own data folder and pupils.
-class Platform {
+/// A PostgreSQL server of the benchmark's own, in a folder on the disk.
+class ThrowawayPostgres {
 public:
-    Platform(std::string name, const std::filesystem::path& parent, server::sqlite::WriteGrouping grouping,
-             unsigned threads)
-        : name_(std::move(name)),
-          local_({.parent = parent, .grouping = grouping, .threads = threads, .pupils = maxClients}) {}
+    explicit ThrowawayPostgres(const std::filesystem::path& disk) : disk_(disk) {
+        std::string pattern = (disk / "velkaria-bench-pg-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + disk.string());
+        folder_ = pattern;
+        if (!run("start")) throw std::runtime_error("the PostgreSQL server did not start");
+        std::ifstream record(folder_ / "record");
+        std::string line;
+        std::getline(record, line);
+        std::getline(record, conninfo_);
+    }
+    ~ThrowawayPostgres() {
+        run("stop");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    const std::string& conninfo() const { return conninfo_; }
+
+private:
+    bool run(const char* command) {
+        pid_t child = fork();
+        if (child == 0) {
+            setenv("TMPDIR", disk_.c_str(), 1);
+            setenv("THROWAWAY_POSTGRES_DURABLE", "1", 1);
+            std::string record = (folder_ / "record").string();
+            execl("/bin/bash", "bash", VELKARIA_THROWAWAY_POSTGRES, command, record.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    std::filesystem::path disk_;
+    std::filesystem::path folder_;
+    std::string conninfo_;
+};
+
+/// One setup: a service, or several instances of it on one database, with
+/// its pupils.
+class Setup {
+public:
+    /// SQLite in a folder under `parent`.
+    Setup(std::string name, const std::filesystem::path& parent, server::sqlite::WriteGrouping grouping,
+          unsigned threads)
+        : name_(std::move(name)) {
+        instances_.push_back(std::make_unique<bench::LocalPlatform>(bench::LocalPlatform::Settings{
+            .parent = parent, .grouping = grouping, .threads = threads, .pupils = maxClients}));
+    }
+    /// `count` instances on the PostgreSQL database `conninfo`.
+    Setup(std::string name, const std::string& conninfo, int count, const std::string& userPrefix, unsigned threads)
+        : name_(std::move(name)) {
+        instances_.push_back(std::make_unique<bench::LocalPlatform>(bench::LocalPlatform::Settings{
+            .postgres = conninfo, .userPrefix = userPrefix, .threads = threads, .pupils = maxClients}));
+        for (int i = 1; i < count; ++i) {
+            instances_.push_back(std::make_unique<bench::LocalPlatform>(
+                bench::LocalPlatform::Settings{.join = instances_.front().get(), .threads = threads}));
+        }
+    }
 
     const std::string& name() const { return name_; }
-    std::string reportUrl() const { return local_.url("appsinfophp.php?noCache=900"); }
-    std::string reportBody(int i) const { return local_.reportBody(i); }
+    /// Client `i` reports to one instance, always the same.
+    bench::LocalPlatform& instanceFor(int i) { return *instances_[static_cast<std::size_t>(i) % instances_.size()]; }
+    std::string reportBody(int i) const { return instances_.front()->reportBody(i); }
     std::atomic<long> acknowledged{0};
 
     /// Prints the stored answers against the acknowledged reports.
     bool noneLost() {
+        bench::LocalPlatform& first = *instances_.front();
         long stored = 0;
-        for (int i = 0; i < local_.pupils(); ++i) {
-            auto account = local_.storage().findPupil(local_.user(i));
-            if (auto counters = local_.storage().counters(account->id, 28, 28)) stored += counters->answers;
+        for (int i = 0; i < first.pupils(); ++i) {
+            auto account = first.storage().findPupil(first.user(i));
+            if (auto counters = first.storage().counters(account->id, 28, 28)) stored += counters->answers;
         }
-        auto [groups, writes] = local_.storage().writeGroups();
-        std::printf("%-22s acknowledged %ld, stored %ld, lost %ld; %.1f writes a commit\n", name_.c_str(),
-                    acknowledged.load(), stored, acknowledged.load() - stored,
-                    groups ? double(writes) / double(groups) : 0.0);
+        std::printf("%-26s acknowledged %ld, stored %ld, lost %ld", name_.c_str(), acknowledged.load(), stored,
+                    acknowledged.load() - stored);
+        if (auto* sqlite = dynamic_cast<server::SqliteStorage*>(&first.storage())) {
+            auto [groups, writes] = sqlite->writeGroups();
+            std::printf("; %.1f writes a commit", groups ? double(writes) / double(groups) : 0.0);
+        }
+        std::printf("\n");
         return stored == acknowledged.load();
     }
 
 private:
     std::string name_;
-    bench::LocalPlatform local_;
+    std::vector<std::unique_ptr<bench::LocalPlatform>> instances_;
 };
 
 struct Figures {
@@ -80,24 +156,23 @@ struct Figures {
 };
 
 /// One client: reports until `end`, keeping each acknowledged report's latency.
-void client(Platform& platform, int index, Clock::time_point end, std::vector<double>& latencies,
-            long& refused) {
+void client(Setup& setup, int index, Clock::time_point end, std::vector<double>& latencies, long& refused) {
     bench::Client client;
-    std::string url = platform.reportUrl();
-    std::string body = platform.reportBody(index);
+    std::string url = setup.instanceFor(index).url("appsinfophp.php?noCache=900");
+    std::string body = setup.reportBody(index);
     while (Clock::now() < end) {
         auto start = Clock::now();
         bench::Client::Reply reply = client.post(url, body);
         if (reply.status == 200 && reply.body == "erro=0") {
             latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            platform.acknowledged++;
+            setup.acknowledged++;
         } else {
             ++refused;
         }
     }
 }
 
-Figures measure(Platform& platform, int clients, double seconds) {
+Figures measure(Setup& setup, int clients, double seconds) {
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
     std::vector<long> refused(static_cast<std::size_t>(clients), 0);
     auto start = Clock::now();
@@ -105,7 +180,7 @@ Figures measure(Platform& platform, int clients, double seconds) {
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i) {
         auto k = static_cast<std::size_t>(i);
-        threads.emplace_back([&, i, k] { client(platform, i, end, latencies[k], refused[k]); });
+        threads.emplace_back([&, i, k] { client(setup, i, end, latencies[k], refused[k]); });
     }
     for (std::thread& t : threads) t.join();
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -128,6 +203,10 @@ Figures measure(Platform& platform, int clients, double seconds) {
 bool parse(int argc, char** argv, Settings& s) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--no-postgres") {
+            s.withPostgres = false;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         if (a == "--seconds") s.seconds = std::atof(argv[++i]);
         else if (a == "--disk") s.disk = argv[++i];
@@ -135,6 +214,7 @@ bool parse(int argc, char** argv, Settings& s) {
         else if (a == "--threads") s.threads = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (a == "--wait") s.grouping.wait = std::chrono::microseconds(std::atoi(argv[++i]));
         else if (a == "--max-group") s.grouping.maxGroup = static_cast<std::size_t>(std::atoi(argv[++i]));
+        else if (a == "--database") s.postgres = argv[++i];
         else return false;
     }
     return s.seconds > 0 && s.threads > 0;
@@ -145,42 +225,67 @@ bool parse(int argc, char** argv, Settings& s) {
 int main(int argc, char** argv) {
     Settings settings;
     if (!parse(argc, argv, settings)) {
-        std::fprintf(stderr, "usage: bench_server [--seconds S] [--disk DIR] [--tmpfs DIR] [--threads N] [--wait US] [--max-group N]\n");
+        std::fprintf(stderr, "usage: bench_server [--seconds S] [--disk DIR] [--tmpfs DIR] [--threads N] [--wait US] "
+                             "[--max-group N] [--database CONNINFO | --no-postgres]\n");
         return 64;
     }
     const server::sqlite::WriteGrouping grouped = settings.grouping;
     const server::sqlite::WriteGrouping alone{1, std::chrono::microseconds(0)};
-    std::vector<std::unique_ptr<Platform>> platforms;
-    platforms.push_back(std::make_unique<Platform>("disk, grouped", settings.disk, grouped, settings.threads));
-    platforms.push_back(std::make_unique<Platform>("tmpfs, grouped", settings.tmpfs, grouped, settings.threads));
-    platforms.push_back(std::make_unique<Platform>("disk, one per report", settings.disk, alone, settings.threads));
-    platforms.push_back(std::make_unique<Platform>("tmpfs, one per report", settings.tmpfs, alone, settings.threads));
+    std::unique_ptr<ThrowawayPostgres> ownPostgres;
+    if (settings.withPostgres && settings.postgres.empty()) {
+        ownPostgres = std::make_unique<ThrowawayPostgres>(settings.disk);
+        settings.postgres = ownPostgres->conninfo();
+    }
 
-    std::printf("%u service threads, groups of up to %zu waiting up to %lld us, %.1f s a run; disk %s, tmpfs %s; "
-                "%u cores\n",
-                settings.threads, grouped.maxGroup, static_cast<long long>(grouped.wait.count()), settings.seconds, settings.disk.c_str(), settings.tmpfs.c_str(), std::thread::hardware_concurrency());
-    std::printf("%-22s %8s %12s %9s %9s %8s\n", "storage", "clients", "reports/s", "p50 ms", "p99 ms", "refused");
+    std::vector<std::unique_ptr<Setup>> setups;
+    setups.push_back(std::make_unique<Setup>("sqlite disk, grouped", settings.disk, grouped, settings.threads));
+    setups.push_back(std::make_unique<Setup>("sqlite tmpfs, grouped", settings.tmpfs, grouped, settings.threads));
+    setups.push_back(std::make_unique<Setup>("sqlite disk, one per report", settings.disk, alone, settings.threads));
+    setups.push_back(std::make_unique<Setup>("sqlite tmpfs, one per report", settings.tmpfs, alone, settings.threads));
+    if (settings.withPostgres) {
+        std::string run = std::to_string(::getpid()) + ".";
+        setups.push_back(
+            std::make_unique<Setup>("postgresql, 1 instance", settings.postgres, 1, "bench1." + run, settings.threads));
+        setups.push_back(
+            std::make_unique<Setup>("postgresql, 3 instances", settings.postgres, 3, "bench3." + run, settings.threads));
+    }
+
+    std::printf("%u service threads an instance, SQLite's groups of up to %zu waiting up to %lld us, %.1f s a run; "
+                "disk %s, tmpfs %s; PostgreSQL %s; %u cores\n",
+                settings.threads, grouped.maxGroup, static_cast<long long>(grouped.wait.count()), settings.seconds,
+                settings.disk.c_str(), settings.tmpfs.c_str(),
+                !settings.withPostgres ? "left out" : ownPostgres ? "of its own on the disk" : "as given",
+                std::thread::hardware_concurrency());
+    std::printf("%-28s %8s %12s %9s %9s %8s\n", "storage", "clients", "reports/s", "p50 ms", "p99 ms", "refused");
     std::map<std::pair<std::string, int>, Figures> figures;
     for (int clients : clientCounts) {
-        for (auto& platform : platforms) {
-            Figures f = measure(*platform, clients, settings.seconds);
-            figures[{platform->name(), clients}] = f;
-            std::printf("%-22s %8d %12.0f %9.2f %9.2f %8ld\n", platform->name().c_str(), clients, f.perSecond, f.p50,
+        for (auto& setup : setups) {
+            Figures f = measure(*setup, clients, settings.seconds);
+            figures[{setup->name(), clients}] = f;
+            std::printf("%-28s %8d %12.0f %9.2f %9.2f %8ld\n", setup->name().c_str(), clients, f.perSecond, f.p50,
                         f.p99, f.refused);
             std::fflush(stdout);
         }
     }
-    std::printf("\n%8s %22s %26s\n", "clients", "grouped disk / tmpfs", "disk grouped / one per report");
+    auto ratio = [&](const char* a, const char* b, int clients) {
+        return figures[{a, clients}].perSecond / figures[{b, clients}].perSecond;
+    };
+    std::printf("\n%8s %24s %30s", "clients", "sqlite grouped disk/tmpfs", "sqlite disk grouped/one each");
+    if (settings.withPostgres) std::printf(" %24s %24s", "postgresql 3/1 instances", "postgresql 1/sqlite disk");
+    std::printf("\n");
     for (int clients : clientCounts) {
-        double ratio = figures[{"disk, grouped", clients}].perSecond / figures[{"tmpfs, grouped", clients}].perSecond;
-        double gain =
-            figures[{"disk, grouped", clients}].perSecond / figures[{"disk, one per report", clients}].perSecond;
-        std::printf("%8d %22.2f %26.2f\n", clients, ratio, gain);
+        std::printf("%8d %24.2f %30.2f", clients, ratio("sqlite disk, grouped", "sqlite tmpfs, grouped", clients),
+                    ratio("sqlite disk, grouped", "sqlite disk, one per report", clients));
+        if (settings.withPostgres) {
+            std::printf(" %24.2f %24.2f", ratio("postgresql, 3 instances", "postgresql, 1 instance", clients),
+                        ratio("postgresql, 1 instance", "sqlite disk, grouped", clients));
+        }
+        std::printf("\n");
     }
     std::printf("\n");
     bool noneLost = true;
-    for (auto& platform : platforms) noneLost = platform->noneLost() && noneLost;
-    platforms.clear();
+    for (auto& setup : setups) noneLost = setup->noneLost() && noneLost;
+    setups.clear();
 
     return noneLost ? 0 : 1;
 }

@@ -9,10 +9,13 @@
 #   scripts/local-platform.sh --stop        stops the one started with --background, and returns once it has exited
 #   scripts/local-platform.sh --running     exits 0 when a platform answers at the address
 #   scripts/local-platform.sh --demo-pupil  prints the demo pupil's user name and password, a line each
+#   scripts/local-platform.sh --demo-teacher  prints the demo teacher's code and password, a line each
 #
-# The demo data has one pupil to log in with; its password is drawn at random
-# when the demo is first seeded and kept in the data folder (demo-pupil.txt,
-# readable by the user alone).
+# The demo data has one pupil to log in with in the app, and its teacher to
+# log in with on the teachers' pages (the address and /professor); their
+# passwords are drawn at random when the demo is first seeded and kept in
+# the data folder (demo-pupil.txt, demo-teacher.txt, readable by the user
+# alone).
 #
 # MULTIPLOS_PLATFORM_LISTEN (default 127.0.0.1:8765) sets where it listens;
 # BUILD_DIR (default build/) which build's executable it runs.
@@ -29,8 +32,8 @@ logfile="$data/server.log"
 
 mode="${1:-}"
 case "$mode" in
-  "" | --background | --stop | --running | --demo-pupil) ;;
-  *) echo "usage: $0 [--background | --stop | --running | --demo-pupil]" >&2; exit 2 ;;
+  "" | --background | --stop | --running | --demo-pupil | --demo-teacher) ;;
+  *) echo "usage: $0 [--background | --stop | --running | --demo-pupil | --demo-teacher]" >&2; exit 2 ;;
 esac
 
 # True when the pid file names a live velkaria-server (not a process that
@@ -69,9 +72,10 @@ if [ "$mode" = --running ]; then
   exit
 fi
 
-if [ "$mode" = --demo-pupil ]; then
-  [ -r "$data/demo-pupil.txt" ] || exit 1
-  cat "$data/demo-pupil.txt"
+if [ "$mode" = --demo-pupil ] || [ "$mode" = --demo-teacher ]; then
+  kept="$data/${mode#--}.txt"
+  [ -r "$kept" ] || exit 1
+  cat "$kept"
   exit 0
 fi
 

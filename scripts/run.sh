@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the app and the local stand-in of the learning platform, starts the
 # platform on loopback (SQLite data in the user's data folder, a demo school
-# with teacher code "velkri" and a demo pupil to log in with), and opens the
-# app pointed at it. Extra arguments go to the app (try --help).
+# with teacher code "velkri" and a demo pupil to log in with), prints the
+# demo pupil's login and the teachers' pages' address with the demo
+# teacher's, and opens the app pointed at it. Extra arguments go to the app
+# (try --help).
 #
 # When the app cannot open its window (no display), it says so and the
 # platform this run started is stopped again.
@@ -16,6 +18,10 @@ echo "The local platform answers at $url (scripts/local-platform.sh --stop stops
 if pupil=$(./scripts/local-platform.sh --demo-pupil); then
   { read -r user; read -r password; } <<<"$pupil"
   echo "Log in as \"$user\" with the password \"$password\"."
+fi
+if teacher=$(./scripts/local-platform.sh --demo-teacher); then
+  { read -r code; read -r password; } <<<"$teacher"
+  echo "The teachers' pages are at ${url}professor: teacher code \"$code\", password \"$password\"."
 fi
 status=0
 ./build/app/multiplos --platform-url "$url" "$@" || status=$?

@@ -10,6 +10,6 @@ cd "$(dirname "$0")/.."
 if command -v clang++ >/dev/null; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMULTIPLOS_BENCH=OFF >/dev/null
-  cmake --build build-fuzz --target reply_decoder_fuzz server_request_fuzz
+  cmake --build build-fuzz --target reply_decoder_fuzz server_request_fuzz outbox_file_fuzz
   (cd build-fuzz && ctest --output-on-failure -L fuzz)
 fi

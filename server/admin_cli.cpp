@@ -5,11 +5,12 @@
 #include <optional>
 
 #include "server/data_folder.h"
+#include "server/database_choice.h"
 #include "server/demo_pupil.h"
 #include "server/demo_seed.h"
+#include "server/demo_teacher.h"
 #include "server/field_rules.h"
 #include "server/school_year.h"
-#include "server/sqlite_storage.h"
 #include "server/user_names.h"
 
 namespace server {
@@ -17,7 +18,7 @@ namespace server {
 namespace {
 
 constexpr const char* usage =
-    "usage: velkaria-server admin [--data DIR] COMMAND [ARGUMENTS]\n"
+    "usage: velkaria-server admin [--data DIR | --database CONNINFO] COMMAND [ARGUMENTS]\n"
     "commands:\n"
     "  add-school NAME CODE\n"
     "  add-teacher CODE NAME SCHOOLCODE\n"
@@ -161,6 +162,15 @@ int revokeTokens(Storage& storage, const std::vector<std::string>& a, const Admi
     return 0;
 }
 
+/// Where a demo account's password is kept, or that its file has gone.
+void tellDemoPassword(const AdminEnvironment& environment, const std::string& what, bool madeNow,
+                      const char* fileName) {
+    auto file = environment.data / fileName;
+    environment.out << what
+                    << (madeNow || std::filesystem::exists(file) ? ", password in " : ", its password file is missing: ")
+                    << file.string() << "\n";
+}
+
 int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
     auto [year, month] = environment.today ? environment.today() : localYearAndMonth();
     DemoSeed seed = seedDemo(storage, schoolYearCode(year, month));
@@ -169,12 +179,17 @@ int seedDemoData(Storage& storage, const std::vector<std::string>&, const AdminE
     for (const std::string& label : seed.classLabels) environment.out << " " << label;
     environment.out << "\n";
     PasswordHasher hasher(environment.hashLimits);
+    // Beside PostgreSQL the data folder holds this file alone and may not be there yet.
+    if (std::error_code error = createPrivateFolder(environment.data)) {
+        return refuse(environment, "cannot create " + environment.data.string() + ": " + error.message());
+    }
     bool added = seedDemoPupil(storage, seed.school.code, seed.classLabels.front(), hasher, environment.data)
                      .has_value();
-    auto file = environment.data / DemoPupil::fileName;
-    environment.out << "demo pupil " << DemoPupil::userName << (added ? " added" : "")
-                    << (added || std::filesystem::exists(file) ? ", password in " : ", its password file is missing: ")
-                    << file.string() << "\n";
+    tellDemoPassword(environment, "demo pupil " + std::string(DemoPupil::userName) + (added ? " added" : ""), added,
+                     DemoPupil::fileName);
+    bool given = seedDemoTeacherPassword(storage, seed.teacherCode, hasher, environment.data).has_value();
+    tellDemoPassword(environment, "demo teacher " + seed.teacherCode + (given ? " given a password" : ""), given,
+                     DemoTeacher::fileName);
     return 0;
 }
 
@@ -195,11 +210,14 @@ std::pair<int, int> localYearAndMonth() {
 }
 
 int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& environment) {
-    std::filesystem::path data = defaultDataFolder();
+    DatabaseChoice database;
     std::size_t next = 0;
     while (next < args.size() && args[next].rfind("--", 0) == 0) {
-        if (args[next] == "--data" && next + 1 < args.size()) {
-            data = args[next + 1];
+        if (DatabaseChoice::isOption(args[next]) && next + 1 < args.size()) {
+            if (std::string wrong = database.take(args[next], args[next + 1]); !wrong.empty()) {
+                environment.err << "velkaria-server admin: " << wrong << "\n";
+                return 2;
+            }
             next += 2;
         } else if (args[next] == "--help") {
             environment.out << usage;
@@ -223,10 +241,10 @@ int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& envir
         return 2;
     }
     try {
-        SqliteStorage storage(data, 1);
+        std::unique_ptr<Storage> storage = openStorage(database, 1);
         AdminEnvironment withData = environment;
-        withData.data = data;
-        return command->run(storage, arguments, withData);
+        withData.data = database.dataFolder;
+        return command->run(*storage, arguments, withData);
     } catch (const std::exception& error) {
         return refuse(environment, error.what());
     }

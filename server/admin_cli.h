@@ -1,4 +1,4 @@
-// `velkaria-server admin --data DIR <command> ...`: schools, teachers,
+// `velkaria-server admin [--data DIR | --database CONNINFO] <command> ...`: schools, teachers,
 // classes and pupils by hand, the pupils' counters, and the demo data.
 #pragma once
 
@@ -19,7 +19,8 @@ struct AdminEnvironment {
     HashLimits hashLimits = HashLimits::interactive();
     /// Today's year and month, for the classes that seed-demo adds.
     std::function<std::pair<int, int>()> today;
-    /// The data folder (--data), where seed-demo keeps the demo pupil's password.
+    /// The data folder (--data, or the default one beside --database), where
+    /// seed-demo keeps the demo pupil's password.
     std::filesystem::path data = {};
 };
 

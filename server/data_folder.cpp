@@ -16,4 +16,12 @@ std::filesystem::path defaultDataFolder() {
     return base / "multiplos" / "platform";
 }
 
+std::error_code createPrivateFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::exists(folder, error)) return error;
+    std::filesystem::create_directories(folder, error);
+    if (!error) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    return error;
+}
+
 }  // namespace server

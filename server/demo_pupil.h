@@ -21,10 +21,6 @@ struct DemoPupil {
     static constexpr const char* fileName = "demo-pupil.txt";
 };
 
-/// A fresh password: 12 letters and digits that cannot be mistaken for one
-/// another (no 0, O, 1, l or I).
-std::string randomDemoPassword();
-
 /// Adds the demo pupil to `classLabel` of `schoolCode` unless it exists,
 /// and then writes its password file into `dataFolder` (mode 0600).
 /// Returns the password when the pupil was added now.

@@ -1,9 +1,17 @@
 #include "server/readable_password.h"
 
-#include "server/tokens.h"
+#include <sodium.h>
+
+#include <stdexcept>
 
 namespace server {
 
-std::string readablePassword() { return newToken().substr(0, 12); }
+std::string readablePassword() {
+    static constexpr char alphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+    std::string password;
+    for (int i = 0; i < 12; ++i) password += alphabet[randombytes_uniform(sizeof alphabet - 1)];
+    return password;
+}
 
 }  // namespace server

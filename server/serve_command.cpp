@@ -6,7 +6,6 @@
 #include <mutex>
 #include <pthread.h>
 
-#include "server/data_folder.h"
 #include "server/log_text.h"
 #include "server/open_files.h"
 #include "server/service_parts.h"
@@ -17,7 +16,8 @@ namespace server {
 namespace {
 
 constexpr const char* usage =
-    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR] [--allowed-hosts NAMES] [--threads N]\n"
+    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR | --database CONNINFO] [--allowed-hosts NAMES]\n"
+    "                       [--threads N] [--database-connections N]\n"
     "                       [--max-connections N] [--max-connections-per-address N] [--request-deadline SECONDS]\n"
     "                       [--timeout SECONDS] [--max-hashes N] [--max-hash-wait SECONDS]\n"
     "                       [--login-failures-per-name N] [--login-failures-per-address N]\n"
@@ -26,9 +26,13 @@ constexpr const char* usage =
     "       velkaria-server admin --help\n"
     "Serves the local stand-in of the Velkaria learning platform.\n"
     "  --listen ADDR:PORT      where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
-    "  --data DIR              the folder of its database (default $XDG_DATA_HOME/multiplos/platform)\n"
+    "  --data DIR              the folder of its SQLite database (default $XDG_DATA_HOME/multiplos/platform)\n"
+    "  --database CONNINFO     a PostgreSQL database instead, shared with other instances: a libpq connection\n"
+    "                          string or postgresql:// URI without a password (that goes in ~/.pgpass,\n"
+    "                          the file PGPASSFILE names, or PGPASSWORD)\n"
     "  --allowed-hosts NAMES   host names it answers to beyond loopback, joined by \",\"\n"
     "  --threads N             threads answering requests (default 4)\n"
+    "  --database-connections N  connections to the database (default: one per thread and hash worker)\n"
     "  --max-connections N     connections open at once (default: what the open-file limit allows, at most 16384)\n"
     "  --max-connections-per-address N   connections open at once from one address (default 256)\n"
     "  --request-deadline SECONDS   time a connection has to deliver a whole request (default 10)\n"
@@ -73,6 +77,7 @@ struct NumberOption {
 
 constexpr NumberOption numberOptions[] = {
     {"--threads", 256, [](ServeOptions& o, unsigned n) { o.http.threads = n; }},
+    {"--database-connections", 1024, [](ServeOptions& o, unsigned n) { o.databaseConnections = n; }},
     {"--max-connections", 1000000, [](ServeOptions& o, unsigned n) { o.maxConnections = n; }},
     {"--max-connections-per-address", 1000000, [](ServeOptions& o, unsigned n) { o.http.connectionsPerAddress = n; }},
     {"--request-deadline", 3600, [](ServeOptions& o, unsigned n) { o.http.requestDeadlineSeconds = n; }},
@@ -116,7 +121,6 @@ std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& ar
                                               std::ostream& err, bool& helpShown) {
     helpShown = false;
     ServeOptions options;
-    options.dataFolder = defaultDataFolder();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--help" || name == "-h") {
@@ -151,8 +155,11 @@ std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& ar
                 err << "velkaria-server: not an http:// or https:// address of a host: " << value << "\n";
                 return std::nullopt;
             }
-        } else if (name == "--data") {
-            options.dataFolder = value;
+        } else if (DatabaseChoice::isOption(name)) {
+            if (std::string wrong = options.database.take(name, value); !wrong.empty()) {
+                err << "velkaria-server: " << wrong << "\n";
+                return std::nullopt;
+            }
         } else if (name == "--allowed-hosts" && parseAllowedHosts(value)) {
             options.allowedHosts = *parseAllowedHosts(value);
         } else if (numeric && (number = positive(value, numeric->max))) {
@@ -178,7 +185,7 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     try {
         auto now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         // Request threads and hash workers each hold a database connection.
-        unsigned databaseConnections = options.http.threads + options.hashWorkers;
+        unsigned databaseConnections = options.databaseConnections.value_or(options.http.threads + options.hashWorkers);
         HttpServerOptions http = options.http;
         unsigned fit = raiseLimitForConnections(options.http.threads, databaseConnections);
         http.connectionLimit = options.maxConnections ? std::min(*options.maxConnections, fit) : fit;
@@ -186,7 +193,7 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
             err << "velkaria-server: warning: only " << fit << " connections fit in the open-file limit\n";
         }
 
-        ServiceParts parts({.dataFolder = options.dataFolder,
+        ServiceParts parts({.database = options.database,
                             .databaseConnections = static_cast<int>(databaseConnections),
                             .hashWorkers = options.hashWorkers,
                             .maxHashWait = std::chrono::seconds(options.maxHashWaitSeconds),
@@ -214,8 +221,8 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
         std::string base = options.publicUrl ? options.publicUrl->base + "/" : server.url();
-        out << "velkaria-server: listening on " << server.url() << " (data in " << options.dataFolder.string()
-            << ")" << std::endl;
+        out << "velkaria-server: listening on " << server.url() << " (" << options.database.describe() << ")"
+            << std::endl;
         out << "velkaria-server: teachers' pages at " << base << "professor" << std::endl;
 
         int signal = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "server/database_choice.h"
 #include "server/hash_pool.h"
 #include "server/http_server.h"
 #include "server/login_limiter.h"
@@ -19,7 +20,9 @@ struct ServeOptions {
     /// --max-connections; when not given, as many as the open-file limit
     /// allows.
     std::optional<unsigned> maxConnections;
-    std::filesystem::path dataFolder;
+    DatabaseChoice database;
+    /// --database-connections; when not given, one per request thread and hash worker.
+    std::optional<unsigned> databaseConnections;
     unsigned hashWorkers = 2;
     unsigned maxHashWaitSeconds = 3;
     LoginLimits login;

@@ -15,9 +15,10 @@ HashPool::Clock::duration oneHash(const PasswordHasher& passwords) {
 }  // namespace
 
 ServiceParts::ServiceParts(const ServiceSettings& settings)
-    : storage(settings.dataFolder, settings.databaseConnections, settings.grouping),
+    : database(openDatabase(settings.database, settings.databaseConnections, settings.login, settings.grouping)),
+      storage(*database.storage),
       passwords(settings.hashing),
-      limiter(settings.login),
+      limiter(*database.limiter),
       pages({storage, passwords, hashes, limiter, settings.now, settings.secureCookies, {}, settings.log}),
       hashes({settings.hashWorkers, settings.maxHashWait, oneHash(passwords)}),
       service({storage, passwords, hashes, limiter, settings.now}, settings.log, settings.hosts, &pages) {}

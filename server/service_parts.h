@@ -5,21 +5,20 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 
+#include "server/database_choice.h"
 #include "server/hash_pool.h"
 #include "server/host_rule.h"
 #include "server/login_limiter.h"
 #include "server/passwords.h"
 #include "server/service.h"
-#include "server/sqlite_storage.h"
 #include "server/teacher/pages.h"
 
 namespace server {
 
 struct ServiceSettings {
-    std::filesystem::path dataFolder;
+    DatabaseChoice database{};
     int databaseConnections = 1;
     sqlite::WriteGrouping grouping{};
     HashLimits hashing = HashLimits::interactive();
@@ -36,9 +35,10 @@ struct ServiceSettings {
 struct ServiceParts {
     explicit ServiceParts(const ServiceSettings& settings);
 
-    SqliteStorage storage;
+    OpenedDatabase database;
+    Storage& storage;
     PasswordHasher passwords;
-    MemoryLoginLimiter limiter;
+    LoginLimiter& limiter;
     /// Before the pool: the pool's workers finish with the pages' jobs
     /// before the pages go.
     TeacherPages pages;

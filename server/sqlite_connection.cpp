@@ -116,23 +116,4 @@ void Connection::fail(int code, std::string_view what) const {
                        sqlite3_errmsg(db_) + ")");
 }
 
-Transaction::Transaction(Connection& connection, Kind kind) : connection_(connection) {
-    connection_.exec(kind == Write ? "BEGIN IMMEDIATE" : "BEGIN");
-}
-
-Transaction::~Transaction() {
-    if (!open_) return;
-    try {
-        connection_.exec("ROLLBACK");
-    } catch (const StorageError&) {
-        // SQLite has already rolled back on its own (after an I/O error, for
-        // instance); there is nothing left to undo.
-    }
-}
-
-void Transaction::commit() {
-    connection_.exec("COMMIT");
-    open_ = false;
-}
-
 }  // namespace server::sqlite

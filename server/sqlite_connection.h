@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/scoped_transaction.h"
 #include "server/storage.h"
 
 struct sqlite3;
@@ -75,19 +76,11 @@ private:
 /// BEGIN IMMEDIATE for writes (the write lock is taken at once, so the
 /// transaction never has to upgrade a read lock and fail), BEGIN for reads.
 /// Rolls back when destroyed uncommitted.
-class Transaction {
+class Transaction : public ScopedTransaction<Connection> {
 public:
     enum Kind { Read, Write };
-    Transaction(Connection& connection, Kind kind);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    void commit();
-
-private:
-    Connection& connection_;
-    bool open_ = true;
+    Transaction(Connection& connection, Kind kind)
+        : ScopedTransaction(connection, kind == Write ? "BEGIN IMMEDIATE" : "BEGIN") {}
 };
 
 }  // namespace server::sqlite

@@ -1,24 +1,17 @@
 #include "server/sqlite_schema.h"
 
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "server/schema_steps.h"
 #include "server/user_names.h"
 
 namespace server::sqlite {
 
 namespace {
 
-/// Each step takes the schema from the version before it to its own. Steps
-/// are never edited once released; a change is a new step. A step whose
-/// data needs more than SQL (a Unicode fold) fills it in code after its SQL.
-struct Step {
-    int version;
-    const char* sql;
-    void (*fill)(Connection&) = nullptr;
-};
+using Step = SchemaStep<Connection>;
 
 /// The folded form of every user name, by which accounts are found from
 /// now on. Names that fold alike stay as they are, both of them.
@@ -124,7 +117,7 @@ CREATE INDEX pupils_by_class ON pupils (class_id);
 
 }  // namespace
 
-int latestSchemaVersion() { return std::prev(std::end(steps))->version; }
+int latestSchemaVersion() { return newestVersion(steps); }
 
 int schemaVersion(Connection& connection) {
     auto table = connection.query(
@@ -141,17 +134,10 @@ void migrate(Connection& connection, int targetVersion) {
     connection.exec(
         "CREATE TABLE IF NOT EXISTS schema_version ("
         " id INTEGER PRIMARY KEY CHECK (id = 1), version INTEGER NOT NULL)");
-    int current = schemaVersion(connection);
-    if (current > latestSchemaVersion()) {
-        throw StorageError("the database has schema version " + std::to_string(current) +
-                           ", newer than this build's " + std::to_string(latestSchemaVersion()));
-    }
-    for (const Step& step : steps) {
-        if (step.version <= current || step.version > targetVersion) continue;
+    int current = applySteps(steps, schemaVersion(connection), targetVersion, [&](const Step& step) {
         connection.exec(step.sql);
         if (step.fill) step.fill(connection);
-        current = step.version;
-    }
+    });
     connection.query("INSERT INTO schema_version (id, version) VALUES (1, ?1)"
                      " ON CONFLICT (id) DO UPDATE SET version = excluded.version")
         .bind(1, static_cast<std::int64_t>(current))

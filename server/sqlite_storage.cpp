@@ -10,6 +10,8 @@
 #include <optional>
 #include <type_traits>
 
+#include "server/class_label.h"
+#include "server/data_folder.h"
 #include "server/sqlite_schema.h"
 #include "server/user_names.h"
 
@@ -50,11 +52,8 @@ namespace {
 /// Creates the folder and an empty database file readable by the owner
 /// alone; SQLite gives its -wal and -shm files the same permissions.
 void prepareFiles(const std::filesystem::path& folder, const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        if (error) throw StorageError("cannot create " + folder.string() + ": " + error.message());
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    if (std::error_code error = createPrivateFolder(folder)) {
+        throw StorageError("cannot create " + folder.string() + ": " + error.message());
     }
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) throw StorageError("cannot open " + file.string() + ": " + std::strerror(errno));
@@ -70,28 +69,13 @@ PupilAccount readAccount(const Query& query) {
             query.text(4),    query.text(5), query.text(6)};
 }
 
-/// The pupil a user name reaches: the one account whose name folds the same,
-/// or, where accounts from before names were folded share a folded form,
-/// the one whose name is exactly this (and none when no name is).
+/// The pupil a user name reaches (see namedAccount).
 std::optional<std::int64_t> pupilNamed(Connection& db, std::string_view userName) {
     auto query = db.query("SELECT id, user_name FROM pupils WHERE name_key = ?1 ORDER BY id");
     query.bind(1, foldedUserName(userName));
-    std::optional<std::int64_t> only;
-    std::optional<std::int64_t> exact;
-    int found = 0;
-    while (query.step()) {
-        ++found;
-        only = query.integer(0);
-        if (query.text(1) == userName) exact = query.integer(0);
-    }
-    return found == 1 ? only : exact;
-}
-
-/// Splits "5A-26" into the class code and the year code.
-std::pair<std::string_view, std::string_view> splitLabel(std::string_view label) {
-    auto dash = label.find('-');
-    if (dash == std::string_view::npos) return {label, {}};
-    return {label.substr(0, dash), label.substr(dash + 1)};
+    std::vector<NamedAccount> accounts;
+    while (query.step()) accounts.push_back({query.integer(0), query.text(1)});
+    return namedAccount(accounts, userName);
 }
 
 }  // namespace
@@ -318,7 +302,7 @@ RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
             schoolId = school.integer(0);
         }
 
-        auto [classCode, yearCode] = splitLabel(pupil.classLabel);
+        auto [classCode, yearCode] = splitClassLabel(pupil.classLabel);
         auto schoolClass = db.query("SELECT id, teacher_id FROM classes"
                                     " WHERE school_id = ?1 AND code = ?2 AND year_code = ?3");
         if (!schoolClass.bind(1, schoolId).bind(2, classCode).bind(3, yearCode).step()) {

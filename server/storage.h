@@ -143,7 +143,9 @@ public:
     virtual ReportResult addReport(const Report& report) = 0;
     /// Forgets the request ids stored before `storedBefore` (the report's
     /// `at`); after that a report with one of them would count again.
-    /// Returns how many were forgotten.
+    /// Returns how many were forgotten. Unlike the other operations it may
+    /// take several transactions: one that fails leaves some of the ids for
+    /// the next purge, which is harmless.
     virtual std::int64_t purgeRequestIds(std::int64_t storedBefore) = 0;
     virtual std::optional<Counters> counters(std::int64_t pupilId, int group, int app) = 0;
 

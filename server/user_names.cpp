@@ -55,4 +55,12 @@ bool isNewUserName(std::string_view name) {
     return rules::isUserName(folded) && !mixesScripts(folded);
 }
 
+std::optional<std::int64_t> namedAccount(const std::vector<NamedAccount>& sameFold, std::string_view userName) {
+    if (sameFold.size() == 1) return sameFold.front().id;
+    for (const NamedAccount& account : sameFold) {
+        if (account.userName == userName) return account.id;
+    }
+    return std::nullopt;
+}
+
 }  // namespace server

@@ -6,8 +6,11 @@
 // beside "ana.silva" and look the same.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace server {
 
@@ -25,5 +28,17 @@ bool mixesScripts(std::string_view name);
 /// Whether another account already has its folded form is for the storage
 /// to say.
 bool isNewUserName(std::string_view name);
+
+/// An account whose name folds as a name asked for does.
+struct NamedAccount {
+    std::int64_t id = 0;
+    std::string userName;
+};
+
+/// The account a user name reaches among those whose names fold as it does:
+/// the only one, or, where accounts from before names were folded share a
+/// folded form, the one whose name is exactly this (and none when no name
+/// is).
+std::optional<std::int64_t> namedAccount(const std::vector<NamedAccount>& sameFold, std::string_view userName);
 
 }  // namespace server

@@ -28,12 +28,17 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 }  // namespace
 
 LocalPlatform::LocalPlatform(Settings settings) {
-    std::string pattern = (settings.parent / "velkaria-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + settings.parent.string());
-    folder_ = pattern;
+    if (settings.join) settings.postgres = settings.join->postgres_;
+    if (settings.postgres.empty()) {
+        std::string pattern = (settings.parent / "velkaria-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + settings.parent.string());
+        folder_ = pattern;
+    }
+    postgres_ = settings.postgres;
     unsigned connections = settings.threads + settings.hashWorkers;
     server::ServiceSettings service;
-    service.dataFolder = folder_;
+    service.database.dataFolder = folder_;
+    service.database.postgres = postgres_;
     service.databaseConnections = static_cast<int>(connections);
     service.grouping = settings.grouping;
     service.hashing = settings.hashing;
@@ -49,12 +54,21 @@ LocalPlatform::LocalPlatform(Settings settings) {
         parts_->service.handle(request, std::move(respond));
     });
 
-    server::SqliteStorage& storage = parts_->storage;
+    if (settings.join) {
+        users_ = settings.join->users_;
+        tokens_ = settings.join->tokens_;
+    } else {
+        addPupils(settings);
+    }
+}
+
+void LocalPlatform::addPupils(const Settings& settings) {
+    server::Storage& storage = parts_->storage;
     server::seedDemo(storage, "26");
     std::string passwordHash = parts_->passwords.hash(password);
     for (int i = 0; i < settings.pupils; ++i) {
         server::NewPupil pupil;
-        pupil.userName = "aluno.b" + std::to_string(i);
+        pupil.userName = settings.userPrefix + std::to_string(i);
         pupil.fullName = "Aluno B";
         pupil.passwordHash = passwordHash;
         pupil.schoolCode = "VELKARIA";
@@ -72,7 +86,7 @@ LocalPlatform::~LocalPlatform() {
     http_.reset();
     parts_.reset();
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
 
 std::string LocalPlatform::url(const std::string& script) const {

@@ -1,8 +1,10 @@
 // The platform service in the benchmark's own process, put together as
 // velkaria-server puts it together (request threads, the hash pool, the
 // login limiter, connection limits sized from the open-file limit), on an
-// ephemeral loopback port and a temporary folder on disk, with pupils who
-// each have a session. And a client for one thread of load.
+// ephemeral loopback port and a temporary folder on disk or a PostgreSQL
+// database, with pupils who each have a session; further instances may
+// join it on the same PostgreSQL database. And a client for one thread of
+// load.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,14 @@ public:
     struct Settings {
         /// Where its temporary folder goes: a disk, or tmpfs.
         std::filesystem::path parent = std::filesystem::temp_directory_path();
+        /// A PostgreSQL connection string instead of the folder.
+        std::string postgres = {};
+        /// Another instance on the same PostgreSQL database, whose pupils and
+        /// sessions this one serves; it adds none of its own.
+        const LocalPlatform* join = nullptr;
+        /// The start of its pupils' names, so that platforms sharing a
+        /// database keep their pupils apart.
+        std::string userPrefix = "aluno.b";
         server::sqlite::WriteGrouping grouping{};
         server::HashLimits hashing = server::HashLimits::minimal();
         unsigned threads = 8;
@@ -37,7 +47,7 @@ public:
     std::uint16_t port() const { return http_->port(); }
     /// "http://127.0.0.1:PORT/" and `script`.
     std::string url(const std::string& script) const;
-    server::SqliteStorage& storage() { return parts_->storage; }
+    server::Storage& storage() { return parts_->storage; }
 
     int pupils() const { return static_cast<int>(users_.size()); }
     const std::string& user(int pupil) const { return users_[static_cast<std::size_t>(pupil)]; }
@@ -47,7 +57,10 @@ public:
     std::string loginBody(int pupil) const;
 
 private:
-    std::filesystem::path folder_;
+    void addPupils(const Settings& settings);
+
+    std::filesystem::path folder_;  ///< empty on PostgreSQL
+    std::string postgres_;          ///< empty on SQLite
     std::unique_ptr<server::ServiceParts> parts_;
     std::unique_ptr<server::HttpServer> http_;
     std::vector<std::string> users_;

@@ -9,7 +9,7 @@
 
 namespace server::pages {
 
-using html::fill;
+using html::compose;
 using html::Markup;
 
 namespace {
@@ -27,7 +27,17 @@ constexpr Column columns[] = {
     {PupilColumn::Runs, "Jogos", true},           {PupilColumn::LastReport, "Última resposta", true},
 };
 
-Markup numberClass(const Column& column) { return column.number ? fill(" class=\"n\"") : Markup{}; }
+Markup numberClass(const Column& column) { return column.number ? compose(" class=\"n\"") : Markup{}; }
+
+/// On a phone's card the user name comes first and the last report's date
+/// takes a line of its own.
+Markup cellClass(const Column& column) {
+    switch (column.column) {
+    case PupilColumn::UserName: return compose(" class=\"largo primeiro\"");
+    case PupilColumn::LastReport: return compose(" class=\"n largo\"");
+    default: return numberClass(column);
+    }
+}
 
 Markup headerCell(const Column& column, PupilOrder shown, std::int64_t classId) {
     bool current = shown.column == column.column;
@@ -37,32 +47,32 @@ Markup headerCell(const Column& column, PupilOrder shown, std::int64_t classId) 
     PupilOrder next{column.column, current ? !shown.descending : firstDown};
     Markup sorted;
     if (current) {
-        sorted = shown.descending ? fill(" aria-sort=\"descending\"") : fill(" aria-sort=\"ascending\"");
+        sorted = shown.descending ? compose(" aria-sort=\"descending\"") : compose(" aria-sort=\"ascending\"");
     }
-    Markup arrow = !current ? Markup{} : shown.descending ? fill("<span aria-hidden=\"true\"> ▼</span>")
-                                                           : fill("<span aria-hidden=\"true\"> ▲</span>");
-    Markup how = next.descending ? fill("<span class=\"sr\">, ordenar do maior para o menor</span>")
-                                 : fill("<span class=\"sr\">, ordenar do menor para o maior</span>");
-    return fill("<th scope=\"col\"{}{}><a href=\"/professor/turmas/{}?{}\">{}{}{}</a></th>",
-                numberClass(column), sorted, classId, orderQuery(next), column.label,
-                how, arrow);
+    Markup arrow = !current ? Markup{} : shown.descending ? compose("<span aria-hidden=\"true\"> ▼</span>")
+                                                           : compose("<span aria-hidden=\"true\"> ▲</span>");
+    Markup how = next.descending ? compose("<span class=\"sr\">, ordenar do maior para o menor</span>")
+                                 : compose("<span class=\"sr\">, ordenar do menor para o maior</span>");
+    return compose("<th scope=\"col\"{}{}><a href=\"/professor/turmas/{}?{}\">{}{}{}</a></th>",
+                   numberClass(column), sorted, classId, orderQuery(next), column.label,
+                   how, arrow);
 }
 
 Markup valueIn(PupilColumn column, const ClassRow& row) {
     const ClassPupil& pupil = *row.pupil;
     const PupilTotals& totals = row.totals;
     switch (column) {
-    case PupilColumn::Number: return pupil.classNumber > 0 ? fill("{}", pupil.classNumber) : fill("{}", format::none);
-    case PupilColumn::Name: return fill("<a href=\"/professor/alunos/{}\">{}</a>", pupil.id, pupil.fullName);
-    case PupilColumn::UserName: return fill("{}", pupil.userName);
-    case PupilColumn::Right: return fill("{}", totals.right);
-    case PupilColumn::Answers: return fill("{}", totals.answers);
-    case PupilColumn::Share: return fill("{}", format::share(totals.right, totals.answers));
-    case PupilColumn::Runs: return fill("{}", totals.runs);
+    case PupilColumn::Number: return pupil.classNumber > 0 ? compose("{}", pupil.classNumber) : compose("{}", format::none);
+    case PupilColumn::Name: return compose("<a href=\"/professor/alunos/{}\">{}</a>", pupil.id, pupil.fullName);
+    case PupilColumn::UserName: return compose("{}", pupil.userName);
+    case PupilColumn::Right: return compose("{}", totals.right);
+    case PupilColumn::Answers: return compose("{}", totals.answers);
+    case PupilColumn::Share: return compose("{}", format::share(totals.right, totals.answers));
+    case PupilColumn::Runs: return compose("{}", totals.runs);
     case PupilColumn::LastReport:
-        if (!totals.lastReportAt) return fill("{}", format::none);
-        return fill("<time datetime=\"{}\">{}</time>", format::isoDay(totals.lastReportAt),
-                    format::day(totals.lastReportAt));
+        if (!totals.lastReportAt) return compose("{}", format::none);
+        return compose("<time datetime=\"{}\">{}</time>", format::isoDay(totals.lastReportAt),
+                       format::day(totals.lastReportAt));
     }
     return {};
 }
@@ -71,19 +81,19 @@ Markup valueIn(PupilColumn column, const ClassRow& row) {
 /// name too (data-rotulo), which the phone's cards show beside the value.
 Markup pupilRow(const ClassRow& row) {
     Markup cells = html::joined(columns, [&](const Column& column) {
-        if (column.column == PupilColumn::Name) return fill("<th scope=\"row\">{}</th>", valueIn(column.column, row));
-        return fill("<td{} data-rotulo=\"{}\">{}</td>", numberClass(column), column.label, valueIn(column.column, row));
+        if (column.column == PupilColumn::Name) return compose("<th scope=\"row\">{}</th>", valueIn(column.column, row));
+        return compose("<td{} data-rotulo=\"{}\">{}</td>", cellClass(column), column.label, valueIn(column.column, row));
     });
-    return fill("<tr>{}</tr>\n", cells);
+    return compose("<tr>{}</tr>\n", cells);
 }
 
 Markup pupilTable(const ClassReport& report, const std::vector<ClassRow>& rows, PupilOrder order) {
-    if (rows.empty()) return fill("<p>Ainda não há alunos nesta turma.</p>\n");
+    if (rows.empty()) return compose("<p>Ainda não há alunos nesta turma.</p>\n");
     Markup head = html::joined(columns, [&](const Column& column) { return headerCell(column, order, report.info.id); });
     Markup body = html::joined(rows, pupilRow);
-    return fill("<div class=\"rolar\"><table class=\"alunos\">\n<caption class=\"sr\">Alunos da turma</caption>\n"
-                "<thead><tr>{}</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
-                head, body);
+    return compose("<div class=\"rolar\"><table class=\"cartoes ordenavel\">\n<caption class=\"sr\">Alunos da turma</caption>\n"
+                   "<thead><tr>{}</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
+                   head, body);
 }
 
 }  // namespace
@@ -95,8 +105,8 @@ HttpResponse classPage(const TeacherCall& call, std::int64_t classId) {
     std::vector<ClassRow> rows = classRows(*report, order);
 
     std::string name = format::className(report->info.code, report->info.yearCode);
-    Markup pupilsCount = rows.size() == 1 ? fill("1 aluno") : fill("{} alunos", rows.size());
-    Markup content = fill(
+    Markup pupilsCount = rows.size() == 1 ? compose("1 aluno") : compose("{} alunos", rows.size());
+    Markup content = compose(
         "<h1>Turma {}</h1>\n<p class=\"sub\">Ano letivo {} · {} · {}</p>\n"
         "<p class=\"acoes\"><a class=\"botao\" href=\"/professor/turmas/{}/alunos.csv\">Descarregar CSV</a></p>\n"
         "<section aria-labelledby=\"alunos\">\n<h2 id=\"alunos\">Alunos</h2>\n{}</section>\n{}",

@@ -12,7 +12,7 @@
 
 namespace server::pages {
 
-using html::fill;
+using html::compose;
 using html::Markup;
 
 namespace {
@@ -27,10 +27,10 @@ std::string currentYearCode(std::int64_t now) {
 }
 
 Markup classRow(const ClassOverview& overview) {
-    return fill("<tr><th scope=\"row\"><a href=\"/professor/turmas/{}\">{}</a></th>"
-                "<td class=\"n\">{}</td><td class=\"n\">{}</td><td class=\"n\">{}</td></tr>\n",
-                overview.id, overview.code, overview.pupils, overview.activeSince,
-                format::share(overview.right, overview.answers));
+    return compose("<tr><th scope=\"row\"><a href=\"/professor/turmas/{}\">{}</a></th>"
+                   "<td class=\"n\">{}</td><td class=\"n\">{}</td><td class=\"n\">{}</td></tr>\n",
+                   overview.id, overview.code, overview.pupils, overview.activeSince,
+                   format::share(overview.right, overview.answers));
 }
 
 Markup yearTable(std::string_view yearCode, const std::vector<ClassOverview>& classes) {
@@ -39,13 +39,13 @@ Markup yearTable(std::string_view yearCode, const std::vector<ClassOverview>& cl
     for (const ClassOverview& overview : classes) {
         if (overview.yearCode == yearCode) rows += classRow(overview);
     }
-    return fill("<section aria-labelledby=\"ano-{}\">\n<h2 id=\"ano-{}\">Ano letivo {}</h2>\n"
-                "<div class=\"rolar\"><table>\n<thead><tr><th scope=\"col\">Turma</th>"
-                "<th scope=\"col\" class=\"n\">Alunos</th>"
-                "<th scope=\"col\" class=\"n\">Jogaram nos últimos 7 dias</th>"
-                "<th scope=\"col\" class=\"n\">Respostas certas</th></tr></thead>\n"
-                "<tbody>\n{}</tbody>\n</table></div>\n</section>\n",
-                yearCode, yearCode, year, rows);
+    return compose("<section aria-labelledby=\"ano-{}\">\n<h2 id=\"ano-{}\">Ano letivo {}</h2>\n"
+                   "<div class=\"rolar\"><table>\n<thead><tr><th scope=\"col\">Turma</th>"
+                   "<th scope=\"col\" class=\"n\">Alunos</th>"
+                   "<th scope=\"col\" class=\"n\">Jogaram nos últimos 7 dias</th>"
+                   "<th scope=\"col\" class=\"n\">Respostas certas</th></tr></thead>\n"
+                   "<tbody>\n{}</tbody>\n</table></div>\n</section>\n",
+                   yearCode, yearCode, year, rows);
 }
 
 }  // namespace
@@ -63,10 +63,10 @@ HttpResponse classesPage(const TeacherCall& call) {
         return nameBefore(a.code, b.code);
     });
 
-    Markup content = fill("<h1>As minhas turmas</h1>\n");
+    Markup content = compose("<h1>As minhas turmas</h1>\n");
     if (classes.empty()) {
-        content += fill("<p>Ainda não tem turmas na plataforma. O administrador da plataforma pode"
-                        " criá-las.</p>\n");
+        content += compose("<p>Ainda não tem turmas na plataforma. O administrador da plataforma pode"
+                           " criá-las.</p>\n");
     }
     for (std::size_t i = 0; i < classes.size(); ++i) {
         if (i == 0 || classes[i].yearCode != classes[i - 1].yearCode) content += yearTable(classes[i].yearCode, classes);

@@ -18,7 +18,7 @@ std::string escape(std::string_view text) {
     return out;
 }
 
-Markup fillHoles(std::string_view pattern, const std::vector<std::string>& values) {
+Markup composeHoles(std::string_view pattern, const std::vector<std::string>& values) {
     std::string out;
     out.reserve(pattern.size() + 16 * values.size());
     std::size_t next = 0;

@@ -1,5 +1,5 @@
 // The one place where values enter the teachers' pages. Markup is written
-// in the code as string literals with "{}" holes; `fill` puts a value into
+// in the code as string literals with "{}" holes; `compose` puts a value into
 // each hole, escaping every text (a pupil's name may hold "<", "&" or
 // quotes) and passing through only markup that was itself made here. So no
 // value read from the database or a request can ever become a tag.
@@ -18,7 +18,7 @@ namespace server::html {
 /// quoted attribute values.
 std::string escape(std::string_view text);
 
-/// Markup that the pages trust: made by `fill` or joined from such pieces.
+/// Markup that the pages trust: made by `compose` or joined from such pieces.
 class Markup {
 public:
     Markup() = default;
@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    friend Markup fillHoles(std::string_view, const std::vector<std::string>&);
+    friend Markup composeHoles(std::string_view, const std::vector<std::string>&);
 
     explicit Markup(std::string text) : text_(std::move(text)) {}
 
@@ -71,12 +71,12 @@ std::string holeText(Number number) {
     return std::to_string(number);
 }
 
-Markup fillHoles(std::string_view pattern, const std::vector<std::string>& values);
+Markup composeHoles(std::string_view pattern, const std::vector<std::string>& values);
 
 /// The pattern with its holes filled, in order.
 template <typename... Values>
-Markup fill(std::type_identity_t<Pattern<sizeof...(Values)>> pattern, const Values&... values) {
-    return fillHoles(pattern.text(), {holeText(values)...});
+Markup compose(std::type_identity_t<Pattern<sizeof...(Values)>> pattern, const Values&... values) {
+    return composeHoles(pattern.text(), {holeText(values)...});
 }
 
 /// The pieces one after the other.

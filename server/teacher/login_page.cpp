@@ -1,6 +1,7 @@
 // The login of the teachers' pages. Every refusal (an unknown code, a
-// teacher without a password, a wrong password, a form that is not one)
-// gives the same page after the same work, so that the page never tells
+// teacher without a password, a wrong password, a delayed code or address,
+// a form that no teacher could send) gives the same page, and every code
+// that could exist costs the same hash check, so that the page never tells
 // whether a teacher code exists.
 #include "server/field_rules.h"
 #include "server/teacher/cookies.h"
@@ -9,7 +10,7 @@
 
 namespace server::pages {
 
-using html::fill;
+using html::compose;
 using html::Markup;
 
 namespace {
@@ -21,9 +22,9 @@ Markup noticeOf(LoginNotice notice) {
     switch (notice) {
     case LoginNotice::None: return {};
     case LoginNotice::Refused:
-        return fill("<p class=\"aviso erro\" role=\"alert\">O código de professor ou a palavra-chave não estão"
-                    " certos.</p>\n");
-    case LoginNotice::LoggedOut: return fill("<p class=\"aviso\" role=\"status\">Saiu da área do professor.</p>\n");
+        return compose("<p class=\"aviso erro\" role=\"alert\">O código de professor ou a palavra-chave não estão"
+                       " certos.</p>\n");
+    case LoginNotice::LoggedOut: return compose("<p class=\"aviso\" role=\"status\">Saiu da área do professor.</p>\n");
     }
     return {};
 }
@@ -68,7 +69,7 @@ HttpResponse check(const PagesContext& context, const TeacherSessions& sessions,
 }  // namespace
 
 HttpResponse loginPage(LoginNotice notice, std::string_view code) {
-    Markup content = fill(
+    Markup content = compose(
         "<div class=\"entrada\">\n<h1>Área do professor</h1>\n"
         "<p>Veja como as suas turmas estão a jogar <strong>Múltiplos e Divisores</strong>.</p>\n{}"
         "<form method=\"post\" action=\"/professor\" class=\"cartao\">\n"

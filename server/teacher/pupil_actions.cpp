@@ -9,7 +9,7 @@
 
 namespace server::pages {
 
-using html::fill;
+using html::compose;
 
 namespace {
 
@@ -25,7 +25,7 @@ HttpResponse giveNewPassword(const PagesContext& context, const SignedIn& teache
     const ClassPupil& pupil = report->pupil;
     std::string pupilPage = "/professor/alunos/" + std::to_string(pupil.id);
     std::string className = format::className(report->classInfo.code, report->classInfo.yearCode);
-    auto content = fill(
+    auto content = compose(
         "<h1>Nova palavra-chave</h1>\n<p>A nova palavra-chave de <strong>{}</strong> (utilizador"
         " <span class=\"utilizador\">{}</span>) é:</p>\n"
         "<p class=\"segredo\"><code>{}</code></p>\n"

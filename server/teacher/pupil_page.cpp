@@ -11,14 +11,15 @@
 
 namespace server::pages {
 
-using html::fill;
+using html::compose;
 using html::Markup;
 
 namespace {
 
-Markup dateCell(std::optional<std::int64_t> time) {
-    if (!time) return fill("<td class=\"n\">{}</td>", format::none);
-    return fill("<td class=\"n\"><time datetime=\"{}\">{}</time></td>", format::isoDay(time), format::day(time));
+Markup dateCell(const char* column, std::optional<std::int64_t> time) {
+    if (!time) return compose("<td class=\"n largo\" data-rotulo=\"{}\">{}</td>", column, format::none);
+    return compose("<td class=\"n largo\" data-rotulo=\"{}\"><time datetime=\"{}\">{}</time></td>", column,
+                   format::isoDay(time), format::day(time));
 }
 
 bool isThisApp(const PupilProgress& row) {
@@ -26,42 +27,44 @@ bool isThisApp(const PupilProgress& row) {
 }
 
 Markup appName(const PupilProgress& row) {
-    return isThisApp(row) ? fill("Múltiplos e Divisores") : fill("Aplicação {}/{}", row.group, row.app);
+    return isThisApp(row) ? compose("Múltiplos e Divisores") : compose("Aplicação {}/{}", row.group, row.app);
 }
 
 /// This app's row first, the others (other apps of the platform) after it.
 Markup progressTable(std::vector<PupilProgress> progress) {
-    if (progress.empty()) return fill("<p>Ainda não respondeu a nenhuma pergunta.</p>\n");
+    if (progress.empty()) return compose("<p>Ainda não respondeu a nenhuma pergunta.</p>\n");
     std::stable_partition(progress.begin(), progress.end(), isThisApp);
     Markup rows = html::joined(progress, [](const PupilProgress& row) {
         const Counters& counters = row.counters;
-        return fill("<tr><th scope=\"row\">{}</th><td class=\"n\">{}</td><td class=\"n\">{}</td>"
-                    "<td class=\"n\">{}</td><td class=\"n\">{}</td>{}{}</tr>\n",
-                    appName(row), counters.right, counters.answers, format::share(counters.right, counters.answers),
-                    counters.runs, dateCell(row.firstReportAt), dateCell(row.lastReportAt));
+        return compose("<tr><th scope=\"row\">{}</th><td class=\"n\" data-rotulo=\"Certas\">{}</td>"
+                       "<td class=\"n\" data-rotulo=\"Respostas\">{}</td><td class=\"n\" data-rotulo=\"% certas\">{}</td>"
+                       "<td class=\"n\" data-rotulo=\"Jogos\">{}</td>{}{}</tr>\n",
+                       appName(row), counters.right, counters.answers, format::share(counters.right, counters.answers),
+                       counters.runs, dateCell("Primeira resposta", row.firstReportAt),
+                       dateCell("Última resposta", row.lastReportAt));
     });
-    return fill("<div class=\"rolar\"><table>\n<thead><tr><th scope=\"col\">Aplicação</th>"
-                "<th scope=\"col\" class=\"n\">Certas</th><th scope=\"col\" class=\"n\">Respostas</th>"
-                "<th scope=\"col\" class=\"n\">% certas</th><th scope=\"col\" class=\"n\">Jogos</th>"
-                "<th scope=\"col\" class=\"n\">Primeira resposta</th><th scope=\"col\" class=\"n\">Última resposta</th>"
-                "</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
-                rows);
+    return compose("<div class=\"rolar\"><table class=\"cartoes\">\n<thead><tr><th scope=\"col\">Aplicação</th>"
+                   "<th scope=\"col\" class=\"n\">Certas</th><th scope=\"col\" class=\"n\">Respostas</th>"
+                   "<th scope=\"col\" class=\"n\">% certas</th><th scope=\"col\" class=\"n\">Jogos</th>"
+                   "<th scope=\"col\" class=\"n\">Primeira resposta</th><th scope=\"col\" class=\"n\">Última resposta</th>"
+                   "</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
+                   rows);
 }
 
 Markup questionList(const QuestionFlags& answered) {
     Markup items;
     for (int question = 1; question <= questionCount; ++question) {
         bool done = answered[static_cast<std::size_t>(question - 1)];
-        items += fill("<li class=\"{}\"><span class=\"marca-q\" aria-hidden=\"true\">{}</span> {} "
-                      "<span class=\"estado\">{}</span></li>\n",
-                      done ? "feita" : "por-fazer", done ? "✓" : "·", questionLabel(question),
-                      done ? "respondida" : "por responder");
+        items += compose("<li class=\"{}\"><span class=\"marca-q\" aria-hidden=\"true\">{}</span>"
+                         " <span class=\"titulo\">{}</span> <span class=\"estado\">{}</span></li>\n",
+                         done ? "feita" : "por-fazer", done ? "✓" : "·", questionLabel(question),
+                         done ? "respondida" : "por responder");
     }
-    return fill("<ol class=\"questoes\">\n{}</ol>\n", items);
+    return compose("<ol class=\"questoes\">\n{}</ol>\n", items);
 }
 
 Markup accountActions(const TeacherCall& call, std::int64_t pupilId) {
-    return fill(
+    return compose(
         "<section aria-labelledby=\"conta\" class=\"conta\">\n<h2 id=\"conta\">Conta do aluno</h2>\n"
         "<form method=\"post\" action=\"/professor/alunos/{}/palavra-chave\">{}\n"
         "<p>Uma nova palavra-chave substitui a atual, que deixa de servir, e termina as entradas lembradas"
@@ -88,11 +91,11 @@ HttpResponse pupilPage(const TeacherCall& call, std::int64_t pupilId) {
     Markup notice;
     auto done = call.request.query.find("feito");
     if (done != call.request.query.end() && done->second == "sessoes") {
-        notice = fill("<p class=\"aviso\" role=\"status\">Todas as sessões do aluno terminaram: vai ter de entrar"
-                      " outra vez com a palavra-chave.</p>\n");
+        notice = compose("<p class=\"aviso\" role=\"status\">Todas as sessões do aluno terminaram: vai ter de entrar"
+                         " outra vez com a palavra-chave.</p>\n");
     }
-    Markup number = pupil.classNumber > 0 ? fill(" · n.º {}", pupil.classNumber) : Markup{};
-    Markup content = fill(
+    Markup number = pupil.classNumber > 0 ? compose(" · n.º {}", pupil.classNumber) : Markup{};
+    Markup content = compose(
         "<h1>{}</h1>\n<p class=\"sub\">Turma {}{} · utilizador <span class=\"utilizador\">{}</span></p>\n{}"
         "<p class=\"sub\">Primeira resposta: {} · Última resposta: {}</p>\n"
         "<section aria-labelledby=\"respostas\">\n<h2 id=\"respostas\">Respostas</h2>\n{}</section>\n"

@@ -4,7 +4,7 @@
 
 namespace server::pages {
 
-using html::fill;
+using html::compose;
 using html::Markup;
 
 namespace {
@@ -15,10 +15,10 @@ constexpr const char* shadeNames[] = {"nenhum aluno", "até um quarto da turma",
 Markup legend() {
     Markup items;
     for (int shade = 0; shade < 5; ++shade) {
-        items += fill("<li><span class=\"amostra nivel-{}\" aria-hidden=\"true\"></span>{}</li>", shade,
-                      shadeNames[shade]);
+        items += compose("<li><span class=\"amostra nivel-{}\" aria-hidden=\"true\"></span>{}</li>", shade,
+                         shadeNames[shade]);
     }
-    return fill("<ul class=\"legenda\" aria-label=\"Cores da grelha\">{}</ul>\n", items);
+    return compose("<ul class=\"legenda\" aria-label=\"Cores da grelha\">{}</ul>\n", items);
 }
 
 }  // namespace
@@ -40,15 +40,15 @@ Markup questionGrid(const std::vector<ClassRow>& rows) {
     for (int question = 1; question <= questionCount; ++question) {
         int answered = counts[static_cast<std::size_t>(question - 1)];
         std::string said = std::to_string(answered) + (pupils == 1 ? " de 1 aluno" : " de " + std::to_string(pupils) + " alunos");
-        cells += fill("<li class=\"nivel-{}\" title=\"{}\"><span class=\"q\" aria-hidden=\"true\">{}</span>"
-                      "<span class=\"c\" aria-hidden=\"true\">{}</span><span class=\"sr\">{}: {}</span></li>\n",
-                      shadeOf(answered, pupils), questionTitle(question), question, answered,
-                      questionLabel(question), said);
+        cells += compose("<li class=\"nivel-{}\" title=\"{}\"><span class=\"q\" aria-hidden=\"true\">{}</span>"
+                         "<span class=\"c\" aria-hidden=\"true\">{}</span><span class=\"sr\">{}: {}</span></li>\n",
+                         shadeOf(answered, pupils), questionTitle(question), question, answered,
+                         questionLabel(question), said);
     }
-    return fill("<section aria-labelledby=\"questoes\">\n<h2 id=\"questoes\">Questões do nível 3</h2>\n"
-                "<p>Em cada questão, quantos alunos já lhe responderam, certo ou errado (de {} na turma).</p>\n{}"
-                "<ol class=\"grelha\">\n{}</ol>\n</section>\n",
-                pupils, legend(), cells);
+    return compose("<section aria-labelledby=\"questoes\">\n<h2 id=\"questoes\">Questões do nível 3</h2>\n"
+                   "<p>Em cada questão, quantos alunos já lhe responderam, certo ou errado (de {} na turma).</p>\n{}"
+                   "<ol class=\"grelha\">\n{}</ol>\n</section>\n",
+                   pupils, legend(), cells);
 }
 
 }  // namespace server::pages

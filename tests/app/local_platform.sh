@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/local-platform.sh on a port and a data folder of its own: the demo
-# pupil's password file is the user's alone, and --stop returns only once
-# the service has exited.
+# pupil's and the demo teacher's password files are the user's alone, the
+# teacher's opens the teachers' pages, and --stop returns only once the
+# service has exited.
 set -euo pipefail
 root=$1
 build=$2
@@ -21,6 +22,15 @@ file="$home/multiplos/platform/demo-pupil.txt"
 [ "$(stat -c %a "$file")" = 600 ] || { echo "the password file is readable by others" >&2; exit 1; }
 mapfile -t pupil < <("$script" --demo-pupil)
 [ "${pupil[0]}" = aluno.demo ] && [ ${#pupil[1]} -eq 12 ] || { echo "--demo-pupil printed: ${pupil[*]}" >&2; exit 1; }
+
+file="$home/multiplos/platform/demo-teacher.txt"
+[ "$(stat -c %a "$file")" = 600 ] || { echo "the teacher's password file is readable by others" >&2; exit 1; }
+mapfile -t teacher < <("$script" --demo-teacher)
+[ "${teacher[0]}" = velkri ] && [ ${#teacher[1]} -eq 12 ] || { echo "--demo-teacher printed: ${teacher[*]}" >&2; exit 1; }
+# The demo teacher's password opens the teachers' pages.
+status=$(curl -s -o /dev/null -w '%{http_code} %{redirect_url}' \
+  --data-urlencode "codigo=${teacher[0]}" --data-urlencode "palavra-chave=${teacher[1]}" "${url}professor")
+[ "$status" = "303 ${url}professor/turmas" ] || { echo "the demo teacher's login answered: $status" >&2; exit 1; }
 
 pid=$(cat "$home/multiplos/platform/server.pid")
 "$script" --stop

@@ -173,7 +173,7 @@ class TeacherPagesTest(unittest.TestCase):
         return self.driver.find_element(By.CSS_SELECTOR, "input[name=csrf]").get_attribute("value")
 
     def names_in_table(self):
-        return [cell.text for cell in self.driver.find_elements(By.CSS_SELECTOR, "table.alunos tbody th")]
+        return [cell.text for cell in self.driver.find_elements(By.CSS_SELECTOR, "table.ordenavel tbody th")]
 
     def stored_password_and_sessions(self, user):
         with self.platform.database() as db:
@@ -191,6 +191,44 @@ class TeacherPagesTest(unittest.TestCase):
         said = [line for line in checked.stderr.splitlines()
                 if line.strip() and not any(known in line for known in self.NEWER_THAN_TIDY)]
         self.assertEqual(said, [], "tidy on " + page)
+
+    # For every visible element with text of its own: its font size in px
+    # and the contrast of its colour with the first background behind it.
+    TEXT_LOOKS = """
+        function luminance(colour) {
+            const [r, g, b] = colour.match(/[\\d.]+/g).slice(0, 3).map(Number).map(v => {
+                v /= 255;
+                return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+            });
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        }
+        function background(element) {
+            for (let e = element; e; e = e.parentElement) {
+                const colour = getComputedStyle(e).backgroundColor;
+                const alpha = colour.startsWith('rgba') ? Number(colour.match(/[\\d.]+/g)[3]) : 1;
+                if (alpha > 0) return colour;
+            }
+            return 'rgb(255, 255, 255)';
+        }
+        const looks = [];
+        for (const element of document.querySelectorAll('body *')) {
+            const own = [...element.childNodes].some(n => n.nodeType === 3 && n.textContent.trim());
+            const box = element.getBoundingClientRect();
+            const style = getComputedStyle(element);
+            if (!own || box.width < 2 || box.height < 2 || style.visibility === 'hidden') continue;
+            const [a, b] = [luminance(style.color), luminance(background(element))];
+            const contrast = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+            looks.push([element.tagName + '.' + element.className + ' ' + element.textContent.trim().slice(0, 30),
+                        parseFloat(style.fontSize), contrast]);
+        }
+        return looks;
+    """
+
+    def assert_readable(self, page):
+        """Text of 16 px and more, with a contrast of 4.5:1 and more."""
+        for what, size, contrast in self.driver.execute_script(self.TEXT_LOOKS):
+            self.assertGreaterEqual(size, 16, page + ": " + what)
+            self.assertGreaterEqual(contrast, 4.5, page + ": " + what)
 
     def screenshot(self, name, size):
         os.makedirs(ARGS.screenshots, exist_ok=True)
@@ -266,6 +304,17 @@ class TeacherPagesTest(unittest.TestCase):
         self.screenshot("class-page-wide.png", WIDE)
         self.screenshot("class-page-phone.png", PHONE)
 
+    def test_every_text_is_large_enough_and_contrasted_on_a_wide_and_a_phone_window(self):
+        self.open("/professor")
+        self.assert_readable("login")
+        self.log_in()
+        for size in (WIDE, PHONE):
+            self.driver.set_window_size(*size)
+            for path in ("/professor/turmas", "/professor/turmas/%d" % self.class_id("5A"),
+                         "/professor/alunos/%d" % self.pupil("ines.c")["id"]):
+                self.open(path)
+                self.assert_readable("%s at %dx%d" % ((path,) + size))
+
     def test_every_page_is_valid_markup_with_the_private_headers(self):
         cookie = self.log_in()
         ines = self.pupil("ines.c")["id"]
@@ -306,8 +355,11 @@ class TeacherPagesTest(unittest.TestCase):
                          ["Múltiplos e Divisores", "Aplicação 5/7"])
         questions = self.driver.find_elements(By.CSS_SELECTOR, "ol.questoes li")
         self.assertEqual(len(questions), 30)
-        self.assertIn("Questão 10 – m.m.c.(16, 24) respondida", questions[9].text)
-        self.assertIn("Questão 11 – Divisível por 9 por responder", questions[10].text)
+        def shown(question):
+            return (question.find_element(By.CLASS_NAME, "titulo").text,
+                    question.find_element(By.CLASS_NAME, "estado").text)
+        self.assertEqual(shown(questions[9]), ("Questão 10 – m.m.c.(16, 24)", "respondida"))
+        self.assertEqual(shown(questions[10]), ("Questão 11 – Divisível por 9", "por responder"))
         # A row from before first reports were recorded: no first date.
         self.open("/professor/alunos/%d" % self.pupil("carla.n")["id"])
         self.assertIn("Primeira resposta: —", self.main_text())

@@ -7,8 +7,9 @@ namespace server::testing {
 namespace {
 
 class ConcurrencyTest : public ServiceTest {};
+ON_BOTH_BACKENDS(ConcurrencyTest);
 
-TEST_F(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
+TEST_P(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
     constexpr int threads = 8;
     constexpr int reportsPerThread = 200;
     // Two clients per pupil, so that reports to the same counters collide.
@@ -62,25 +63,49 @@ TEST_F(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
     }
 }
 
-TEST_F(ConcurrencyTest, OneUserNameIsRegisteredOnceWhenManyTryAtOnce) {
+TEST_P(ConcurrencyTest, OneUserNameIsRegisteredOnceWhenManyTryAtOnce) {
     constexpr int threads = 8;
-    std::vector<std::string> answers(threads);
-    std::vector<std::thread> clients;
-    for (int t = 0; t < threads; ++t) {
-        clients.emplace_back([&, t] {
-            HttpClient client;
-            FormFields fields = {{"action", "registoBD"}, {"c1", "gemeo.1"},     {"c2", std::to_string(t + 1)},
-                                 {"c3", "Gémeo Um"},     {"c4", "1/1/2014"},     {"c5", "VELKARIA"},
-                                 {"c6", "5A-26"},        {"c7", "gemeo" + std::to_string(t) + "@mail.pt"},
-                                 {"c8", "senha" + std::to_string(t) + "xx"},     {"c9", "velkri"},
-                                 {"c10", "Portugal"}};
-            answers[t] = client.post(url("/registerLog.php"), fields)["uOK"];
-        });
+    // Each case: eight registrations at once that may not all stand, of
+    // which exactly one must.
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;  ///< one per thread, or one for all
+        bool oneAddress;                 ///< the same e-mail address for all
+    } cases[] = {
+        {"one name", {"gemeo.1"}, false},
+        // Only their folded forms are alike: no unique index sees them as one.
+        {"names that fold alike",
+         {"gémeo.2", "GÉMEO.2", "Gémeo.2", "gÉmeo.2", "GéMEO.2", "gémEO.2", "GÉmeo.2", "géMeo.2"},
+         false},
+        {"one e-mail address", {"gemeo.3a", "gemeo.3b", "gemeo.3c", "gemeo.3d", "gemeo.3e", "gemeo.3f", "gemeo.3g",
+                                "gemeo.3h"},
+         true},
+    };
+    std::size_t registered = storage_->listPupils().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> answers(threads);
+        std::vector<std::thread> clients;
+        for (int t = 0; t < threads; ++t) {
+            clients.emplace_back([&, t] {
+                HttpClient client;
+                std::string name = c.names.size() == 1 ? c.names[0] : c.names[static_cast<std::size_t>(t)];
+                std::string email = c.oneAddress ? "gemeo@mail.pt"
+                                                 : "gemeo" + std::to_string(t) + "." + std::to_string(registered) +
+                                                       "@mail.pt";
+                FormFields fields = {{"action", "registoBD"}, {"c1", name},           {"c2", std::to_string(t + 1)},
+                                     {"c3", "Gémeo Um"},     {"c4", "1/1/2014"},     {"c5", "VELKARIA"},
+                                     {"c6", "5A-26"},        {"c7", email},
+                                     {"c8", "senha" + std::to_string(t) + "xx"},     {"c9", "velkri"},
+                                     {"c10", "Portugal"}};
+                answers[t] = client.post(url("/registerLog.php"), fields)["uOK"];
+            });
+        }
+        for (std::thread& client : clients) client.join();
+        EXPECT_EQ(std::count(answers.begin(), answers.end(), "1"), 1);
+        EXPECT_EQ(std::count(answers.begin(), answers.end(), "0"), threads - 1);
+        EXPECT_EQ(storage_->listPupils().size(), ++registered);
     }
-    for (std::thread& client : clients) client.join();
-    EXPECT_EQ(std::count(answers.begin(), answers.end(), "1"), 1);
-    EXPECT_EQ(std::count(answers.begin(), answers.end(), "0"), threads - 1);
-    EXPECT_EQ(storage_->listPupils().size(), 3u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "server/demo_seed.h"
+#include "server/sqlite_storage.h"
 #include "server_process.h"
 #include "service_fixture.h"
 

@@ -22,8 +22,9 @@ struct HttpCase {
 };
 
 class HttpTest : public ServiceTest {};
+ON_BOTH_BACKENDS(HttpTest);
 
-TEST_F(HttpTest, RequestsOutsideTheScriptsGetHttpErrors) {
+TEST_P(HttpTest, RequestsOutsideTheScriptsGetHttpErrors) {
     const std::string login = "usern=ana.silva&passw=segredo1&action=dpassword";
     const HttpCase cases[] = {
         {"unknown script", "POST", "/nada.php", {formType}, login, 404},
@@ -61,7 +62,7 @@ TEST_F(HttpTest, RequestsOutsideTheScriptsGetHttpErrors) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(HttpTest, RepliesAreFormEncodedPlainTextThatIsNotCached) {
+TEST_P(HttpTest, RepliesAreFormEncodedPlainTextThatIsNotCached) {
     Reply reply = post("newSamdVelkar.php", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "dpassword"}});
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.contentType, "text/plain; charset=utf-8");
@@ -73,7 +74,7 @@ TEST_F(HttpTest, RepliesAreFormEncodedPlainTextThatIsNotCached) {
     EXPECT_EQ(raw["onome"], "Ana Maria Silva") << "a form without a charset is UTF-8";
 }
 
-TEST_F(HttpTest, ABodyOfExactlyTheLimitIsReadAndRefusedByItsScript) {
+TEST_P(HttpTest, ABodyOfExactlyTheLimitIsReadAndRefusedByItsScript) {
     std::string body = "action=dpassword&passw=x&usern=";
     body += std::string(64 * 1024 - body.size(), 'a');
     std::string before = snapshot();
@@ -83,7 +84,7 @@ TEST_F(HttpTest, ABodyOfExactlyTheLimitIsReadAndRefusedByItsScript) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(HttpTest, TheQueryStringIsNeverReadAsFields) {
+TEST_P(HttpTest, TheQueryStringIsNeverReadAsFields) {
     Reply reply = client_.send("POST", url("/newSamdVelkar.php?usern=ana.silva&passw=segredo1&action=dpassword"),
                                "", {formType});
     EXPECT_EQ(reply.status, 200);
@@ -94,7 +95,7 @@ TEST_F(HttpTest, TheQueryStringIsNeverReadAsFields) {
     EXPECT_EQ(withNoCache["onome"], "Ana Maria Silva");
 }
 
-TEST_F(HttpTest, TheMainMenuPageIsPortugueseHtml) {
+TEST_P(HttpTest, TheMainMenuPageIsPortugueseHtml) {
     for (const char* path : {"/menuprincipal.php", "/menuprincipal.php?x=1", "/"}) {
         SCOPED_TRACE(path);
         Reply reply = client_.send("GET", url(path), "", {});

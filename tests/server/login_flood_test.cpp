@@ -13,8 +13,9 @@ class LoginFloodTest : public ServiceTest {
 protected:
     HashPool::Limits hashLimits() const override { return {.workers = 2, .maxWait = 1s}; }
 };
+ON_BOTH_BACKENDS(LoginFloodTest);
 
-TEST_F(LoginFloodTest, ReportsAreAnsweredDuringAFloodOfLogins) {
+TEST_P(LoginFloodTest, ReportsAreAnsweredDuringAFloodOfLogins) {
     std::string token = login("ana.silva", "segredo1");
     ASSERT_FALSE(token.empty());
     holdHashWorkers();
@@ -58,7 +59,7 @@ TEST_F(LoginFloodTest, ReportsAreAnsweredDuringAFloodOfLogins) {
     EXPECT_FALSE(login("bruno.reis", "outrasenha").empty());
 }
 
-TEST_F(LoginFloodTest, AClientThatGivesUpWhileItsLoginWaitsLeavesNothingBehind) {
+TEST_P(LoginFloodTest, AClientThatGivesUpWhileItsLoginWaitsLeavesNothingBehind) {
     holdHashWorkers();
     HttpClient impatient(1);
     Reply gaveUp = impatient.post(url("/newSamdVelkar.php"),

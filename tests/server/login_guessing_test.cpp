@@ -24,8 +24,9 @@ protected:
         return client.post(url("/newSamdVelkar.php"), {{"usern", user}, {"passw", password}, {"action", "dpassword"}});
     }
 };
+ON_BOTH_BACKENDS(LoginGuessingTest);
 
-TEST_F(LoginGuessingTest, WrongPasswordsDelayTheNameAndTheRightOneMeanwhile) {
+TEST_P(LoginGuessingTest, WrongPasswordsDelayTheNameAndTheRightOneMeanwhile) {
     std::string remembered = login("ana.silva", "segredo1");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(login("ana.silva", "errada" + std::to_string(i)).empty());
 
@@ -47,7 +48,7 @@ TEST_F(LoginGuessingTest, WrongPasswordsDelayTheNameAndTheRightOneMeanwhile) {
     EXPECT_FALSE(login("ana.silva", "segredo1").empty());
 }
 
-TEST_F(LoginGuessingTest, FailuresFromOneAddressDelayEveryNameFromIt) {
+TEST_P(LoginGuessingTest, FailuresFromOneAddressDelayEveryNameFromIt) {
     HttpClient guesser;
     guesser.sendFrom("127.0.0.2");
     const char* names[] = {"ana.silva", "bruno.reis", "nome.nenhum", "outro.nome", "ana.silva", "mais.um"};
@@ -59,7 +60,7 @@ TEST_F(LoginGuessingTest, FailuresFromOneAddressDelayEveryNameFromIt) {
     EXPECT_EQ(loginFrom(guesser, "bruno.reis", "outrasenha")["onome"], "Bruno Reis");
 }
 
-TEST_F(LoginGuessingTest, GuessesSentAtOnceAreCheckedNoFurtherThanTheLimit) {
+TEST_P(LoginGuessingTest, GuessesSentAtOnceAreCheckedNoFurtherThanTheLimit) {
     holdHashWorkers();
     std::vector<std::thread> guesses;
     for (int i = 0; i < 10; ++i) {
@@ -78,7 +79,7 @@ TEST_F(LoginGuessingTest, GuessesSentAtOnceAreCheckedNoFurtherThanTheLimit) {
     EXPECT_FALSE(login("ana.silva", "segredo1").empty());
 }
 
-TEST_F(LoginGuessingTest, ANameWithoutAnAccountIsCheckedAgainstAHashToo) {
+TEST_P(LoginGuessingTest, ANameWithoutAnAccountIsCheckedAgainstAHashToo) {
     holdHashWorkers();
     Reply unknown;
     std::thread attempt([&] {
@@ -93,7 +94,7 @@ TEST_F(LoginGuessingTest, ANameWithoutAnAccountIsCheckedAgainstAHashToo) {
     EXPECT_EQ(*unknown.variables, (FormFields{{"onome", ""}}));
 }
 
-TEST_F(LoginGuessingTest, ADelayedAttemptIsAnsweredWithoutAHash) {
+TEST_P(LoginGuessingTest, ADelayedAttemptIsAnsweredWithoutAHash) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(login("ninguem.aqui", "adivinha").empty());
     holdHashWorkers();
     // With every worker held, only an attempt that needs no hash can be

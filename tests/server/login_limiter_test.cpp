@@ -1,14 +1,18 @@
 // The login limiter on its own clock: thresholds per name and per address,
 // delays that double up to a ceiling, the window, and what a success
-// clears.
+// clears. Beside SQLite it counts in memory, on PostgreSQL in the database;
+// the rules are the same.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "server/database_choice.h"
 #include "server/login_limiter.h"
+#include "test_database.h"
 
-namespace server {
+namespace server::testing {
 namespace {
 
 constexpr LoginLimits limits{.failuresPerName = 3,
@@ -38,7 +42,22 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
-TEST(LoginLimiterTest, DelaysFollowTheFailuresOfANameAndOfAnAddress) {
+class LoginLimiterTest : public ::testing::TestWithParam<Backend> {
+protected:
+    /// A limiter with no counts yet, kept where this backend keeps them.
+    LoginLimiter& freshLimiter() {
+        opened_ = {};
+        database_ = std::make_unique<TestDatabase>(GetParam());
+        opened_ = openDatabase(database_->choice(), 2, limits);
+        return *opened_.limiter;
+    }
+
+    std::unique_ptr<TestDatabase> database_;
+    OpenedDatabase opened_;
+};
+ON_BOTH_BACKENDS(LoginLimiterTest);
+
+TEST_P(LoginLimiterTest, DelaysFollowTheFailuresOfANameAndOfAnAddress) {
     const Scenario scenarios[] = {
         {"below the threshold nothing is delayed", {fail(0), fail(1), probe(2, false)}},
         {"the failure that reaches the threshold starts the first delay",
@@ -63,7 +82,7 @@ TEST(LoginLimiterTest, DelaysFollowTheFailuresOfANameAndOfAnAddress) {
     };
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.what);
-        MemoryLoginLimiter limiter(limits);
+        LoginLimiter& limiter = freshLimiter();
         for (const Step& step : scenario.steps) {
             switch (step.kind) {
             case Step::Fail:
@@ -81,8 +100,8 @@ TEST(LoginLimiterTest, DelaysFollowTheFailuresOfANameAndOfAnAddress) {
     }
 }
 
-TEST(LoginLimiterTest, ForgettingOldCountsKeepsTheOnesStillRunning) {
-    MemoryLoginLimiter limiter(limits);
+TEST_P(LoginLimiterTest, ForgettingOldCountsKeepsTheOnesStillRunning) {
+    LoginLimiter& limiter = freshLimiter();
     for (int i = 0; i < 3; ++i) limiter.failed("ana", "10.0.0.1", 200);
     // Enough names tried once, long ago and now, to make the limiter clear
     // out what it no longer needs.
@@ -95,4 +114,4 @@ TEST(LoginLimiterTest, ForgettingOldCountsKeepsTheOnesStillRunning) {
 }
 
 }  // namespace
-}  // namespace server
+}  // namespace server::testing

@@ -11,10 +11,11 @@ protected:
         return post("gera_exames.php", {{"usern", user}, {"token", token}, {"action", "devolvePass"}});
     }
 };
+ON_BOTH_BACKENDS(LoginTest);
 
 const std::string longText(60000, 'a');
 
-TEST_F(LoginTest, ARightPasswordGivesTheAccountAndANewToken) {
+TEST_P(LoginTest, ARightPasswordGivesTheAccountAndANewToken) {
     Reply reply = post("newSamdVelkar.php", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "dpassword"}});
     ASSERT_TRUE(reply.variables);
     EXPECT_EQ(reply["onome"], "Ana Maria Silva");
@@ -31,12 +32,12 @@ TEST_F(LoginTest, ARightPasswordGivesTheAccountAndANewToken) {
     EXPECT_EQ(relogin("ana.silva", token)["onome"], "Ana Maria Silva") << "an older token stays valid";
 }
 
-TEST_F(LoginTest, TheUserNameIgnoresCase) {
+TEST_P(LoginTest, TheUserNameIgnoresCase) {
     EXPECT_FALSE(login("ANA.Silva", "segredo1").empty());
     EXPECT_TRUE(login("ana.silva", "SEGREDO1").empty()) << "the password does not";
 }
 
-TEST_F(LoginTest, ALoginItCannotAcceptHasAnEmptyNameAndNoEffect) {
+TEST_P(LoginTest, ALoginItCannotAcceptHasAnEmptyNameAndNoEffect) {
     struct Case {
         const char* what;
         FormFields fields;
@@ -72,7 +73,7 @@ TEST_F(LoginTest, ALoginItCannotAcceptHasAnEmptyNameAndNoEffect) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(LoginTest, AReloginGivesTheAccountBackAndKeepsTheToken) {
+TEST_P(LoginTest, AReloginGivesTheAccountBackAndKeepsTheToken) {
     std::string token = login("ana.silva", "segredo1");
     std::string before = snapshot();
     Reply reply = relogin("ana.silva", token);
@@ -84,7 +85,7 @@ TEST_F(LoginTest, AReloginGivesTheAccountBackAndKeepsTheToken) {
     EXPECT_EQ(snapshot(), before) << "no new session, no renewed expiry";
 }
 
-TEST_F(LoginTest, AReloginWithoutAValidTokenForThatUserIsRefused) {
+TEST_P(LoginTest, AReloginWithoutAValidTokenForThatUserIsRefused) {
     std::string ana = login("ana.silva", "segredo1");
     std::string bruno = login("bruno.reis", "outrasenha");
     std::string upper = ana;
@@ -123,7 +124,7 @@ TEST_F(LoginTest, AReloginWithoutAValidTokenForThatUserIsRefused) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(LoginTest, ATokenExpires180DaysAfterItsLogin) {
+TEST_P(LoginTest, ATokenExpires180DaysAfterItsLogin) {
     std::string token = login("ana.silva", "segredo1");
     advanceClock(tokenLifetimeSeconds - 1);
     EXPECT_EQ(relogin("ana.silva", token)["onome"], "Ana Maria Silva");
@@ -132,7 +133,7 @@ TEST_F(LoginTest, ATokenExpires180DaysAfterItsLogin) {
     EXPECT_FALSE(login("ana.silva", "segredo1").empty()) << "the password still works";
 }
 
-TEST_F(LoginTest, ARevokedTokenIsRefused) {
+TEST_P(LoginTest, ARevokedTokenIsRefused) {
     std::string token = login("ana.silva", "segredo1");
     std::string other = login("bruno.reis", "outrasenha");
     EXPECT_EQ(storage_->revokeSessions("ana.silva"), 1);
@@ -141,7 +142,7 @@ TEST_F(LoginTest, ARevokedTokenIsRefused) {
     EXPECT_EQ(storage_->revokeSessions("ninguem.aqui"), std::nullopt);
 }
 
-TEST_F(LoginTest, OnlyTheNewestTwentySessionsOfAPupilAreKept) {
+TEST_P(LoginTest, OnlyTheNewestTwentySessionsOfAPupilAreKept) {
     std::string oldest = login("ana.silva", "segredo1");
     std::string second = login("ana.silva", "segredo1");
     for (int i = 0; i < Storage::maxSessionsPerPupil - 1; ++i) login("ana.silva", "segredo1");

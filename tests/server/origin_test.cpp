@@ -18,8 +18,9 @@ protected:
     }
     std::string ownHost() const { return "127.0.0.1:" + std::to_string(http_->port()); }
 };
+ON_BOTH_BACKENDS(OriginTest);
 
-TEST_F(OriginTest, AFormPostedFromAnotherSiteCreatesNoPupil) {
+TEST_P(OriginTest, AFormPostedFromAnotherSiteCreatesNoPupil) {
     struct Case {
         const char* what;
         std::vector<std::string> headers;
@@ -45,7 +46,7 @@ TEST_F(OriginTest, AFormPostedFromAnotherSiteCreatesNoPupil) {
     EXPECT_EQ(own["uOK"], "1") << "the service's own origin may post";
 }
 
-TEST_F(OriginTest, EveryPathIsRefusedThroughANameThatIsNotTheServices) {
+TEST_P(OriginTest, EveryPathIsRefusedThroughANameThatIsNotTheServices) {
     struct Case {
         const char* path;
         long statusByItsOwnName;

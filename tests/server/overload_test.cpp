@@ -43,8 +43,9 @@ protected:
         return failed.load();
     }
 };
+ON_BOTH_BACKENDS(OverloadTest);
 
-TEST_F(OverloadTest, ReportsAreAnsweredBesideIdleAndSlowConnections) {
+TEST_P(OverloadTest, ReportsAreAnsweredBesideIdleAndSlowConnections) {
     constexpr int idle = 1000;
     constexpr int slow = 200;
     // Both ends of every connection live in this process.

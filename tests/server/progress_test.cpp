@@ -19,10 +19,11 @@ protected:
         return fields;
     }
 };
+ON_BOTH_BACKENDS(ProgressTest);
 
 const std::string longText(60000, '1');
 
-TEST_F(ProgressTest, ReportsAddUpAndTheLatestFlagsAreKept) {
+TEST_P(ProgressTest, ReportsAddUpAndTheLatestFlagsAreKept) {
     EXPECT_EQ(send(report("ana.silva", ana_, 1, flagsWith({3}), 1))["erro"], "0");
     EXPECT_EQ(send(report("ana.silva", ana_, 0, flagsWith({3, 7})))["erro"], "0");
     EXPECT_EQ(send(report("ana.silva", ana_, 1, flagsWith({7})))["erro"], "0");
@@ -34,7 +35,7 @@ TEST_F(ProgressTest, ReportsAddUpAndTheLatestFlagsAreKept) {
     EXPECT_EQ(send(fetch("bruno.reis", bruno_))["erro"], "1") << "another pupil's counters are apart";
 }
 
-TEST_F(ProgressTest, EachAppHasItsOwnCounters) {
+TEST_P(ProgressTest, EachAppHasItsOwnCounters) {
     EXPECT_EQ(send(report("ana.silva", ana_, 1))["erro"], "0");
     EXPECT_EQ(send(with(report("ana.silva", ana_, 0), "app", "29"))["erro"], "0");
     EXPECT_EQ(send(with(report("ana.silva", ana_, 0), "gr", "27"))["erro"], "0");
@@ -48,13 +49,13 @@ TEST_F(ProgressTest, EachAppHasItsOwnCounters) {
     EXPECT_NE(send(with(fetch("ana.silva", ana_), "app", "30"))["erro"], "0");
 }
 
-TEST_F(ProgressTest, AFetchWithoutCountersIsNotASuccess) {
+TEST_P(ProgressTest, AFetchWithoutCountersIsNotASuccess) {
     Reply reply = send(fetch("ana.silva", ana_));
     ASSERT_TRUE(reply.variables);
     EXPECT_EQ(*reply.variables, (FormFields{{"erro", "1"}}));
 }
 
-TEST_F(ProgressTest, TheFirstReportOfARunCountsARun) {
+TEST_P(ProgressTest, TheFirstReportOfARunCountsARun) {
     send(report("ana.silva", ana_, 1, flagsWith(), 1));
     send(report("ana.silva", ana_, 1, flagsWith(), 0));
     send(report("ana.silva", ana_, 1, flagsWith(), 1));
@@ -65,7 +66,7 @@ TEST_F(ProgressTest, TheFirstReportOfARunCountsARun) {
     EXPECT_EQ(counters->answers, 3);
 }
 
-TEST_F(ProgressTest, AReportThatCannotBeTakenIsRefusedWithoutEffect) {
+TEST_P(ProgressTest, AReportThatCannotBeTakenIsRefusedWithoutEffect) {
     const FormFields good = report("ana.silva", ana_, 1, flagsWith({1}), 1);
     struct Case {
         const char* what;
@@ -130,7 +131,7 @@ TEST_F(ProgressTest, AReportThatCannotBeTakenIsRefusedWithoutEffect) {
     EXPECT_EQ(send(good)["erro"], "0") << "the good report itself is taken";
 }
 
-TEST_F(ProgressTest, AFetchThatCannotBeAnsweredGivesNoCounters) {
+TEST_P(ProgressTest, AFetchThatCannotBeAnsweredGivesNoCounters) {
     send(report("ana.silva", ana_, 1, flagsWith({2})));
     const FormFields good = fetch("ana.silva", ana_);
     struct Case {
@@ -169,7 +170,7 @@ TEST_F(ProgressTest, AFetchThatCannotBeAnsweredGivesNoCounters) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(ProgressTest, AnExpiredTokenNoLongerReportsOrFetches) {
+TEST_P(ProgressTest, AnExpiredTokenNoLongerReportsOrFetches) {
     EXPECT_EQ(send(report("ana.silva", ana_, 1))["erro"], "0");
     advanceClock(tokenLifetimeSeconds);
     std::string before = snapshot();

@@ -25,10 +25,11 @@ protected:
         return fields;
     }
 };
+ON_BOTH_BACKENDS(RegistrationTest);
 
 const std::string longText(60000, 'b');
 
-TEST_F(RegistrationTest, CheckUserSaysWhetherANameIsTaken) {
+TEST_P(RegistrationTest, CheckUserSaysWhetherANameIsTaken) {
     struct Case {
         std::string name;
         std::string uOK;
@@ -56,7 +57,7 @@ TEST_F(RegistrationTest, CheckUserSaysWhetherANameIsTaken) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(RegistrationTest, UniqueEmailSaysWhetherAnAddressIsFree) {
+TEST_P(RegistrationTest, UniqueEmailSaysWhetherAnAddressIsFree) {
     struct Case {
         std::string email;
         std::string uOK;
@@ -82,7 +83,7 @@ TEST_F(RegistrationTest, UniqueEmailSaysWhetherAnAddressIsFree) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(RegistrationTest, CheckProfGivesTheTeachersSchool) {
+TEST_P(RegistrationTest, CheckProfGivesTheTeachersSchool) {
     Reply reply = ask("checkprof", {{"musername", "velkri"}});
     ASSERT_TRUE(reply.variables);
     EXPECT_EQ(*reply.variables, (FormFields{{"uOK", "1"}, {"esc", "Escola do Velkaria"}, {"codEscolaB", "VELKARIA"}}));
@@ -97,7 +98,7 @@ TEST_F(RegistrationTest, CheckProfGivesTheTeachersSchool) {
     }
 }
 
-TEST_F(RegistrationTest, DaTurmasListsTheTeachersClassesInTheOrderAdded) {
+TEST_P(RegistrationTest, DaTurmasListsTheTeachersClassesInTheOrderAdded) {
     storage_->addClass("velkri", "5A", "25");
     EXPECT_EQ(ask("daTurmas", {{"musername", "velkri"}})["tr"], "5A-26,5B-26,6A-26,6B-26,5A-25");
     EXPECT_EQ(ask("daTurmas", {{"musername", "prof2"}})["tr"], "7C-26");
@@ -108,7 +109,7 @@ TEST_F(RegistrationTest, DaTurmasListsTheTeachersClassesInTheOrderAdded) {
     EXPECT_EQ(ask("daTurmas")["tr"], "");
 }
 
-TEST_F(RegistrationTest, RegistoBDCreatesAPupilWhoCanLogInAtOnce) {
+TEST_P(RegistrationTest, RegistoBDCreatesAPupilWhoCanLogInAtOnce) {
     Reply reply = ask("registoBD", pupil());
     ASSERT_TRUE(reply.variables);
     EXPECT_EQ(*reply.variables, (FormFields{{"uOK", "1"}}));
@@ -124,7 +125,7 @@ TEST_F(RegistrationTest, RegistoBDCreatesAPupilWhoCanLogInAtOnce) {
     EXPECT_EQ(ask("registoBD", pupil())["uOK"], "0") << "not twice";
 }
 
-TEST_F(RegistrationTest, NamesThatReadAlikeAreOneName) {
+TEST_P(RegistrationTest, NamesThatReadAlikeAreOneName) {
     ASSERT_EQ(ask("registoBD", pupil("joão.case1", "joao@mail.pt"))["uOK"], "1");
     ASSERT_EQ(ask("registoBD", pupil("ΑΝΝΑ.ΣΟΦΙΑ", "anna@mail.pt"))["uOK"], "1");
     struct Case {
@@ -149,7 +150,7 @@ TEST_F(RegistrationTest, NamesThatReadAlikeAreOneName) {
               "Carla Dias");
 }
 
-TEST_F(RegistrationTest, TheAppsRequestChainRegistersInTwoSends) {
+TEST_P(RegistrationTest, TheAppsRequestChainRegistersInTwoSends) {
     // First send: checks only, then the school and the classes.
     EXPECT_EQ(ask("checkuser", {{"musername", "duarte.m"}})["uOK"], "0");
     EXPECT_EQ(ask("uniqueemail", {{"memail", "duarte@mail.pt"}})["uOK"], "1");
@@ -166,7 +167,7 @@ TEST_F(RegistrationTest, TheAppsRequestChainRegistersInTwoSends) {
               "EB 2,3 do Norte");
 }
 
-TEST_F(RegistrationTest, ARegistrationThatCannotBeTakenChangesNothing) {
+TEST_P(RegistrationTest, ARegistrationThatCannotBeTakenChangesNothing) {
     const FormFields good = pupil();
     FormFields actionAlone;  // what the app once sent for teachers other than "velkri"
     FormFields withoutC7 = good;
@@ -236,7 +237,7 @@ TEST_F(RegistrationTest, ARegistrationThatCannotBeTakenChangesNothing) {
     EXPECT_EQ(ask("registoBD", good)["uOK"], "1") << "the good registration itself is taken";
 }
 
-TEST_F(RegistrationTest, TakesWhatTheFormLetsThrough) {
+TEST_P(RegistrationTest, TakesWhatTheFormLetsThrough) {
     struct Case {
         const char* what;
         const char* name;
@@ -262,7 +263,7 @@ TEST_F(RegistrationTest, TakesWhatTheFormLetsThrough) {
     }
 }
 
-TEST_F(RegistrationTest, AnUnknownActionIsAPlainNo) {
+TEST_P(RegistrationTest, AnUnknownActionIsAPlainNo) {
     for (const std::string& action : {std::string("apagaTudo"), std::string(""), longText}) {
         EXPECT_EQ(ask(action, {{"musername", "velkri"}})["uOK"], "0");
     }

@@ -23,8 +23,9 @@ protected:
         return counters ? *counters : Counters{};
     }
 };
+ON_BOTH_BACKENDS(RequestIdTest);
 
-TEST_F(RequestIdTest, AReportSentAgainIsAcknowledgedAndCountedOnce) {
+TEST_P(RequestIdTest, AReportSentAgainIsAcknowledgedAndCountedOnce) {
     EXPECT_EQ(insert(anaReport(rid, 1, flagsWith({2}))), "0");
     EXPECT_EQ(insert(anaReport(rid, 1, flagsWith({2}))), "0") << "acknowledged as the first sending was";
     // The id alone decides: a resend never overwrites what came after it.
@@ -37,12 +38,12 @@ TEST_F(RequestIdTest, AReportSentAgainIsAcknowledgedAndCountedOnce) {
     EXPECT_EQ(counters.flags, flagsWith({2, 5}));
 }
 
-TEST_F(RequestIdTest, ReportsWithoutAnIdCountEveryTime) {
+TEST_P(RequestIdTest, ReportsWithoutAnIdCountEveryTime) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(insert(report("ana.silva", ana_, 1)), "0");
     EXPECT_EQ(countersOf("ana.silva").answers, 3);
 }
 
-TEST_F(RequestIdTest, AnIdThatIsNotThirtyTwoLowerCaseHexDigitsIsRefused) {
+TEST_P(RequestIdTest, AnIdThatIsNotThirtyTwoLowerCaseHexDigitsIsRefused) {
     const std::string bad[] = {
         "",
         std::string(31, 'a'),
@@ -59,7 +60,7 @@ TEST_F(RequestIdTest, AnIdThatIsNotThirtyTwoLowerCaseHexDigitsIsRefused) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(RequestIdTest, ARefusedReportLeavesItsIdFree) {
+TEST_P(RequestIdTest, ARefusedReportLeavesItsIdFree) {
     FormFields forged = anaReport(rid);
     forged["token"] = std::string(32, 'f');
     EXPECT_EQ(insert(forged), "2");
@@ -67,7 +68,7 @@ TEST_F(RequestIdTest, ARefusedReportLeavesItsIdFree) {
     EXPECT_EQ(countersOf("ana.silva").answers, 1);
 }
 
-TEST_F(RequestIdTest, AnotherPupilsIdCountsForThatPupil) {
+TEST_P(RequestIdTest, AnotherPupilsIdCountsForThatPupil) {
     EXPECT_EQ(insert(anaReport(rid)), "0");
     FormFields bruno = report("bruno.reis", bruno_, 0);
     bruno["rid"] = rid;
@@ -78,7 +79,7 @@ TEST_F(RequestIdTest, AnotherPupilsIdCountsForThatPupil) {
     EXPECT_EQ(countersOf("bruno.reis").right, 0);
 }
 
-TEST_F(RequestIdTest, TheSameReportFromEightClientsAtOnceCountsOnce) {
+TEST_P(RequestIdTest, TheSameReportFromEightClientsAtOnceCountsOnce) {
     constexpr int threads = 8;
     const FormFields fields = anaReport(rid);
     std::vector<std::string> answers(threads);
@@ -98,14 +99,14 @@ TEST_F(RequestIdTest, TheSameReportFromEightClientsAtOnceCountsOnce) {
     EXPECT_EQ(countersOf("ana.silva").answers, 1);
 }
 
-TEST_F(RequestIdTest, AReportSentAgainAfterARestartCountsOnce) {
+TEST_P(RequestIdTest, AReportSentAgainAfterARestartCountsOnce) {
     EXPECT_EQ(insert(anaReport(rid)), "0");
     restartService();
     EXPECT_EQ(insert(anaReport(rid)), "0");
     EXPECT_EQ(countersOf("ana.silva").answers, 1);
 }
 
-TEST_F(RequestIdTest, IdsArePurgedByTheTimeTheyWereStored) {
+TEST_P(RequestIdTest, IdsArePurgedByTheTimeTheyWereStored) {
     EXPECT_EQ(insert(anaReport(rid)), "0");
     advanceClock(100);
     const std::string later(32, 'b');
@@ -119,7 +120,7 @@ TEST_F(RequestIdTest, IdsArePurgedByTheTimeTheyWereStored) {
     EXPECT_EQ(countersOf("ana.silva").answers, 3);
 }
 
-TEST_F(RequestIdTest, TheBackgroundPurgeRunsAtStartAndKeepsTheRetention) {
+TEST_P(RequestIdTest, TheBackgroundPurgeRunsAtStartAndKeepsTheRetention) {
     const std::int64_t day = 24 * 3600;
     EXPECT_EQ(insert(anaReport(rid)), "0");
     advanceClock(10 * day);

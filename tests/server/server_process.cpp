@@ -8,12 +8,15 @@
 
 namespace server::testing {
 
-ServerProcess::ServerProcess(const std::filesystem::path& data, const std::vector<std::string>& arguments) {
+ServerProcess::ServerProcess(const std::filesystem::path& data, const std::vector<std::string>& arguments)
+    : ServerProcess(std::vector<std::string>{"--data", data.string()}, arguments) {}
+
+ServerProcess::ServerProcess(const std::vector<std::string>& database, const std::vector<std::string>& arguments) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> words = {VELKARIA_SERVER, "--listen", "127.0.0.1:0", "--data", data.string(),
-                                      "--threads", "4"};
+    std::vector<std::string> words = {VELKARIA_SERVER, "--listen", "127.0.0.1:0", "--threads", "4"};
+    words.insert(words.end(), database.begin(), database.end());
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -32,7 +35,7 @@ ServerProcess::ServerProcess(const std::filesystem::path& data, const std::vecto
     }
     close(out[1]);
     close(err[1]);
-    errors_ = err[0];
+    errorReader_ = std::thread([this, fd = err[0]] { collectErrors(fd); });
     out_ = fdopen(out[0], "r");
     char line[512];
     while (std::fgets(line, sizeof line, out_)) {
@@ -50,23 +53,33 @@ ServerProcess::ServerProcess(const std::filesystem::path& data, const std::vecto
 ServerProcess::~ServerProcess() {
     if (pid_ > 0) kill(SIGKILL);
     if (out_) std::fclose(out_);
-    if (errors_ >= 0) close(errors_);
 }
 
 void ServerProcess::kill(int signal) {
-    ::kill(pid_, signal);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    if (pid_ > 0) {
+        ::kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    // The process has ended, so its standard error is at its end.
+    if (errorReader_.joinable()) errorReader_.join();
 }
 
 std::string ServerProcess::stopAndReadErrors() {
     kill(SIGTERM);
-    std::string text;
+    std::lock_guard lock(errorsMutex_);
+    return errors_;
+}
+
+void ServerProcess::collectErrors(int fd) {
     char buffer[4096];
     ssize_t got;
-    while ((got = read(errors_, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
-    return text;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        std::lock_guard lock(errorsMutex_);
+        errors_.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
 }
 
 }  // namespace server::testing

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace server::testing {
@@ -17,6 +19,9 @@ public:
     /// Starts the server on `data` with `arguments` added to its command
     /// line and waits until it says where it listens.
     explicit ServerProcess(const std::filesystem::path& data, const std::vector<std::string>& arguments = {});
+    /// The same on the database that `database` names (--data DIR or
+    /// --database CONNINFO).
+    ServerProcess(const std::vector<std::string>& database, const std::vector<std::string>& arguments);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -32,10 +37,16 @@ public:
     std::string stopAndReadErrors();
 
 private:
+    /// Reads standard error as it comes, so that a server that logs much
+    /// never waits on a full pipe.
+    void collectErrors(int fd);
+
     pid_t pid_ = -1;
     FILE* out_ = nullptr;
-    int errors_ = -1;
     std::string url_;
+    std::mutex errorsMutex_;
+    std::string errors_;
+    std::thread errorReader_;
 };
 
 }  // namespace server::testing

@@ -1,73 +1,22 @@
 #include "service_fixture.h"
 
-#include <sqlite3.h>
-#include <stdlib.h>
-
 #include <thread>
 
 #include "server/demo_seed.h"
-#include "server/sqlite_schema.h"
 
 namespace server::testing {
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkaria-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string databaseSnapshot(const std::filesystem::path& folder) {
-    sqlite3* db = nullptr;
-    auto file = folder / SqliteStorage::fileName;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "<cannot open>";
-    }
-    std::string out;
-    auto dump = [&](const std::string& sql) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-        std::vector<std::string> rows;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::string row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                row += (text ? std::string(text, sqlite3_column_bytes(statement, i)) : "NULL") + "|";
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(statement);
-        return rows;
-    };
-    for (const std::string& table : dump("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name")) {
-        std::string name = table.substr(0, table.size() - 1);
-        out += "[" + name + "]\n";
-        for (const std::string& row : dump("SELECT * FROM \"" + name + "\" ORDER BY rowid")) out += row + "\n";
-    }
-    sqlite3_close(db);
-    return out;
-}
-
-void makeDatabaseWithNamesThatFoldAlike(const std::filesystem::path& folder) {
-    sqlite::Connection db(folder / SqliteStorage::fileName);
-    sqlite::migrate(db, 1);
+void makeDatabaseWithNamesThatFoldAlike(const TestDatabase& database) {
+    database.createAtVersion(1);
     PasswordHasher passwords(HashLimits::minimal());
-    db.exec("INSERT INTO schools (code, name) VALUES ('S1', 'Escola Um')");
+    database.execute("INSERT INTO schools (code, name) VALUES ('S1', 'Escola Um')");
     const char* pupils[][3] = {{"joão.case1", "João Primeiro", "senha-um"},
                                {"JOÃO.CASE1", "João Segundo", "senha-dois"},
                                {"ana.silva", "Ana Silva", "segredo1"}};
     for (const auto& [user, name, password] : pupils) {
-        db.query("INSERT INTO pupils (user_name, full_name, password_hash, school_id, created_at)"
-                 " VALUES (?1, ?2, ?3, 1, 0)")
-            .bind(1, user)
-            .bind(2, name)
-            .bind(3, passwords.hash(password))
-            .run();
+        database.execute("INSERT INTO pupils (user_name, full_name, password_hash, school_id, created_at)"
+                         " VALUES ($1, $2, $3, 1, 0)",
+                         {user, name, passwords.hash(password)});
     }
 }
 
@@ -82,7 +31,7 @@ std::string flagsWith(std::initializer_list<int> questions) {
 }
 
 void ServiceTest::SetUp() {
-    data_ = std::make_unique<TempFolder>();
+    database_ = std::make_unique<TestDatabase>(GetParam());
     startService();
 
     seedDemo(*storage_, yearCode);
@@ -97,12 +46,13 @@ void ServiceTest::SetUp() {
 
 void ServiceTest::startService() {
     ServiceSettings settings;
-    settings.dataFolder = data_->path();
+    settings.database = database_->choice();
     settings.databaseConnections = 6;
     settings.hashing = HashLimits::minimal();
     settings.hashWorkers = hashLimits().workers;
     settings.maxHashWait = hashLimits().maxWait;
     settings.login = loginLimits();
+    settings.secureCookies = servedOverTls();
     settings.now = [this] { return now_.load(); };
     parts_ = std::make_unique<ServiceParts>(settings);
     storage_ = &parts_->storage;
@@ -134,7 +84,7 @@ void LoggedInTest::SetUp() {
 void ServiceTest::TearDown() {
     hashGate_.open();
     stopService();
-    data_.reset();
+    database_.reset();
 }
 
 void ServiceTest::holdHashWorkers() {

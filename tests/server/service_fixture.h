@@ -1,7 +1,8 @@
 // The service running in-process on an ephemeral loopback port, on a fresh
-// data folder with the demo school, a second school and two pupils, under a
-// clock the test moves. Passwords are hashed with argon2id's smallest
-// limits so that logins cost microseconds.
+// database (SQLite or PostgreSQL: the tests run on both) with the demo
+// school, a second school and two pupils, under a clock the test moves.
+// Passwords are hashed with argon2id's smallest limits so that logins cost
+// microseconds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,36 +16,22 @@
 #include "http_client.h"
 #include "server/http_server.h"
 #include "server/service_parts.h"
+#include "test_database.h"
 
 namespace server::testing {
 
 using wire::FormFields;
 
-/// A folder under the system's temporary folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-/// Every row of every table of the database in `folder`, as text: equal
-/// snapshots mean that nothing was stored, changed or deleted.
-std::string databaseSnapshot(const std::filesystem::path& folder);
-
-/// A database in `folder` as a build before names were folded left it: two
-/// pupils, "joão.case1" (full name "João Primeiro", password "senha-um")
-/// and "JOÃO.CASE1" ("João Segundo", "senha-dois"), whose names now fold
-/// alike, and "ana.silva" ("Ana Silva", "segredo1").
-void makeDatabaseWithNamesThatFoldAlike(const std::filesystem::path& folder);
+/// A database as a build before names were folded left it: two pupils,
+/// "joão.case1" (full name "João Primeiro", password "senha-um") and
+/// "JOÃO.CASE1" ("João Segundo", "senha-dois"), whose names now fold alike,
+/// and "ana.silva" ("Ana Silva", "segredo1").
+void makeDatabaseWithNamesThatFoldAlike(const TestDatabase& database);
 
 /// Thirty flags, with 1 at the given question numbers (1 to 30).
 std::string flagsWith(std::initializer_list<int> questions = {});
 
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public ::testing::TestWithParam<Backend> {
 protected:
     static constexpr const char* yearCode = "26";
     static constexpr std::int64_t startTime = 1760000000;  // October 2025
@@ -57,6 +44,8 @@ protected:
     /// and longest wait.
     virtual HttpServerOptions httpOptions() const;
     virtual LoginLimits loginLimits() const { return {}; }
+    /// Served behind TLS, as with --public-url https://...
+    virtual bool servedOverTls() const { return false; }
     virtual HashPool::Limits hashLimits() const;
 
     /// POSTs to the script `name` ("newSamdVelkar.php") with the query
@@ -79,18 +68,18 @@ protected:
     /// pool's queue.
     void holdHashWorkers();
 
-    /// Stops the service and starts it again on the same data, on another port.
+    /// Stops the service and starts it again on the same database, on another port.
     void restartService();
 
-    std::string snapshot() const { return databaseSnapshot(data_->path()); }
+    std::string snapshot() const { return database_->snapshot(); }
     void advanceClock(std::int64_t seconds) { now_ += seconds; }
 
     void startService();
     void stopService();
 
-    std::unique_ptr<TempFolder> data_;
+    std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<ServiceParts> parts_;
-    SqliteStorage* storage_ = nullptr;
+    Storage* storage_ = nullptr;
     const PasswordHasher* passwords_ = nullptr;
     HashPool* hashes_ = nullptr;
     std::unique_ptr<HttpServer> http_;

@@ -1,10 +1,13 @@
-// The SQLite storage on its own: files, schema version, durability settings.
+// The storage on its own: SQLite's files, schema version and durability
+// settings, then what both databases keep and refuse alike.
 #include <sys/stat.h>
 
 #include <sqlite3.h>
 
 #include "server/sqlite_schema.h"
+#include "server/sqlite_storage.h"
 #include "service_fixture.h"
+#include "test_database.h"
 
 namespace server::testing {
 namespace {
@@ -39,28 +42,6 @@ TEST(SqliteStorageTest, UsesTheWriteAheadLogAndRecordsItsSchemaVersion) {
     EXPECT_EQ(synchronous.integer(0), 2) << "FULL";
 }
 
-TEST(SqliteStorageTest, KeepsItsDataWhenOpenedAgain) {
-    TempFolder folder;
-    {
-        SqliteStorage storage(folder.path(), 1);
-        ASSERT_EQ(storage.addSchool({"S1", "Escola Um"}), AddResult::Added);
-    }
-    SqliteStorage again(folder.path(), 1);
-    EXPECT_EQ(again.addSchool({"S1", "Escola Um"}), AddResult::AlreadyExists);
-}
-
-TEST(SqliteStorageTest, RefusesADatabaseOfANewerVersionAndLeavesItAlone) {
-    TempFolder folder;
-    { SqliteStorage storage(folder.path(), 1); }
-    {
-        sqlite::Connection connection(folder.path() / SqliteStorage::fileName);
-        connection.exec("UPDATE schema_version SET version = 99");
-    }
-    EXPECT_THROW(SqliteStorage(folder.path(), 1), StorageError);
-    sqlite::Connection connection(folder.path() / SqliteStorage::fileName);
-    EXPECT_EQ(sqlite::schemaVersion(connection), 99);
-}
-
 TEST(SqliteStorageTest, RefusesAFileThatIsNotADatabase) {
     TempFolder folder;
     {
@@ -71,9 +52,28 @@ TEST(SqliteStorageTest, RefusesAFileThatIsNotADatabase) {
     EXPECT_THROW(SqliteStorage(folder.path(), 1), StorageError);
 }
 
-TEST(SqliteStorageTest, AClassBelongsToOneTeacherOfItsSchool) {
-    TempFolder folder;
-    SqliteStorage storage(folder.path(), 1);
+class StorageTest : public ::testing::TestWithParam<Backend> {
+protected:
+    TestDatabase database_{GetParam()};
+};
+ON_BOTH_BACKENDS(StorageTest);
+
+TEST_P(StorageTest, KeepsItsDataWhenOpenedAgain) {
+    ASSERT_EQ(database_.open(1)->addSchool({"S1", "Escola Um"}), AddResult::Added);
+    EXPECT_EQ(database_.open(1)->addSchool({"S1", "Escola Um"}), AddResult::AlreadyExists);
+}
+
+TEST_P(StorageTest, RefusesADatabaseOfANewerVersionAndLeavesItAlone) {
+    database_.open(1);
+    database_.execute("UPDATE schema_version SET version = 99");
+    std::string before = database_.snapshot();
+    EXPECT_THROW(database_.open(1), StorageError);
+    EXPECT_EQ(database_.snapshot(), before);
+}
+
+TEST_P(StorageTest, AClassBelongsToOneTeacherOfItsSchool) {
+    auto opened = database_.open(1);
+    Storage& storage = *opened;
     storage.addSchool({"S1", "Escola Um"});
     EXPECT_EQ(storage.addTeacher("t1", "Ana Lopes", "S1"), AddResult::Added);
     EXPECT_EQ(storage.addTeacher("t2", "Rui Lopes", "S1"), AddResult::Added);
@@ -86,10 +86,10 @@ TEST(SqliteStorageTest, AClassBelongsToOneTeacherOfItsSchool) {
     EXPECT_EQ(storage.teacherClasses("t2"), (std::vector<std::string>{"5A-27"}));
 }
 
-TEST(SqliteStorageTest, AccountsWhoseNamesFoldAlikeFromAnOlderBuildAreBothKept) {
-    TempFolder folder;
-    makeDatabaseWithNamesThatFoldAlike(folder.path());
-    SqliteStorage storage(folder.path(), 1);
+TEST_P(StorageTest, AccountsWhoseNamesFoldAlikeFromAnOlderBuildAreBothKept) {
+    makeDatabaseWithNamesThatFoldAlike(database_);
+    auto opened = database_.open(1);
+    Storage& storage = *opened;
     struct Case {
         const char* name;
         std::optional<std::string> reaches;

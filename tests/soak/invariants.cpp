@@ -114,13 +114,26 @@ std::string Invariants::flagsAreZerosAndOnes(const common::ShellFields& fields) 
 }
 
 std::string Invariants::reportsOnlyWhileLoggedIn(const EventResult& event, const common::ShellFields& fields) {
+    // Reports may wait in the outbox and go after their pupil has logged
+    // out, again and again under one id: what is never allowed is a report
+    // of an answer given while logged out. So there are never more reports
+    // (told apart by their ids) than answers given while logged in, and
+    // each is a pupil's who was logged in.
+    if (!fields.globalCodUser.empty()) {
+        loggedInUsers_.insert(fields.globalCodUser);
+        for (const std::string& sound : event.sounds) answersLoggedIn_ += sound == "certo" || sound == "wrong";
+    }
     for (const auto& request : event.requests) {
         if (!EventGenerator::isReport(request)) continue;
         auto user = request.fields.find("user");
-        if (fields.globalCodUser.empty()) return "a report was sent while logged out";
-        if (user == request.fields.end() || user->second != fields.globalCodUser)
-            return "a report was sent for another user than the one logged in";
+        if (user == request.fields.end() || !loggedInUsers_.count(user->second))
+            return "a report was sent for a pupil who never logged in";
+        auto id = request.fields.find("rid");
+        reportIds_.insert(id == request.fields.end() ? "report " + std::to_string(reportIds_.size()) : id->second);
     }
+    if (reportIds_.size() > answersLoggedIn_)
+        return std::to_string(reportIds_.size()) + " reports were sent for " + std::to_string(answersLoggedIn_) +
+               " answers given while logged in";
     return "";
 }
 

@@ -5,6 +5,7 @@
 // are 0s and 1s, and nothing is reported while logged out.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ private:
     int baseTotal_ = 0;
     int answersHeard_ = 0;
     std::string user_;
+    std::set<std::string> reportIds_;  ///< of every report sent
+    std::set<std::string> loggedInUsers_;
+    std::size_t answersLoggedIn_ = 0;
 };
 
 }  // namespace soak
