@@ -16,18 +16,17 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return size * count;
 }
 
+/// Keeps each header of the reply by its name in lower case.
 std::size_t collectHeader(char* data, std::size_t size, std::size_t count, void* user) {
     std::string line(data, size * count);
-    const std::string name = "allow:";
-    if (line.size() > name.size()) {
-        std::string start = line.substr(0, name.size());
-        for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (start == name) {
-            std::string value = line.substr(name.size());
-            while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
-            while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-            *static_cast<std::string*>(user) = value;
-        }
+    auto colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string value = line.substr(colon + 1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
+        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+        static_cast<Reply*>(user)->headers[name] = value;
     }
     return size * count;
 }
@@ -69,7 +68,7 @@ Reply HttpClient::send(const std::string& method, const std::string& url, const 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &collectHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &reply.allow);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &reply);
     if (method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
@@ -86,6 +85,7 @@ Reply HttpClient::send(const std::string& method, const std::string& url, const 
     char* type = nullptr;
     curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
     if (type) reply.contentType = type;
+    if (auto allow = reply.headers.find("allow"); allow != reply.headers.end()) reply.allow = allow->second;
     if (reply.contentType.rfind("text/plain", 0) == 0) reply.variables = wire::decodeForm(reply.body);
     return reply;
 }

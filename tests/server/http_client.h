@@ -3,6 +3,7 @@
 // alive between requests.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct Reply {
     std::string body;
     std::string contentType;
     std::string allow;    ///< the Allow header
+    /// Every header by its name in lower case ("set-cookie"); the last of a
+    /// name that comes more than once.
+    std::map<std::string, std::string> headers;
     std::optional<wire::FormFields> variables;  ///< the body decoded as a form, when it is one
 
     /// The variable `name`, or "<missing>".
