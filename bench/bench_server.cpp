@@ -14,9 +14,10 @@
 //                [--database CONNINFO | --no-postgres]
 //
 // --wait and --max-group set SQLite's grouping (the service's defaults when
-// left out). Without --database the benchmark starts a PostgreSQL server of
-// its own in DIR of --disk (scripts/throwaway-postgres.sh, syncing to disk)
-// and removes it at the end; with it, it adds its pupils to that database.
+// left out). Without --database the benchmark starts PostgreSQL servers of
+// its own (scripts/throwaway-postgres.sh, syncing as in production), one in
+// the folder of --disk and one in that of --tmpfs, and removes them at the
+// end; with it, it adds its pupils to that database alone.
 
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -134,7 +135,7 @@ public:
             auto account = first.storage().findPupil(first.user(i));
             if (auto counters = first.storage().counters(account->id, 28, 28)) stored += counters->answers;
         }
-        std::printf("%-26s acknowledged %ld, stored %ld, lost %ld", name_.c_str(), acknowledged.load(), stored,
+        std::printf("%-30s acknowledged %ld, stored %ld, lost %ld", name_.c_str(), acknowledged.load(), stored,
                     acknowledged.load() - stored);
         if (auto* sqlite = dynamic_cast<server::SqliteStorage*>(&first.storage())) {
             auto [groups, writes] = sqlite->writeGroups();
@@ -232,8 +233,10 @@ int main(int argc, char** argv) {
     const server::sqlite::WriteGrouping grouped = settings.grouping;
     const server::sqlite::WriteGrouping alone{1, std::chrono::microseconds(0)};
     std::unique_ptr<ThrowawayPostgres> ownPostgres;
+    std::unique_ptr<ThrowawayPostgres> ownPostgresOnTmpfs;
     if (settings.withPostgres && settings.postgres.empty()) {
         ownPostgres = std::make_unique<ThrowawayPostgres>(settings.disk);
+        ownPostgresOnTmpfs = std::make_unique<ThrowawayPostgres>(settings.tmpfs);
         settings.postgres = ownPostgres->conninfo();
     }
 
@@ -249,20 +252,25 @@ int main(int argc, char** argv) {
         setups.push_back(
             std::make_unique<Setup>("postgresql, 3 instances", settings.postgres, 3, "bench3." + run, settings.threads));
     }
+    if (ownPostgresOnTmpfs) {
+        const std::string& tmpfs = ownPostgresOnTmpfs->conninfo();
+        setups.push_back(std::make_unique<Setup>("postgresql tmpfs, 1 instance", tmpfs, 1, "bench1.", settings.threads));
+        setups.push_back(std::make_unique<Setup>("postgresql tmpfs, 3 instances", tmpfs, 3, "bench3.", settings.threads));
+    }
 
     std::printf("%u service threads an instance, SQLite's groups of up to %zu waiting up to %lld us, %.1f s a run; "
                 "disk %s, tmpfs %s; PostgreSQL %s; %u cores\n",
                 settings.threads, grouped.maxGroup, static_cast<long long>(grouped.wait.count()), settings.seconds,
                 settings.disk.c_str(), settings.tmpfs.c_str(),
-                !settings.withPostgres ? "left out" : ownPostgres ? "of its own on the disk" : "as given",
+                !settings.withPostgres ? "left out" : ownPostgres ? "of its own on the disk and on tmpfs" : "as given",
                 std::thread::hardware_concurrency());
-    std::printf("%-28s %8s %12s %9s %9s %8s\n", "storage", "clients", "reports/s", "p50 ms", "p99 ms", "refused");
+    std::printf("%-30s %8s %12s %9s %9s %8s\n", "storage", "clients", "reports/s", "p50 ms", "p99 ms", "refused");
     std::map<std::pair<std::string, int>, Figures> figures;
     for (int clients : clientCounts) {
         for (auto& setup : setups) {
             Figures f = measure(*setup, clients, settings.seconds);
             figures[{setup->name(), clients}] = f;
-            std::printf("%-28s %8d %12.0f %9.2f %9.2f %8ld\n", setup->name().c_str(), clients, f.perSecond, f.p50,
+            std::printf("%-30s %8d %12.0f %9.2f %9.2f %8ld\n", setup->name().c_str(), clients, f.perSecond, f.p50,
                         f.p99, f.refused);
             std::fflush(stdout);
         }
@@ -272,6 +280,7 @@ int main(int argc, char** argv) {
     };
     std::printf("\n%8s %24s %30s", "clients", "sqlite grouped disk/tmpfs", "sqlite disk grouped/one each");
     if (settings.withPostgres) std::printf(" %24s %24s", "postgresql 3/1 instances", "postgresql 1/sqlite disk");
+    if (ownPostgresOnTmpfs) std::printf(" %30s", "on tmpfs: postgresql 1/sqlite");
     std::printf("\n");
     for (int clients : clientCounts) {
         std::printf("%8d %24.2f %30.2f", clients, ratio("sqlite disk, grouped", "sqlite tmpfs, grouped", clients),
@@ -279,6 +288,9 @@ int main(int argc, char** argv) {
         if (settings.withPostgres) {
             std::printf(" %24.2f %24.2f", ratio("postgresql, 3 instances", "postgresql, 1 instance", clients),
                         ratio("postgresql, 1 instance", "sqlite disk, grouped", clients));
+        }
+        if (ownPostgresOnTmpfs) {
+            std::printf(" %30.2f", ratio("postgresql tmpfs, 1 instance", "sqlite tmpfs, grouped", clients));
         }
         std::printf("\n");
     }
