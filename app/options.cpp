@@ -20,10 +20,13 @@ std::optional<platform::Date> parseDate(const std::string& text) {
 
 std::string usage() {
     return R"(Usage: multiplos [options]
+       multiplos print --out FILE.pdf [print options]
 
 Múltiplos e Divisores: maths activities on multiples and divisors.
 
-With no options the app opens its window.
+With no options the app opens its window. "multiplos print" writes paper
+sheets of the level-1 exercises with their answer key into a PDF
+("multiplos print --help" lists its options).
 
 Options:
   --automation          run headless on a virtual clock, driven by JSON

@@ -15,7 +15,7 @@ packages=(
   xdotool pulseaudio
   hunspell hunspell-pt-pt
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
-  poppler-utils
+  poppler-utils time
   chromium chromium-driver python3-selenium tidy
 )
 
