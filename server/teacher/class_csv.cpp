@@ -4,6 +4,7 @@
 // spreadsheet reads as a date. The file starts with a byte order mark, by
 // which spreadsheets know that it is UTF-8 and show the accents.
 #include <algorithm>
+#include <cstdio>
 
 #include "server/teacher/csv.h"
 #include "server/teacher/formatting.h"
@@ -17,17 +18,30 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-/// The file's name: "turma-5A-2025-26.csv", with anything but letters and
-/// digits of ASCII written as "_" (the header that carries it is ASCII).
-std::string fileName(const ClassInfo& info) {
-    std::string name = "turma-";
-    for (char c : info.code) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        name += plain ? c : '_';
-    }
+bool isPlain(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+/// The file's name, "turma-5A-2025-26.csv", as the Content-Disposition
+/// value: in ASCII with "_" for anything but letters and digits, and in
+/// UTF-8 (RFC 6266) for the browsers that read it, so that "5.º B" keeps
+/// its name.
+std::string disposition(const ClassInfo& info) {
     std::string year = format::schoolYear(info.yearCode);
     std::replace(year.begin(), year.end(), '/', '-');
-    return name + "-" + year + ".csv";
+    std::string ascii = "turma-";
+    std::string utf8 = "turma-";
+    for (char c : info.code) {
+        bool continuing = (static_cast<unsigned char>(c) & 0xC0) == 0x80;  // of a character beyond ASCII
+        if (!continuing) ascii += isPlain(c) ? c : '_';
+        if (isPlain(c) || c == '-' || c == '.') {
+            utf8 += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            utf8 += escaped;
+        }
+    }
+    std::string rest = "-" + year + ".csv";
+    return "attachment; filename=\"" + ascii + rest + "\"; filename*=UTF-8''" + utf8 + rest;
 }
 
 }  // namespace
@@ -57,7 +71,7 @@ HttpResponse classCsv(const TeacherCall& call, std::int64_t classId) {
     HttpResponse response;
     response.contentType = "text/csv; charset=utf-8; header=present";
     response.body = classCsvText(*report);
-    response.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + fileName(report->info) + "\"");
+    response.headers.emplace_back("Content-Disposition", disposition(report->info));
     addPrivacyHeaders(response);
     return response;
 }

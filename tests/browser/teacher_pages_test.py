@@ -29,6 +29,7 @@ import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as DriverService
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.wait import WebDriverWait
@@ -121,7 +122,13 @@ class TeacherPagesTest(unittest.TestCase):
         cls.fixture = cls.platform.fixture
         cls.downloads = tempfile.mkdtemp(prefix="velkaria-downloads-")
         try:
-            cls.driver = start_browser(cls.downloads)
+            try:
+                cls.driver = start_browser(cls.downloads)
+            except WebDriverException as error:
+                # chromedriver takes a port that was free a moment before; on
+                # a busy machine another process may have taken it since.
+                print("starting Chromium again after:", error, file=sys.stderr)
+                cls.driver = start_browser(cls.downloads)
         except Exception:
             cls.platform.stop()
             raise

@@ -269,7 +269,14 @@ TEST_P(TeacherPagesTest, ThePagesHeadersKeepThemPrivate) {
     }
     HttpResponse csv = send("GET", "/professor/turmas/1/alunos.csv", session);
     EXPECT_EQ(csv.contentType, "text/csv; charset=utf-8; header=present");
-    EXPECT_EQ(header(csv, "Content-Disposition"), "attachment; filename=\"turma-5A-2025-26.csv\"");
+    EXPECT_EQ(header(csv, "Content-Disposition"),
+              "attachment; filename=\"turma-5A-2025-26.csv\"; filename*=UTF-8''turma-5A-2025-26.csv");
+    storage_->addClass("velkri", "5.º B", "26");
+    std::int64_t classId = storage_->classOverviews(storage_->findTeacherAccount("velkri")->id, 0).back().id;
+    EXPECT_EQ(header(send("GET", "/professor/turmas/" + std::to_string(classId) + "/alunos.csv", session),
+                     "Content-Disposition"),
+              "attachment; filename=\"turma-5___B-2025-26.csv\"; filename*=UTF-8''turma-5.%C2%BA%20B-2025-26.csv")
+        << "a class code beyond ASCII";
 }
 
 class TeacherPagesOverTlsTest : public TeacherPagesTest {
