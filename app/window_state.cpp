@@ -24,7 +24,7 @@ int side(const nlohmann::json& j, const char* key, int fallback) {
 }  // namespace
 
 std::string configFolder(const char* xdgConfigHome, const char* home) {
-    // The base directory specification wants an absolute path; a relative one is ignored.
+    // Only an absolute folder is a place to keep settings; a relative one is ignored.
     if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/multiplos";
     if (home && home[0] == '/') return std::string(home) + "/.config/multiplos";
     return "";

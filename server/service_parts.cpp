@@ -19,8 +19,8 @@ ServiceParts::ServiceParts(const ServiceSettings& settings)
       storage(*database.storage),
       passwords(settings.hashing),
       limiter(*database.limiter),
-      pages({storage, passwords, hashes, limiter, settings.now, settings.secureCookies, {}, settings.log}),
+      pages({shared(settings), settings.secureCookies, {}, settings.log}),
       hashes({settings.hashWorkers, settings.maxHashWait, oneHash(passwords)}),
-      service({storage, passwords, hashes, limiter, settings.now}, settings.log, settings.hosts, &pages) {}
+      service(shared(settings), settings.log, settings.hosts, &pages) {}
 
 }  // namespace server

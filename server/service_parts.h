@@ -44,6 +44,11 @@ struct ServiceParts {
     TeacherPages pages;
     HashPool hashes;
     Service service;
+
+private:
+    /// What the scripts and the pages share (the pool is referred to, not
+    /// used, before it is made).
+    ServiceContext shared(const ServiceSettings& settings) { return {storage, passwords, hashes, limiter, settings.now}; }
 };
 
 }  // namespace server

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 
+#include "server/endpoints.h"
 #include "server/hash_pool.h"
 #include "server/http_types.h"
 #include "server/login_limiter.h"
@@ -23,12 +24,7 @@ namespace server {
 /// password hash on the service's hash pool, and failed logins count in the
 /// limiter of the pupils' logins (a teacher code under a name of its own,
 /// the client's address as the same address).
-struct PagesContext {
-    Storage& storage;
-    const PasswordHasher& passwords;
-    HashPool& hashes;
-    LoginLimiter& limiter;
-    std::function<std::int64_t()> now;  ///< seconds since the epoch
+struct PagesContext : ServiceContext {
     /// Served behind TLS (--public-url https://...): the cookie is Secure.
     bool secure = false;
     SessionTimes sessionTimes = {};
