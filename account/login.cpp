@@ -301,6 +301,11 @@ void Login::saveDados(int first, int right, int count, const std::string& flags)
         {wire::action, wire::progress::report},
         {wire::progress::token, session_.token},
     };
+    if (flagsDuringFetch_ && fetchUser_ == user) {
+        auto reported = common::readFlags(flags, flagsDuringFetch_->size());
+        for (std::size_t i = 0; i < reported.size(); ++i)
+            if (reported[i] != 0) (*flagsDuringFetch_)[i] = reported[i];
+    }
     // Kept before it is sent, and sent in its turn; its user and token stay
     // with it whoever logs in next.
     outbox_.keep(std::move(fields));
@@ -309,6 +314,11 @@ void Login::saveDados(int first, int right, int count, const std::string& flags)
 void Login::devolveDados() {
     const std::string user = session_.globalCodUser;
     if (user.empty()) return;
+    // A report made while the fetch is under way may be acknowledged before
+    // the reply comes, which the platform computed without it: its flags are
+    // kept aside so that the reply cannot take them back.
+    fetchUser_ = user;
+    flagsDuringFetch_ = std::vector<int>(shell_.globalProblems().size(), 0);
     FormFields fields = {
         {wire::progress::user, user},
         {wire::progress::group, appNumber},
@@ -325,9 +335,13 @@ void Login::fetchReply(const std::string& user, const FormFields& reply) {
     if (session_.globalCodUser != user) return;
     std::vector<int> flags = shell_.globalProblems();
     if (readsAs(variable(reply, wire::progress::error), 0)) {
+        auto fetched = common::readFlags(textOf(reply, wire::progress::flagsText), flags.size());
+        if (flagsDuringFetch_)
+            for (std::size_t i = 0; i < fetched.size() && i < flagsDuringFetch_->size(); ++i)
+                if ((*flagsDuringFetch_)[i] != 0) fetched[i] = (*flagsDuringFetch_)[i];
+        flagsDuringFetch_.reset();
         addPendingReports(user, wholeNumber(variable(reply, wire::progress::rightCount)),
-                          wholeNumber(variable(reply, wire::progress::answerCount)),
-                          common::readFlags(textOf(reply, wire::progress::flagsText), flags.size()));
+                          wholeNumber(variable(reply, wire::progress::answerCount)), fetched);
     } else {
         addPendingReports(user, 0, 0, flags);  // the flags stay as they are
     }

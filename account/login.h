@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ private:
     LoginStore store_;
     platform::MemoryDocuments memoryDocuments_;
     OutboxSender outbox_;
+    /// The flags of the reports made since the last fetch was sent, for whom.
+    std::optional<std::vector<int>> flagsDuringFetch_;
+    std::string fetchUser_;
     stage::Clip* root_ = nullptr;
     std::shared_ptr<Registration> registration_;
 };

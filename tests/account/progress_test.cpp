@@ -195,3 +195,25 @@ TEST_F(Progress, NoCacheIsAFreshMultipleOf900ForEveryRequest) {
     }
     EXPECT_GT(values.size(), 30u) << "drawn afresh";
 }
+
+TEST_F(Progress, AReportAcknowledgedWhileTheFetchIsUnderWayKeepsItsFlags) {
+    platform::MemoryStore store;
+    AccountApp app(store);
+    app.toMenu();
+    app.reply(app.submitLogin("ana.silva", "segredo1", false), accounttest::loginReplyBody());
+    auto fetch = app.request();
+    ASSERT_EQ(fetch.fields.at("action"), "devolveD");
+    // Question 10 is answered and its report reaches the platform before the
+    // fetch's reply, which the platform computed without it.
+    app.shell().globalProblems()[9] = 1;
+    app.shell().reportAnswer(true);
+    auto report = app.request();
+    ASSERT_EQ(report.fields.at("action"), "insere");
+    app.reply(report, "erro=0");
+    app.reply(fetch, "erro=0&dbc=3&dbt=4&dbp=" + flagsWith({1}));
+    EXPECT_EQ(app.fields().globalProblems.at(9), 1) << "the answered question stays answered";
+    EXPECT_EQ(app.fields().globalProblems.at(0), 1) << "the platform's flags are taken";
+    // The next report carries both.
+    app.shell().reportAnswer(false);
+    EXPECT_EQ(app.request().fields.at("probl"), flagsWith({1, 10}));
+}
