@@ -28,7 +28,12 @@ Login::Login(common::Services& services, common::ShellApi& shell)
       shell_(shell),
       client_(services),
       store_(services.store),
-      outbox_(client_, services.documents ? *services.documents : memoryDocuments_, services.calendar, session_) {}
+      outbox_(client_, services.documents, services.calendar, session_) {
+    storeWrites_.onChange([this](bool failing) {
+        // A login kept at last is no longer "not kept".
+        if (!failing && root_ && panelText("txtError").text() == loginNotKept) panelText("txtError").setText("");
+    });
+}
 
 void Login::wire(stage::Clip& root) {
     root_ = &root;
@@ -74,11 +79,13 @@ void Login::wire(stage::Clip& root) {
 
     // What earlier runs could not deliver goes out now; the waits between
     // tries run on the stage's clock, as long as the shell does.
+    Schedule schedule = [&root](double seconds, std::function<void()> done) {
+        return stage::PendingStep(root.stage()->wait(seconds, std::move(done), root.visit()));
+    };
+    storeWrites_.setSchedule(schedule);
     outbox_.start(
-        [&root](double seconds, std::function<void()> done) {
-            return stage::PendingStep(root.stage()->wait(seconds, std::move(done), root.visit()));
-        },
-        [this](bool waiting) { shell_.showOfflineSign(waiting); });
+        schedule, [&root] { return root.stage()->seconds(); },
+        [this](common::OfflineSign sign) { shell_.showOfflineSign(sign); });
     // A failed attempt's message has no place beside a pupil who has since
     // registered or logged in.
     registration_->whenRegistered([this] { panelText("txtError").setText(""); });
@@ -201,12 +208,20 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
         panelText("txtError").setText(wrongLogin);
     }
     if (success && panel().get<stage::Node>("keepmelogX").visible()) {
-        if (!store_.remember(user, details.token)) sayLoginNotKept();
+        if (!remember(user, details.token)) sayLoginNotKept();
     } else {
-        store_.forget();
+        forget();
     }
     if (success) outbox_.loggedIn(user, details.token);
     devolveDados();
+}
+
+bool Login::remember(const std::string& user, const std::string& token) {
+    return storeWrites_.attempt([this, user, token] { return store_.remember(user, token); });
+}
+
+void Login::forget() {
+    storeWrites_.attempt([this] { return store_.forget(); });
 }
 
 void Login::sayLoginNotKept() {
@@ -236,7 +251,7 @@ void Login::logout_F() {
     // The flags go too, so that one pupil's flags never reach another's reports.
     shell_.clearFlags();
     clearCounters();
-    store_.forget();
+    forget();
     shell_.liveIndic(2);
 }
 
@@ -246,7 +261,7 @@ void Login::clearCounters() { shell_.setCounters(0, 0); }
 
 void Login::imLogged() {
     if (!store_.known()) {
-        store_.forget();
+        forget();
         clearCounters();
     } else if (store_.remembered() && !store_.user().empty()) {
         std::string user = store_.user(), token = store_.token();

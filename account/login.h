@@ -13,10 +13,10 @@
 #include "account/platform_client.h"
 #include "account/registration.h"
 #include "account/session.h"
+#include "account/write_retry.h"
 #include "common/peers.h"
 #include "common/services.h"
 #include "common/shell_api.h"
-#include "platform/recording.h"
 #include "stage/clip.h"
 #include "stage/text_field.h"
 
@@ -64,6 +64,10 @@ private:
     /// The menu's bar for a logged-in pupil: the badge with the first name, the logout button.
     void showLoggedIn(const std::string& fullName);
     void showActivityButtons();
+    /// The remembered login written to the local store, or forgotten there;
+    /// a write the device refuses is tried again until it succeeds.
+    bool remember(const std::string& user, const std::string& token);
+    void forget();
     /// A login to remember could not be written to the device: the panel
     /// stays over the menu and says so.
     void sayLoginNotKept();
@@ -84,7 +88,7 @@ private:
     Session session_;
     PlatformClient client_;
     LoginStore store_;
-    platform::MemoryDocuments memoryDocuments_;
+    WriteRetry storeWrites_;
     OutboxSender outbox_;
     /// The flags of the reports made since the last fetch was sent, for whom.
     std::optional<std::vector<int>> flagsDuringFetch_;

@@ -10,7 +10,7 @@ namespace account {
 Outbox::Verdict Outbox::verdictOf(const platform::FormFields* reply) {
     if (!reply) return Verdict::Retry;
     const std::string* erro = variable(*reply, wire::progress::error);
-    if (readsAs(erro, 0)) return Verdict::Acknowledged;
+    if (!erro || readsAs(erro, 0)) return Verdict::Acknowledged;
     if (readsAs(erro, 2)) return Verdict::NoSession;
     if (readsAs(erro, 3) || readsAs(erro, 4)) return Verdict::Refused;
     // Anything else does not say the report was counted; its request id
@@ -101,20 +101,29 @@ bool Outbox::settle(const std::string& rid, Verdict verdict, const std::string& 
         case Verdict::Retry:
             queue->state = State::Waiting;
             ++queue->failures;
+            queue->wokenThisStep = false;
             break;
     }
     dropEmptyQueues();
     return changed;
 }
 
-void Outbox::wake(const std::string& key) {
+void Outbox::wake(const std::string& key, Wake why) {
     auto found = queues_.find(key);
-    if (found != queues_.end() && found->second.state == State::Waiting) found->second.state = State::Idle;
+    if (found == queues_.end() || found->second.state != State::Waiting) return;
+    Queue& queue = found->second;
+    if (why == Wake::OtherAnswered) {
+        if (queue.wokenThisStep) return;
+        queue.wokenThisStep = true;
+    }
+    queue.state = State::Idle;
 }
 
-void Outbox::wakeAll() {
-    for (auto& [key, queue] : queues_)
-        if (queue.state == State::Waiting) queue.state = State::Idle;
+std::vector<std::string> Outbox::wakeable() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, queue] : queues_)
+        if (queue.state == State::Waiting && !queue.wokenThisStep) keys.push_back(key);
+    return keys;
 }
 
 bool Outbox::resume(const std::string& user, const std::string& token) {

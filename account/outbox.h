@@ -4,9 +4,11 @@
 //
 // - A queue sends one report at a time, its oldest, and the next only once
 //   the one before is acknowledged; queues do not wait for each other.
-// - A failed sending (no connection, no answer in time, an HTTP error, an
-//   answer that is not an acknowledgement) leaves the report first in its
-//   queue, which waits a backoff before it tries again, or less when woken.
+// - A failed sending (no connection, no answer in time, an HTTP error, a
+//   page instead of a form, an erro that is none of those below) leaves the
+//   report first in its queue, which waits a backoff before it tries again,
+//   or less when another request shows the platform within reach: that
+//   wakes a waiting queue at most once per backoff step.
 // - "No valid session" parks the queue until its pupil logs in again.
 // - A refusal, or a report older than the platform keeps request ids, or
 //   the oldest report of a full outbox, becomes a dead letter; the dead
@@ -40,12 +42,21 @@ public:
 
     /// What the platform's answer to a report means for it.
     enum class Verdict {
-        Acknowledged,  ///< erro 0: it is counted (now or before); it leaves the outbox
+        Acknowledged,  ///< erro 0, or a form without erro: it is counted; it leaves the outbox
         NoSession,     ///< erro 2: its token is no good; the queue waits for a login
         Refused,       ///< erro 3 or 4: the platform will never take it
-        Retry,         ///< no answer, or not one of those: send it again later
+        Retry,         ///< no reply, or another erro: send it again later
     };
-    /// The verdict of a reply's variables; null stands for no reply at all.
+    /// The verdict of a reply's variables; null stands for no reply at all
+    /// (a transport error, a status other than 2xx, a body that is not a
+    /// form, such as a captive portal's page).
+    ///
+    /// A form without `erro` (`ok=1`, an empty body) is an acknowledgement:
+    /// a platform that speaks only the original protocol does not read its
+    /// report's reply either and may answer anything. The price is that an
+    /// empty 2xx from something that is not the platform counts as taken;
+    /// retrying it instead would resend every report for ever to such a
+    /// platform, counting it each time.
     static Verdict verdictOf(const platform::FormFields* reply);
 
     explicit Outbox(Limits limits) : limits_(limits) {}
@@ -74,10 +85,18 @@ public:
     /// kept reports changed (and should be written through). A Retry makes
     /// the queue wait: failures() tells how many times in a row it failed.
     bool settle(const std::string& rid, Verdict verdict, const std::string& refusal, std::int64_t now);
+    /// Why a waiting queue goes on before its next takeReady().
+    enum class Wake {
+        BackoffOver,    ///< its backoff has run out
+        OtherAnswered,  ///< the platform answered another request
+    };
     /// Ends a queue's wait: it sends again at the next takeReady().
-    void wake(const std::string& queue);
-    /// Ends every queue's wait (the platform answered something).
-    void wakeAll();
+    void wake(const std::string& queue, Wake why = Wake::BackoffOver);
+    /// The queues that another answer of the platform may wake now: those
+    /// waiting out a backoff that no other answer has cut short yet. So a
+    /// queue is woken early at most once per backoff step, however often
+    /// the platform answers.
+    std::vector<std::string> wakeable() const;
     /// The pupil has logged in again with `token`: their parked queues take
     /// the new token and go on. True when a report changed.
     bool resume(const std::string& user, const std::string& token);
@@ -109,6 +128,7 @@ private:
         std::deque<std::uint64_t> order;  ///< when each report was kept, across queues
         State state = State::Idle;
         int failures = 0;
+        bool wokenThisStep = false;  ///< woken by another request since its last failure
     };
 
     /// The queue whose first report is `rid`.

@@ -1,5 +1,7 @@
 #include "account/outbox_sender.h"
 
+#include <algorithm>
+
 #include "account/backoff.h"
 #include "account/outbox_file.h"
 #include "account/reply_values.h"
@@ -11,15 +13,18 @@ OutboxSender::OutboxSender(PlatformClient& client, platform::Documents& document
                            const Session& session, Outbox::Limits limits)
     : client_(client), documents_(documents), clock_(clock), session_(session), outbox_(limits) {
     client_.onAnswered([this] { platformAnswered(); });
+    writes_.onChange([this](bool) { updateSign(); });
 }
 
 OutboxSender::~OutboxSender() {
-    if (pendingSave_.pending()) save();
+    if (pendingSave_.pending() || writes_.failing()) writeDocument();
 }
 
-void OutboxSender::start(Schedule schedule, ShowSign showSign) {
+void OutboxSender::start(Schedule schedule, Clock clock, ShowSign showSign) {
     schedule_ = std::move(schedule);
+    stageNow_ = std::move(clock);
     showSign_ = std::move(showSign);
+    writes_.setSchedule(schedule_);
     load();
     started_ = true;
     pump();
@@ -68,9 +73,12 @@ void OutboxSender::send(const KeptReport& report) {
     fields[wire::progress::requestId] = report.rid;
     std::string rid = report.rid, queue = report.queue();
     auto failed = [this, rid, queue] { settle(rid, queue, nullptr); };
+    if (stageNow_) lastSent_[queue] = stageNow_();
+    // Its reply tells of the platform through its verdict alone.
     client_.post(
         wire::progress::script, fields,
-        [this, rid, queue](const platform::FormFields& reply) { settle(rid, queue, &reply); }, failed, failed);
+        [this, rid, queue](const platform::FormFields& reply) { settle(rid, queue, &reply); }, failed, failed,
+        PlatformClient::Reach::Silent);
 }
 
 void OutboxSender::settle(const std::string& rid, const std::string& queue, const platform::FormFields* reply) {
@@ -89,26 +97,54 @@ void OutboxSender::settle(const std::string& rid, const std::string& queue, cons
     // report goes again at the next start and the platform knows its id.
     if (changed && verdict == Outbox::Verdict::Acknowledged && !loggedInSince) saveSoon();
     else if (changed) save();
-    if (verdict == Outbox::Verdict::Retry && schedule_) {
+    if (verdict == Outbox::Verdict::Retry) {
         double seconds = backoffSeconds(outbox_.failures(queue), std::uniform_real_distribution<double>(0, 1)(jitter_));
-        waits_[queue] = schedule_(seconds, [this, queue] {
-            outbox_.wake(queue);
-            pump();
-        });
+        wakeAfter(queue, seconds, Outbox::Wake::BackoffOver);
     }
+    if (verdict == Outbox::Verdict::Acknowledged) platformAnswered();
     pump();
 }
 
 void OutboxSender::platformAnswered() {
-    if (!outbox_.anyWaiting()) return;
-    outbox_.wakeAll();
-    waits_.clear();  // each cancels its wait
+    double now = stageNow_ ? stageNow_() : 0;
+    for (const std::string& queue : outbox_.wakeable()) {
+        auto sent = lastSent_.find(queue);
+        double early = sent == lastSent_.end() ? 0 : std::max(0.0, sent->second + leastResendSeconds - now);
+        auto ends = waitEnds_.find(queue);
+        if (ends != waitEnds_.end() && ends->second <= now + early) continue;  // its backoff ends first
+        wakeAfter(queue, early, Outbox::Wake::OtherAnswered);
+    }
     pump();
+}
+
+void OutboxSender::wakeAfter(const std::string& queue, double seconds, Outbox::Wake why) {
+    if (seconds <= 0 || !schedule_) {
+        waits_.erase(queue);  // cancels the backoff's wait
+        waitEnds_.erase(queue);
+        outbox_.wake(queue, why);
+        return;
+    }
+    waitEnds_[queue] = (stageNow_ ? stageNow_() : 0) + seconds;
+    waits_[queue] = schedule_(seconds, [this, queue, why] {
+        waitEnds_.erase(queue);
+        outbox_.wake(queue, why);
+        pump();
+    });
 }
 
 void OutboxSender::save() {
     pendingSave_.cancel();
-    if (writable_) documents_.write(documentName, encodeOutbox(outbox_));
+    writes_.attempt([this] { return writeDocument(); });
+}
+
+bool OutboxSender::writeDocument() {
+    if (!writable_) {
+        // The broken document that was in the way may go aside now.
+        setAsideAs_ = documents_.setAside(documentName);
+        writable_ = !setAsideAs_.empty();
+        if (!writable_) return false;
+    }
+    return documents_.write(documentName, encodeOutbox(outbox_));
 }
 
 void OutboxSender::saveSoon() {
@@ -118,10 +154,13 @@ void OutboxSender::saveSoon() {
 }
 
 void OutboxSender::updateSign() {
-    bool waiting = outbox_.anyFailing();
-    if (waiting == signShown_ || !showSign_) return;
-    signShown_ = waiting;
-    showSign_(waiting);
+    using common::OfflineSign;
+    OfflineSign sign = writes_.failing() && outbox_.pending() > 0 ? OfflineSign::NotSaved
+                       : outbox_.anyFailing()                     ? OfflineSign::Waiting
+                                                                  : OfflineSign::Hidden;
+    if (sign == sign_ || !showSign_) return;
+    sign_ = sign;
+    showSign_(sign);
 }
 
 }  // namespace account

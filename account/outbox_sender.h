@@ -5,8 +5,15 @@
 // automation mode, the window's real time otherwise); a reply to any other
 // request, a login and the next start of the app cut the wait short.
 //
+// A queue whose report was not acknowledged sends it again when its backoff
+// runs out, or earlier once per backoff step when the platform answers
+// another request, and never sooner than a second after its last sending:
+// whatever a platform answers, the reports reach it at that pace at most.
+//
 // What the pupil sees of it is one sign: shown from a failed sending until
-// the platform answers for that queue again, also while it tries again.
+// the platform answers for that queue again, also while it tries again;
+// while the device refuses to keep a report (a full disk), the sign says
+// that instead, and the write is tried again every few seconds.
 #pragma once
 
 #include <functional>
@@ -17,6 +24,8 @@
 #include "account/outbox.h"
 #include "account/platform_client.h"
 #include "account/session.h"
+#include "account/write_retry.h"
+#include "common/shell_api.h"
 #include "platform/services.h"
 #include "stage/pending_step.h"
 
@@ -28,11 +37,15 @@ public:
     static constexpr const char* documentName = "fatorlab0001-outbox";
     /// Seconds within which acknowledgements are written together.
     static constexpr double ackWriteDelay = 1;
+    /// The shortest time between two sendings of one queue while its
+    /// reports are not being acknowledged.
+    static constexpr double leastResendSeconds = 1;
 
-    /// Starts a one-shot wait on the stage's clock.
-    using Schedule = std::function<stage::PendingStep(double seconds, std::function<void()> done)>;
-    /// Shows (true) or hides the sign that reports are waiting for the network.
-    using ShowSign = std::function<void(bool waiting)>;
+    using Schedule = account::Schedule;
+    /// The stage's clock, in seconds.
+    using Clock = std::function<double()>;
+    /// Shows the sign by the score bar in the state given.
+    using ShowSign = std::function<void(common::OfflineSign sign)>;
 
     OutboxSender(PlatformClient& client, platform::Documents& documents, const platform::Calendar& clock,
                  const Session& session, Outbox::Limits limits = {});
@@ -43,7 +56,7 @@ public:
 
     /// At start: reads what earlier runs kept (a document it cannot read
     /// is set aside and a fresh outbox begun) and sends at once.
-    void start(Schedule schedule, ShowSign showSign);
+    void start(Schedule schedule, Clock clock, ShowSign showSign);
     /// Keeps the report of `fields` (its user and token among them) and
     /// sends it in its turn.
     void keep(platform::FormFields fields);
@@ -61,10 +74,15 @@ private:
     void pump();
     void send(const KeptReport& report);
     void settle(const std::string& rid, const std::string& queue, const platform::FormFields* reply);
-    /// The platform answered something: every waiting queue tries again now.
+    /// The platform answered another request: each waiting queue tries
+    /// again, once per backoff step, and not within a second of its last try.
     void platformAnswered();
-    /// Writes the outbox through; a failed write is tried again at the next change.
+    /// Ends a queue's wait after `seconds` (at once for 0).
+    void wakeAfter(const std::string& queue, double seconds, Outbox::Wake why);
+    /// Writes the outbox through; a failed write is tried again with the
+    /// next change and on a timer until it succeeds.
     void save();
+    bool writeDocument();
     /// Writes it a little later, once for all the acknowledgements that come
     /// meanwhile: a queue that drains after a long time offline would
     /// otherwise write the whole outbox once per report.
@@ -78,13 +96,19 @@ private:
     const Session& session_;
     Outbox outbox_;
     Schedule schedule_;
+    Clock stageNow_;
     ShowSign showSign_;
+    /// Per queue: the wait that ends its backoff, when it ends, and when
+    /// the queue last sent (by the stage's clock).
     std::map<std::string, stage::PendingStep> waits_;
+    std::map<std::string, double> waitEnds_;
+    std::map<std::string, double> lastSent_;
     stage::PendingStep pendingSave_;
+    WriteRetry writes_;
     std::mt19937_64 jitter_{std::random_device{}()};
     bool started_ = false;
     bool writable_ = true;  ///< false while a document that could not be set aside is in the way
-    bool signShown_ = false;
+    common::OfflineSign sign_ = common::OfflineSign::Hidden;
     std::string setAsideAs_;
 };
 

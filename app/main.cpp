@@ -94,7 +94,7 @@ int runAutomationMode(const app::Options& o) {
     platform::Http& http = real ? static_cast<platform::Http&>(*real) : recorded;
 
     auto appSettings = settingsFor(o);
-    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, &documents};
+    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, documents};
     app::Core core(services);
     if (!startCore(core, o)) return 2;
     app::Automation automation(core, {sound, real ? nullptr : &recorded, real.get(), browser, exit, store},
@@ -121,7 +121,7 @@ int runWindowMode(const app::Options& o) {
     platform::FileDocuments documents(storeDir);
 
     auto appSettings = settingsFor(o);
-    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, &documents};
+    common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, documents};
     app::Core core(services);
     return app::runWindow(core, load, {http, exit, sound},
                           {layoutDir(o), o.exitAfterFrames, o.frameLog,

@@ -19,7 +19,7 @@ struct AppFixture : platform::RecordingServices {
     common::Random random{3};
     common::Settings settings{"https://velkaria.invalid/", "https://www.example.org/", "https://social.example.org/",
                               "https://apps.example.org/", ""};
-    common::Services services{sound, http, store, browser, exit, calendar, random, settings};
+    common::Services services{sound, http, store, browser, exit, calendar, random, settings, documents};
     app::Core core{services};
     double scale;
     render::SurfacePtr surface;

@@ -28,9 +28,9 @@ struct Services {
     platform::Calendar& calendar;
     Random& random;
     const Settings& settings;
-    /// Documents kept beside the local store (the outbox of reports); null
-    /// keeps them in memory for the run.
-    platform::Documents* documents = nullptr;
+    /// Documents kept beside the local store (the outbox of reports). There
+    /// is always one: reports kept only in memory would be lost unseen.
+    platform::Documents& documents;
 };
 
 }  // namespace common

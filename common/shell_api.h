@@ -13,6 +13,13 @@ class Clip;
 
 namespace common {
 
+/// The quiet sign by the score bar.
+enum class OfflineSign {
+    Hidden,
+    Waiting,   ///< answers are kept on the device until the platform can be reached
+    NotSaved,  ///< answers are only in memory: the device refused to keep them
+};
+
 class ShellApi {
 public:
     virtual ~ShellApi() = default;
@@ -35,9 +42,9 @@ public:
     /// Where the score bar stands (`liveIndic`): 0 small on the menu (only
     /// while logged in), 1 beside an activity, anything else hidden.
     virtual void liveIndic(int place) = 0;
-    /// The quiet sign by the score bar that answers are kept on the device
-    /// until the platform can be reached again; shown only with the bar.
-    virtual void showOfflineSign(bool waiting) = 0;
+    /// The quiet sign by the score bar about answers not yet with the
+    /// platform; shown only with the bar.
+    virtual void showOfflineSign(OfflineSign sign) = 0;
 
     /// The click of a button (`playSound1`), unless the sound is off.
     virtual void playClickSound() = 0;

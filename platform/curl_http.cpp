@@ -4,6 +4,7 @@
 
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <string>
 #include <utility>
@@ -44,11 +45,23 @@ struct CurlHttp::Finished {
     ErrorHandler onUnreadable;
     bool transportError = true;
     std::string body;
+    bool page = false;  ///< declared as HTML
 };
 
 namespace {
 
 CURLM* asMulti(void* multi) { return static_cast<CURLM*>(multi); }
+
+/// True for a reply declared as an HTML page: a captive portal's or a
+/// proxy's, never the platform's form, whatever the page holds.
+bool declaredAsPage(const char* contentType) {
+    if (!contentType) return false;
+    std::string type(contentType);
+    type = type.substr(0, type.find(';'));
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    type.erase(std::remove(type.begin(), type.end(), ' '), type.end());
+    return type == "text/html" || type == "application/xhtml+xml";
+}
 
 }  // namespace
 
@@ -132,17 +145,17 @@ std::uint64_t CurlHttp::post(const std::string& url, const FormFields& fields, R
 
 std::vector<CurlHttp::Finished> CurlHttp::collectFinished() {
     std::vector<Finished> finished;
-    auto take = [&](std::uint64_t id, bool transportError) {
+    auto take = [&](std::uint64_t id, bool transportError, bool page) {
         auto found = requests_.find(id);
         if (found == requests_.end()) return;
         Request& request = *found->second;
         finished.push_back({std::move(request.onReply), std::move(request.onError), std::move(request.onUnreadable),
-                            transportError, std::move(request.reply)});
+                            transportError, std::move(request.reply), page});
         if (multi_ && request.easy) curlLibrary()->multiRemoveHandle(asMulti(multi_), request.easy);
         requests_.erase(found);
     };
 
-    for (std::uint64_t id : std::exchange(failedToStart_, {})) take(id, true);
+    for (std::uint64_t id : std::exchange(failedToStart_, {})) take(id, true, false);
 
     if (!multi_) return finished;
     const CurlLibrary& curl = *curlLibrary();
@@ -157,7 +170,9 @@ std::vector<CurlHttp::Finished> CurlHttp::collectFinished() {
         long status = 0;
         curl.easyGetinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
         bool delivered = message->data.result == CURLE_OK && status >= 200 && status < 300;
-        take(request->id, !delivered);
+        char* contentType = nullptr;
+        curl.easyGetinfo(message->easy_handle, CURLINFO_CONTENT_TYPE, &contentType);
+        take(request->id, !delivered, declaredAsPage(contentType));
     }
     return finished;
 }
@@ -168,7 +183,7 @@ void CurlHttp::poll() {
     for (Finished& done : collectFinished()) {
         if (done.transportError) {
             if (done.onError) done.onError();
-        } else if (auto variables = wire::decodeForm(done.body)) {
+        } else if (auto variables = done.page ? std::nullopt : wire::decodeForm(done.body)) {
             if (done.onReply) done.onReply(*variables);
         } else if (done.onUnreadable) {
             done.onUnreadable();

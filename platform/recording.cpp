@@ -71,6 +71,10 @@ void MemoryStore::set(const std::string& key, StoreValue value) {
 
 bool MemoryStore::flush() {
     ++flushCount_;
+    if (flushesRefused_ > 0) {
+        --flushesRefused_;
+        return false;
+    }
     if (flushFails_) return false;
     saved_[name_] = values_;
     return true;
@@ -90,6 +94,10 @@ DocumentText MemoryDocuments::read(const std::string& name) {
 
 bool MemoryDocuments::write(const std::string& name, const std::string& text) {
     ++writeCount_;
+    if (writesRefused_ > 0) {
+        --writesRefused_;
+        return false;
+    }
     if (writeFails_) return false;
     texts_[name] = text;
     return true;

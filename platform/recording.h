@@ -80,6 +80,8 @@ public:
 
     /// Makes the following flushes fail (true) or succeed (false).
     void setFlushFails(bool fails) { flushFails_ = fails; }
+    /// Makes the next `count` flushes fail, and those after succeed.
+    void refuseNextFlushes(int count) { flushesRefused_ = count; }
     /// How many flushes were asked for, failed or not.
     int flushCount() const { return flushCount_; }
 
@@ -88,6 +90,7 @@ private:
     std::map<std::string, StoreValue> values_;
     std::map<std::string, std::map<std::string, StoreValue>> saved_;
     bool flushFails_ = false;
+    int flushesRefused_ = 0;
     int flushCount_ = 0;
 };
 
@@ -102,6 +105,8 @@ public:
     void put(const std::string& name, const std::string& text) { texts_[name] = text; }
     /// Makes the following writes fail (true) or succeed (false).
     void setWriteFails(bool fails) { writeFails_ = fails; }
+    /// Makes the next `count` writes fail (a full disk), and those after succeed.
+    void refuseNextWrites(int count) { writesRefused_ = count; }
     /// How many writes were asked for, failed or not.
     int writeCount() const { return writeCount_; }
     /// The documents set aside, by the names they were given.
@@ -111,6 +116,7 @@ private:
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::string> aside_;
     bool writeFails_ = false;
+    int writesRefused_ = 0;
     int writeCount_ = 0;
 };
 
@@ -162,6 +168,7 @@ struct RecordingServices {
     RecordingBrowser browser;
     RecordingExit exit;
     FixedCalendar calendar{{2026, 12, 23}};
+    MemoryDocuments documents;
 };
 
 }  // namespace platform

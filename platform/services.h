@@ -39,7 +39,8 @@ public:
     /// request's id. A 2xx reply whose body decodes as form-encoded
     /// variables goes to `onReply`; a transport error (no connection, a
     /// status other than 2xx, no answer within the time-out) to `onError`.
-    /// A body that cannot be decoded counts as no reply: neither runs, only
+    /// A body that cannot be decoded, or one declared as an HTML page (a
+    /// captive portal's, a proxy's), counts as no reply: neither runs, only
     /// `onUnreadable` when given (for a caller that must know the request
     /// has ended).
     virtual std::uint64_t post(const std::string& url, const FormFields& fields, ReplyHandler onReply,

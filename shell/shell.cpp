@@ -328,10 +328,11 @@ void Shell::liveIndic(int n) {
     }
 }
 
-void Shell::showOfflineSign(bool waiting) {
+void Shell::showOfflineSign(common::OfflineSign state) {
     auto& sign = child<stage::Clip>("liveIndicator").get<stage::Clip>("semLigacao");
-    sign.get<stage::TextField>("msg").setText(offlineText);
-    sign.setVisible(waiting);
+    bool notSaved = state == common::OfflineSign::NotSaved;
+    sign.get<stage::TextField>("msg").setText(notSaved ? notSavedText : offlineText);
+    sign.setVisible(state != common::OfflineSign::Hidden);
 }
 
 // ---- The score --------------------------------------------------------------

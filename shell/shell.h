@@ -34,6 +34,7 @@ struct Peers {
 class Shell : public common::ShellApi {
 public:
     static constexpr const char* offlineText = "Sem ligação — as respostas ficam guardadas";
+    static constexpr const char* notSavedText = "Não foi possível guardar as respostas neste computador";
 
     explicit Shell(common::Services& services) : services_(services) {}
 
@@ -51,7 +52,7 @@ public:
     void clearFlags() override { score_.globalProblems().assign(Score::questions, 0); }
     void setCounters(int right, int total) override;
     void liveIndic(int place) override;
-    void showOfflineSign(bool waiting) override;
+    void showOfflineSign(common::OfflineSign sign) override;
     void playClickSound() override;
     stage::Clip& keypad() override { return *tecladoVirtual_; }
     void retmenu_F() override;

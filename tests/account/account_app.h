@@ -36,12 +36,12 @@ class AccountApp {
 public:
     explicit AccountApp(platform::MemoryStore& store, std::uint64_t seed = 1,
                         platform::Date today = {2025, 11, 15})
-        : random(seed), store(store), calendar(today) {
+        : random(seed), store(store), calendar(today), documents(runDocuments) {
         started = core.start(LAYOUT_DIR);
     }
     /// A run on a device that keeps its documents (the outbox) too.
     AccountApp(platform::MemoryStore& store, platform::MemoryDocuments& deviceDocuments)
-        : random(1), store(store), calendar({2025, 11, 15}), documents(&deviceDocuments) {
+        : random(1), store(store), calendar({2025, 11, 15}), documents(deviceDocuments) {
         started = core.start(LAYOUT_DIR);
     }
 
@@ -52,7 +52,8 @@ public:
     platform::RecordingBrowser browser;
     platform::RecordingExit exit;
     platform::FixedCalendar calendar;
-    platform::MemoryDocuments* documents = nullptr;
+    platform::MemoryDocuments runDocuments;  ///< the documents of a device that keeps none between runs
+    platform::MemoryDocuments& documents;
     common::Settings settings{base, "https://www.example.org/", "https://social.example.org/m",
                               "https://apps.example.org/m", "velkri", "Escola do Velkaria"};
     common::Services services{sound, http, store, browser, exit, calendar, random, settings, documents};

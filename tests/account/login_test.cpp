@@ -430,6 +430,38 @@ TEST(StoreFailure, ALoginThatCannotBeRememberedIsSaidOnThePanel) {
     EXPECT_TRUE(app.shown("subBT.logout"));
 }
 
+TEST(StoreFailure, ARefusedWriteOfTheLoginIsTriedAgainUntilItIsKept) {
+    platform::MemoryStore device;
+    {
+        AccountApp app(device);
+        app.toMenu();
+        device.refuseNextFlushes(3);
+        app.reply(app.submitLogin("ana.silva", "segredo1", true), loginReplyBody());
+        ASSERT_EQ(app.text("autenticacao.txtError"), "Não foi possível guardar o início de sessão neste computador.");
+        app.advance(3.1);
+        app.advance(3.1);
+        EXPECT_EQ(app.text("autenticacao.txtError"), "Não foi possível guardar o início de sessão neste computador.");
+        app.advance(3.1);
+        EXPECT_EQ(app.text("autenticacao.txtError"), "") << "kept at last";
+        int flushes = device.flushCount();
+        app.advance(30);
+        EXPECT_EQ(device.flushCount(), flushes);
+    }
+    AccountApp next(device);
+    auto relogin = next.request();
+    EXPECT_EQ(relogin.fields.at("usern"), "ana.silva") << "the next start logs in again";
+
+    // A logout the device refuses at first is not undone by the login's
+    // retry: the last write asked for is the one that is tried again.
+    next.reply(relogin, loginReplyBody());
+    next.toMenu();
+    device.refuseNextFlushes(1);
+    next.click("subBT.logout");
+    next.advance(3.1);
+    AccountApp third(device);
+    EXPECT_TRUE(third.requests().empty()) << "forgotten: no re-login";
+}
+
 TEST(Relogin, ARememberedLoginComesBackWithItsToken) {
     auto device = deviceWith(rememberedStore);
     AccountApp app(device);

@@ -62,16 +62,22 @@ TEST(OutboxRules, EachQueueSendsItsOldestAndTheNextOnlyAfterAnAcknowledgement) {
 }
 
 TEST(OutboxRules, TheVerdictsOfTheAnswers) {
+    // A platform that speaks only the original protocol answers reports with
+    // anything: a form without erro is taken. No reply at all stands for a
+    // transport error, a status other than 2xx, a page or a body cut short.
     const std::pair<std::optional<platform::FormFields>, Verdict> cases[] = {
         {platform::FormFields{{"erro", "0"}}, Verdict::Acknowledged},
         {platform::FormFields{{"erro", " 0 "}}, Verdict::Acknowledged},
+        {platform::FormFields{{"ok", "1"}}, Verdict::Acknowledged},
+        {platform::FormFields{{"dbc", "0"}}, Verdict::Acknowledged},
+        {platform::FormFields{}, Verdict::Acknowledged},  // an empty body
         {platform::FormFields{{"erro", "2"}}, Verdict::NoSession},
         {platform::FormFields{{"erro", "3"}}, Verdict::Refused},
         {platform::FormFields{{"erro", "4"}}, Verdict::Refused},
         {platform::FormFields{{"erro", "1"}}, Verdict::Retry},
         {platform::FormFields{{"erro", "5"}}, Verdict::Retry},
         {platform::FormFields{{"erro", ""}}, Verdict::Retry},
-        {platform::FormFields{{"dbc", "0"}}, Verdict::Retry},
+        {platform::FormFields{{"erro", "sim"}}, Verdict::Retry},
         {std::nullopt, Verdict::Retry},
     };
     for (const auto& [reply, verdict] : cases) {
@@ -108,23 +114,35 @@ TEST(OutboxRules, WhatEachVerdictDoesToTheQueue) {
     }
 }
 
-TEST(OutboxRules, FailuresCountUpUntilAnAcknowledgementAndAnAnswerElsewhereWakesEveryQueue) {
+TEST(OutboxRules, FailuresCountUpUntilAnAcknowledgementAndAnAnswerElsewhereWakesAQueueOncePerStep) {
     Outbox outbox;
+    const std::string ana = "ana/28/28", bea = "bea/28/28";
+    auto wakeEarly = [&outbox] {
+        for (const std::string& queue : outbox.wakeable()) outbox.wake(queue, Outbox::Wake::OtherAnswered);
+    };
     outbox.add(reportOf("ana", 1), now);
     outbox.add(reportOf("bea", 2), now);
     outbox.takeReady(now);
     for (int failure = 1; failure <= 3; ++failure) {
         outbox.settle(reportOf("ana", 1).rid, Verdict::Retry, "", now);
-        EXPECT_EQ(outbox.failures("ana/28/28"), failure);
-        outbox.wakeAll();
+        EXPECT_EQ(outbox.failures(ana), failure);
+        EXPECT_EQ(outbox.wakeable(), std::vector<std::string>{ana});
+        wakeEarly();
         EXPECT_EQ(ready(outbox), std::vector<std::string>{"a1"});
     }
+    // Woken early and failed again: a new step, woken early once more at
+    // most; the end of its backoff always wakes it.
     outbox.settle(reportOf("bea", 2).rid, Verdict::Retry, "", now);
     outbox.settle(reportOf("ana", 1).rid, Verdict::Retry, "", now);
-    outbox.wakeAll();
+    wakeEarly();
     EXPECT_EQ(ready(outbox), (std::vector<std::string>{"a1", "b2"}));
+    outbox.settle(reportOf("ana", 1).rid, Verdict::Retry, "", now);
+    outbox.wake(ana, Outbox::Wake::OtherAnswered);
+    EXPECT_TRUE(outbox.wakeable().empty()) << "once per step";
+    outbox.wake(ana, Outbox::Wake::OtherAnswered);
+    EXPECT_EQ(ready(outbox), std::vector<std::string>{"a1"});
     outbox.settle(reportOf("ana", 1).rid, Verdict::Acknowledged, "", now);
-    EXPECT_EQ(outbox.failures("ana/28/28"), 0);
+    EXPECT_EQ(outbox.failures(ana), 0);
 }
 
 TEST(OutboxRules, TheBackoffSteps) {

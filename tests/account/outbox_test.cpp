@@ -207,9 +207,9 @@ TEST_F(Outbox, ThePlatformsAnswerDecidesWhatBecomesOfAReport) {
         std::size_t dead;
     };
     const Case cases[] = {
-        {"erro=0", false, 0},   {"erro=00", false, 0}, {"erro=3", false, 1},      {"erro=4", false, 1},
-        {"erro=1", true, 0},    {"erro=", true, 0},    {"dbc=1", true, 0},        {"erro=zero", true, 0},
-        {"<html>", true, 0},    {nullptr, true, 0},
+        {"erro=0", false, 0},   {"erro=00", false, 0}, {"ok=1", false, 0},        {"", false, 0},
+        {"dbc=1", false, 0},    {"erro=3", false, 1},  {"erro=4", false, 1},      {"erro=1", true, 0},
+        {"erro=", true, 0},     {"erro=zero", true, 0}, {"<html>", true, 0},      {nullptr, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body ? c.body : "transport error");
@@ -383,4 +383,64 @@ TEST_F(Outbox, AWriteThatFailsKeepsTheReportsInMemoryAndTriesAgain) {
     app->reply(sent, "erro=0");
     app->advance(1);
     EXPECT_EQ(documentPending().size(), 1u);
+}
+
+TEST_F(Outbox, AnswersTheDeviceRefusedToKeepAreWrittenOnceItTakesThemAgainWithoutAFurtherAnswer) {
+    logInAna();
+    app->click("nivel1");
+    app->advance(3);
+    // A full disk: the next twelve writes are refused. The platform is out
+    // of reach too, so nothing is acknowledged meanwhile.
+    documents.refuseNextWrites(12);
+    for (int n = 0; n < 10; ++n) {
+        app->shell().reportAnswer(n % 3 != 0);
+        for (const auto& r : app->requests()) app->fail(r);
+    }
+    ASSERT_TRUE(signShown());
+    EXPECT_EQ(app->text(std::string(sign) + ".msg"), "Não foi possível guardar as respostas neste computador");
+    EXPECT_EQ(kept().pending(), 10u) << "kept in memory meanwhile";
+
+    // The writes are tried again every few seconds on the stage's clock,
+    // until the disk takes one.
+    int writesBefore = documents.writeCount();
+    app->advance(3.1);
+    app->advance(3.1);
+    EXPECT_EQ(documents.writeCount(), writesBefore + 2);
+    EXPECT_EQ(app->text(std::string(sign) + ".msg"), "Não foi possível guardar as respostas neste computador");
+    app->advance(3.1);
+    EXPECT_EQ(documentPending().size(), 10u);
+    EXPECT_TRUE(signShown()) << "still waiting for the platform";
+    EXPECT_EQ(app->text(std::string(sign) + ".msg"), "Sem ligação — as respostas ficam guardadas");
+    app->advance(30);
+    EXPECT_EQ(documents.writeCount(), writesBefore + 3) << "no write once one has succeeded";
+
+    // Killed now, the next run delivers all ten, in order, each once.
+    nextRun();
+    app->advance(0);
+    std::set<std::string> rids;
+    int right = 0;
+    for (int n = 0; n < 10; ++n) {
+        app->advance(0.1);
+        std::vector<RecordedRequest> sent;
+        for (const auto& r : app->requests())
+            if (r.fields.at("action") == "insere") sent.push_back(r);
+        ASSERT_EQ(sent.size(), 1u) << "report " << n;
+        rids.insert(sent[0].fields.at("rid"));
+        right += sent[0].fields.at("nc") == "1";
+        app->reply(sent[0], "erro=0");
+    }
+    EXPECT_EQ(rids.size(), 10u);
+    EXPECT_EQ(right, 6);
+    EXPECT_EQ(kept().pending(), 0u);
+}
+
+TEST_F(Outbox, AnOutboxThatNeverWroteShowsNoSignWhenNothingIsPending) {
+    logInAna();
+    documents.refuseNextWrites(1);
+    app->shell().reportAnswer(true);
+    EXPECT_TRUE(signShown()) << "the one report is only in memory";
+    app->reply(report(), "erro=0");
+    EXPECT_FALSE(signShown()) << "nothing is left to lose";
+    app->advance(3.1);
+    EXPECT_TRUE(documentPending().empty());
 }

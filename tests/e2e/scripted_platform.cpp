@@ -22,13 +22,16 @@ void ScriptedPlatform::answer(int connection) {
     }
     std::size_t pathStart = request->head.find(' ') + 1;
     std::string path = request->head.substr(pathStart, request->head.find_first_of(" ?", pathStart) - pathStart);
-    auto body = script_(path, request->body);
-    if (!body) {
+    auto reply = script_(path, request->body);
+    if (!reply) {
         held_.push_back(connection);  // never answered
         return;
     }
-    writeAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-                             std::to_string(body->size()) + "\r\nConnection: close\r\n\r\n" + *body);
+    const std::string& body = reply->body;
+    writeAll(connection, "HTTP/1.1 " + std::to_string(reply->status) + (reply->status < 300 ? " OK" : " Error") +
+                             "\r\nContent-Type: " + reply->contentType + "\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                             (reply->cutInHalf ? body.substr(0, body.size() / 2) : body));
     ::close(connection);
 }
 

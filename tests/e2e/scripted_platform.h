@@ -13,11 +13,23 @@
 
 namespace e2e {
 
+/// A reply as the stand-in sends it: by default a 200 with a plain-text body.
+struct ScriptedReply {
+    ScriptedReply(std::string body) : body(std::move(body)) {}
+    ScriptedReply(const char* body) : body(body) {}
+    std::string body;
+    int status = 200;
+    std::string contentType = "text/plain; charset=utf-8";
+    /// Only the first half of the body is sent before the connection
+    /// closes, though the head announces all of it.
+    bool cutInHalf = false;
+};
+
 class ScriptedPlatform {
 public:
-    /// The reply body for a request to `path` with the decoded body `form`
-    /// (raw "a=b&c=d"), or nullopt to leave it without an answer.
-    using Script = std::function<std::optional<std::string>(const std::string& path, const std::string& form)>;
+    /// The reply for a request to `path` with the raw form body `form`
+    /// ("a=b&c=d"), or nullopt to leave it without an answer.
+    using Script = std::function<std::optional<ScriptedReply>(const std::string& path, const std::string& form)>;
 
     explicit ScriptedPlatform(Script script);
     ~ScriptedPlatform();

@@ -145,9 +145,10 @@ TEST(OutsideLinks, APageThatCannotBeOpenedIsIgnored) {
     BrokenBrowser browser;
     platform::RecordingExit exit;
     platform::FixedCalendar calendar{{2026, 12, 23}};
+    platform::MemoryDocuments documents;
     common::Settings settings{"https://velkaria.test/", "https://www.example.org/", "https://s.example.org/",
                               "https://a.example.org/", ""};
-    common::Services services{sound, http, store, browser, exit, calendar, random, settings};
+    common::Services services{sound, http, store, browser, exit, calendar, random, settings, documents};
     app::Core core{services};
     ASSERT_TRUE(core.start(LAYOUT_DIR));
     auto& s = core.stage();

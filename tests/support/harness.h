@@ -29,7 +29,7 @@ public:
     common::Random random;
     common::Settings settings{"https://velkaria.test/", "https://www.example.org/", "https://social.example.org/m",
                               "https://apps.example.org/m", "velkri"};
-    common::Services services{sound, http, store, browser, exit, calendar, random, settings};
+    common::Services services{sound, http, store, browser, exit, calendar, random, settings, documents};
     app::Core core{services};
     bool started = false;
 
