@@ -8,7 +8,6 @@
 // every question answered anywhere, so no answer counts twice; the
 // service's counters and flags are exactly what the answers made.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <set>
 #include <string>
@@ -49,15 +48,11 @@ struct Tally {
     int runs = 0;
 };
 
-class TwoDevices : public ::testing::Test {
+class TwoDevices : public e2e::ServiceTest {
 protected:
     void SetUp() override {
-        if (e2e::serverProgram.empty() || !fs::exists(e2e::serverProgram))
-            GTEST_SKIP() << "the platform service is not built (velkaria-server)";
-        ASSERT_TRUE(fs::exists(e2e::appProgram)) << e2e::appProgram;
-        ::signal(SIGPIPE, SIG_IGN);
-        platform_ = std::make_unique<e2e::Platform>();
-        ASSERT_FALSE(platform_->url().empty()) << "the service did not start";
+        ServiceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(platform_->registerPupil(user, password, "lara@escola.pt"));
         // The tablet's network: a proxy that can refuse every connection.
         proxy_ = std::make_unique<FaultProxy>(platform_->port(), 23, 1.5);
@@ -148,7 +143,6 @@ protected:
         return flags;
     }
 
-    std::unique_ptr<e2e::Platform> platform_;
     std::unique_ptr<FaultProxy> proxy_;
     Device computer_{"computer"};
     Device tablet_{"tablet"};
