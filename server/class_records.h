@@ -15,7 +15,7 @@ struct Counters {
     std::int64_t right = 0;    ///< right answers reported
     std::int64_t answers = 0;  ///< all answers reported
     std::int64_t runs = 0;     ///< runs of the app that reported at least once
-    std::string flags;         ///< the question flags of the latest report
+    std::string flags;         ///< the question flags of every report, merged
 };
 
 /// A pupil's counters for one app, with when they were reported.

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "server/class_label.h"
+#include "server/field_rules.h"
 #include "server/postgres_rows.h"
 #include "server/postgres_schema.h"
 #include "server/user_names.h"
@@ -107,6 +108,7 @@ std::optional<int> PostgresStorage::revokeSessions(std::string_view userName) {
 }
 
 ReportResult PostgresStorage::addReport(const Report& report) {
+    static_assert(rules::flagCount == 30, "the report statement merges 30 flags");
     // One statement, so one transaction and one round trip: the request id
     // is stored and the counters added together, or neither. A report whose
     // id is already stored (or is being stored by a transaction not yet
@@ -123,7 +125,14 @@ ReportResult PostgresStorage::addReport(const Report& report) {
             " right_answers = p.right_answers + excluded.right_answers,"
             " answers = p.answers + excluded.answers,"
             " runs = p.runs + excluded.runs,"
-            " flags = excluded.flags,"
+            // The flags merged as mergedFlags (question_flags.h) merges
+            // them: the 30 items as bit strings, or'ed, written with commas
+            // again. The upsert has the row locked and sees its latest
+            // version, so reports of one pupil at once each merge into the
+            // other's flags.
+            " flags = CASE WHEN p.flags ~ '^[01](,[01]){29}$' THEN array_to_string(string_to_array("
+            " (replace(p.flags, ',', '')::bit(30) | replace(excluded.flags, ',', '')::bit(30))::text, NULL), ',')"
+            " ELSE excluded.flags END,"
             " updated_at = excluded.updated_at",
             {report.pupilId, report.group, report.app, report.right, report.answers, report.firstOfRun ? 1 : 0,
              report.flags, report.at, report.requestId});

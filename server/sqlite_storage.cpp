@@ -12,6 +12,7 @@
 
 #include "server/class_label.h"
 #include "server/data_folder.h"
+#include "server/question_flags.h"
 #include "server/sqlite_schema.h"
 #include "server/user_names.h"
 
@@ -204,6 +205,16 @@ ReportResult SqliteStorage::addReport(const Report& report) {
                 .run();
             if (db.changes() == 0) return ReportResult::AlreadyCounted;
         }
+        // Read and written in the one writer's transaction, so no other
+        // report of the pupil comes in between: the flags only go up.
+        std::string flags = report.flags;
+        {
+            auto stored = db.query("SELECT flags FROM progress WHERE pupil_id = ?1 AND grp = ?2 AND app = ?3");
+            stored.bind(1, report.pupilId)
+                .bind(2, static_cast<std::int64_t>(report.group))
+                .bind(3, static_cast<std::int64_t>(report.app));
+            if (stored.step()) flags = mergedFlags(stored.text(0), report.flags);
+        }
         db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at,"
                  " first_report_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)"
                  " ON CONFLICT (pupil_id, grp, app) DO UPDATE SET"
@@ -218,7 +229,7 @@ ReportResult SqliteStorage::addReport(const Report& report) {
             .bind(4, static_cast<std::int64_t>(report.right))
             .bind(5, static_cast<std::int64_t>(report.answers))
             .bind(6, static_cast<std::int64_t>(report.firstOfRun ? 1 : 0))
-            .bind(7, report.flags)
+            .bind(7, flags)
             .bind(8, report.at)
             .run();
         return ReportResult::Counted;

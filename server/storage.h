@@ -132,7 +132,8 @@ public:
 
     // Progress.
     /// Adds the report's answers to the pupil's counters for its app and
-    /// replaces the flags with the report's.
+    /// merges its flags into the stored ones (mergedFlags: a flag once 1
+    /// stays 1), in one transaction.
     ///
     /// A report with a request id counts at most once for its pupil: the
     /// (pupil, request id) pair is stored in the same transaction as the

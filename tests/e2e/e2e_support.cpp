@@ -1,5 +1,7 @@
 #include "e2e/e2e_support.h"
 
+#include <signal.h>
+
 #include <random>
 #include <sstream>
 
@@ -83,6 +85,15 @@ bool Platform::registerPupil(const std::string& user, const std::string& passwor
                                                {"c6", firstClass}, {"c7", email}, {"c8", password},
                                                {"c9", "velkri"}, {"c10", "Portugal"}});
     return registered && registered->count("uOK") && registered->at("uOK") == "1";
+}
+
+void ServiceTest::SetUp() {
+    if (serverProgram.empty() || !fs::exists(serverProgram))
+        GTEST_SKIP() << "the platform service is not built (velkaria-server)";
+    ASSERT_TRUE(fs::exists(appProgram)) << appProgram;
+    ::signal(SIGPIPE, SIG_IGN);
+    platform_ = std::make_unique<Platform>();
+    ASSERT_FALSE(platform_->url().empty()) << "the service did not start";
 }
 
 App::App(const std::string& url, const fs::path& storeDir, int seed, int timeout)

@@ -55,6 +55,17 @@ private:
     std::string url_;
 };
 
+/// A test against the platform service: skipped when the service is not
+/// built, failed when the app is not or the service does not start. A
+/// derived SetUp calls this one first and returns when IsSkipped() or
+/// HasFatalFailure().
+class ServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    std::unique_ptr<Platform> platform_;
+};
+
 /// One run of the app in automation mode, pointed at the platform.
 class App {
 public:

@@ -25,22 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::App;
 using e2e::appProgram;
-using e2e::Platform;
-using e2e::serverProgram;
 using e2e::TempFolder;
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public e2e::ServiceTest {
 protected:
-    void SetUp() override {
-        if (serverProgram.empty() || !fs::exists(serverProgram))
-            GTEST_SKIP() << "the platform service is not built (velkaria-server)";
-        ASSERT_TRUE(fs::exists(appProgram)) << appProgram;
-        ::signal(SIGPIPE, SIG_IGN);
-        platform_ = std::make_unique<Platform>();
-        ASSERT_FALSE(platform_->url().empty()) << "the service did not start";
-    }
-
-    std::unique_ptr<Platform> platform_;
     TempFolder device_;
 };
 

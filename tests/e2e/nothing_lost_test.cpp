@@ -9,7 +9,6 @@
 // The runs are bounded for CI (well under a minute each); MULTIPLOS_LONG_E2E=1
 // deals the faults to every report instead of the first ones.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -54,15 +53,11 @@ struct Progress {
     bool loggedOutAndIn = false;
 };
 
-class NothingLost : public ::testing::Test {
+class NothingLost : public e2e::ServiceTest {
 protected:
     void SetUp() override {
-        if (e2e::serverProgram.empty() || !fs::exists(e2e::serverProgram))
-            GTEST_SKIP() << "the platform service is not built (velkaria-server)";
-        ASSERT_TRUE(fs::exists(e2e::appProgram)) << e2e::appProgram;
-        ::signal(SIGPIPE, SIG_IGN);
-        platform_ = std::make_unique<e2e::Platform>();
-        ASSERT_FALSE(platform_->url().empty()) << "the service did not start";
+        ServiceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(platform_->registerPupil(user, password, "tiago@escola.pt"));
         proxy_ = std::make_unique<FaultProxy>(platform_->port(), 16, 1.5);
         ASSERT_FALSE(proxy_->url().empty());
@@ -233,7 +228,6 @@ protected:
                     proxy_->refused(), lost, late, cut, duplicates, kills, startsWithReportsKept_, seconds);
     }
 
-    std::unique_ptr<e2e::Platform> platform_;
     std::unique_ptr<FaultProxy> proxy_;
     e2e::TempFolder device_;
     std::unique_ptr<App> app_;

@@ -36,10 +36,14 @@ TEST_P(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
             HttpClient client;
             std::size_t pupil = static_cast<std::size_t>(t) % pupils.size();
             for (int i = 0; i < reportsPerThread; ++i) {
-                // Right answers on every third report of a client.
+                // Right answers on every third report of a client. The
+                // pupil's two clients answer the questions in turns, each
+                // flag in one report alone; their later reports carry none.
+                int question = 2 * i + t / int(pupils.size()) + 1;
+                std::string flags = question <= 30 ? flagsWith({question}) : flagsWith();
                 Reply reply = client.post(url("/appsinfophp.php?noCache=900"),
-                                          report(pupils[pupil], tokens[pupil], i % 3 == 0 ? 1 : 0,
-                                                 flagsWith({t + 1}), i == 0 ? 1 : 0));
+                                          report(pupils[pupil], tokens[pupil], i % 3 == 0 ? 1 : 0, flags,
+                                                 i == 0 ? 1 : 0));
                 if (reply.status != 200 || reply["erro"] != "0") ++refused[t];
             }
         });
@@ -56,10 +60,10 @@ TEST_P(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
         EXPECT_EQ(counters->answers, clientsPerPupil * reportsPerThread);
         EXPECT_EQ(counters->right, clientsPerPupil * rightPerClient);
         EXPECT_EQ(counters->runs, clientsPerPupil);
-        // The flags are those of one of the pupil's two clients.
-        int a = static_cast<int>(p) + 1;
-        int b = a + static_cast<int>(pupils.size());
-        EXPECT_TRUE(counters->flags == flagsWith({a}) || counters->flags == flagsWith({b})) << counters->flags;
+        // Every flag of either client, none lost to a report at the same moment.
+        std::string all = "1";
+        for (int q = 2; q <= 30; ++q) all += ",1";
+        EXPECT_EQ(counters->flags, all);
     }
 }
 

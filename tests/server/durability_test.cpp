@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -28,6 +29,17 @@ struct Pupil {
     std::atomic<int> attempted{0};
     std::atomic<int> attemptedRight{0};
 };
+
+/// The one question a pupil's report `i` (from 0) flags: ten reports each,
+/// so that the merged flags tell how many reports were stored.
+int questionOfReport(int i) { return std::min(30, i / 10 + 1); }
+
+/// The flags of questions 1 to `last`.
+std::string flagsUpTo(int last) {
+    std::string flags = flagsWith({1});
+    for (int q = 2; q <= last; ++q) flags[2 * (q - 1)] = '1';
+    return flags;
+}
 
 TEST(DurabilityTest, AcknowledgedReportsSurviveAKillDuringLoad) {
     TempFolder data;
@@ -76,7 +88,7 @@ TEST(DurabilityTest, AcknowledgedReportsSurviveAKillDuringLoad) {
                 Reply reply = own.post(url + "appsinfophp.php?noCache=900",
                                        {{"user", p->user}, {"gr", "28"}, {"app", "28"}, {"freq", "0"},
                                         {"nc", std::to_string(right)}, {"nt", "1"},
-                                        {"probl", flagsWith({i % 30 + 1})}, {"action", "insere"},
+                                        {"probl", flagsWith({questionOfReport(i)})}, {"action", "insere"},
                                         {"token", p->token}});
                 if (reply.status == 0) break;  // the server is gone
                 if (reply.status == 200 && reply["erro"] == "0") {
@@ -110,7 +122,7 @@ TEST(DurabilityTest, AcknowledgedReportsSurviveAKillDuringLoad) {
         EXPECT_LE(stored, pupil->attempted.load());
         EXPECT_GE(storedRight, pupil->acknowledgedRight.load());
         EXPECT_LE(storedRight, pupil->attemptedRight.load());
-        EXPECT_EQ(reply["dbp"], flagsWith({(stored - 1) % 30 + 1})) << "the flags of the last report stored";
+        EXPECT_EQ(reply["dbp"], flagsUpTo(questionOfReport(stored - 1))) << "the flags of the reports stored";
     }
     second.kill(SIGTERM);
 

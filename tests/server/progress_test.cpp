@@ -23,16 +23,30 @@ ON_BOTH_BACKENDS(ProgressTest);
 
 const std::string longText(60000, '1');
 
-TEST_P(ProgressTest, ReportsAddUpAndTheLatestFlagsAreKept) {
-    EXPECT_EQ(send(report("ana.silva", ana_, 1, flagsWith({3}), 1))["erro"], "0");
-    EXPECT_EQ(send(report("ana.silva", ana_, 0, flagsWith({3, 7})))["erro"], "0");
-    EXPECT_EQ(send(report("ana.silva", ana_, 1, flagsWith({7})))["erro"], "0");
+TEST_P(ProgressTest, ReportsAddUpAndTheirFlagsOnlyGoUp) {
+    EXPECT_EQ(send(report("ana.silva", ana_, 1, flagsWith({1}), 1))["erro"], "0");
+    EXPECT_EQ(send(report("ana.silva", ana_, 0, flagsWith({2})))["erro"], "0");
+    // A device that was offline: its report knows neither question.
+    EXPECT_EQ(send(report("ana.silva", ana_, 1, flagsWith({30})))["erro"], "0");
 
     Reply reply = send(fetch("ana.silva", ana_));
     ASSERT_TRUE(reply.variables);
     EXPECT_EQ(*reply.variables,
-              (FormFields{{"erro", "0"}, {"dbc", "2"}, {"dbt", "3"}, {"dbp", flagsWith({7})}}));
+              (FormFields{{"erro", "0"}, {"dbc", "2"}, {"dbt", "3"}, {"dbp", flagsWith({1, 2, 30})}}));
     EXPECT_EQ(send(fetch("bruno.reis", bruno_))["erro"], "1") << "another pupil's counters are apart";
+}
+
+TEST_P(ProgressTest, FlagsStoredInAnotherFormGiveWayToAReportsFlags) {
+    // Not written by this service, but a pupil whose row holds them still
+    // reports: the counters add up and the flags become the report's.
+    EXPECT_EQ(send(report("ana.silva", ana_, 1, flagsWith({1})))["erro"], "0");
+    for (const std::string& stored : {std::string("1,1,1"), std::string(""), "2" + flagsWith({1}).substr(1)}) {
+        SCOPED_TRACE(stored);
+        database_->execute("UPDATE progress SET flags = $1", {stored});
+        EXPECT_EQ(send(report("ana.silva", ana_, 0, flagsWith({4})))["erro"], "0");
+        EXPECT_EQ(send(fetch("ana.silva", ana_))["dbp"], flagsWith({4}));
+    }
+    EXPECT_EQ(send(fetch("ana.silva", ana_))["dbt"], "4");
 }
 
 TEST_P(ProgressTest, EachAppHasItsOwnCounters) {
