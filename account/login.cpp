@@ -3,7 +3,7 @@
 #include "account/reply_values.h"
 #include "account/within.h"
 #include "common/panel_keys.h"
-#include "common/flags_text.h"
+#include "wire/question_flags.h"
 #include "stage/stage.h"
 #include "wire/protocol.h"
 
@@ -317,7 +317,7 @@ void Login::saveDados(int first, int right, int count, const std::string& flags)
         {wire::progress::token, session_.token},
     };
     if (flagsDuringFetch_ && fetchUser_ == user) {
-        auto reported = common::readFlags(flags, flagsDuringFetch_->size());
+        auto reported = wire::readFlags(flags, flagsDuringFetch_->size());
         for (std::size_t i = 0; i < reported.size(); ++i)
             if (reported[i] != 0) (*flagsDuringFetch_)[i] = reported[i];
     }
@@ -350,7 +350,7 @@ void Login::fetchReply(const std::string& user, const FormFields& reply) {
     if (session_.globalCodUser != user) return;
     std::vector<int> flags = shell_.globalProblems();
     if (readsAs(variable(reply, wire::progress::error), 0)) {
-        auto fetched = common::readFlags(textOf(reply, wire::progress::flagsText), flags.size());
+        auto fetched = wire::readFlags(textOf(reply, wire::progress::flagsText), flags.size());
         if (flagsDuringFetch_)
             for (std::size_t i = 0; i < fetched.size() && i < flagsDuringFetch_->size(); ++i)
                 if ((*flagsDuringFetch_)[i] != 0) fetched[i] = (*flagsDuringFetch_)[i];
@@ -368,11 +368,11 @@ void Login::addPendingReports(const std::string& user, int right, int total, std
     for (const KeptReport& report : outbox_.outbox().reportsOf(user)) {
         right += wholeNumber(variable(report.fields, wire::progress::right));
         total += wholeNumber(variable(report.fields, wire::progress::answers));
-        auto kept = common::readFlags(textOf(report.fields, wire::progress::flags), flags.size());
+        auto kept = wire::readFlags(textOf(report.fields, wire::progress::flags), flags.size());
         for (std::size_t i = 0; i < flags.size(); ++i)
             if (flags[i] == 0 && kept[i] != 0) flags[i] = kept[i];
     }
-    shell_.setFlagsText(common::writeFlags(flags));
+    shell_.setFlagsText(wire::writeFlags(flags));
     shell_.setCounters(right, total);
 }
 

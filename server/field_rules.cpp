@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "utf8/utf8.h"
+#include "wire/question_flags.h"
 
 namespace server::rules {
 
@@ -179,13 +180,6 @@ std::optional<int> wholeNumber(std::string_view text, int max) {
     return value;
 }
 
-bool isFlags(std::string_view text) {
-    if (text.size() != flagCount * 2 - 1) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (i % 2 == 0 ? (c != '0' && c != '1') : c != ',') return false;
-    }
-    return true;
-}
+bool isFlags(std::string_view text) { return wire::isFlagsText(text); }
 
 }  // namespace server::rules

@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "wire/question_flags.h"
+
 namespace server::rules {
 
-inline constexpr std::size_t flagCount = 30;
+inline constexpr std::size_t flagCount = wire::questionCount;
 
 /// A user name: 5 to 40 characters, each a letter (Latin, Greek or
 /// Cyrillic, with or without accents), a digit, ".", "_", "-" or "@". No

@@ -144,12 +144,13 @@ std::int64_t PostgresStorage::purgeRequestIds(std::int64_t storedBefore) {
     // In batches, each its own transaction, so that a purge of months of ids
     // neither meets the statement time-out nor holds its locks for long; and
     // by one instance at a time: the others, finding the lock taken, leave
-    // the work to it.
+    // the work to it. The lock is the schema's own, as the schema steps'
+    // is: services in other schemas of the database purge their own ids.
     std::int64_t forgotten = 0;
     for (;;) {
         std::int64_t batch = write([&](Connection& db) -> std::int64_t {
             Transaction transaction(db);
-            if (db.exec("SELECT pg_try_advisory_xact_lock(1447382093)").text(0, 0) != "t") return 0;
+            if (db.exec("SELECT pg_try_advisory_xact_lock(1447382093, hashtext(coalesce(current_schema(), '')))").text(0, 0) != "t") return 0;
             auto deleted = db.exec("DELETE FROM report_requests WHERE ctid = ANY (ARRAY("
                                    "SELECT ctid FROM report_requests WHERE stored_at < $1 LIMIT $2))",
                                    {storedBefore, purgeBatchRows})

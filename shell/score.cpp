@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/flags_text.h"
+#include "wire/question_flags.h"
 
 namespace shell {
 
@@ -19,9 +19,9 @@ Report Score::count(bool right) {
     return r;
 }
 
-std::string Score::flagsText() const { return common::writeFlags(problems_); }
+std::string Score::flagsText() const { return wire::writeFlags(problems_); }
 
-void Score::setFlagsText(const std::string& text) { problems_ = common::readFlags(text, questions); }
+void Score::setFlagsText(const std::string& text) { problems_ = wire::readFlags(text, questions); }
 
 int Score::barWidth() const {
     if (total_ == 0) return 0;

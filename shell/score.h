@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "wire/question_flags.h"
+
 namespace shell {
 
 /// What one reported answer hands to the report sender.
@@ -19,7 +21,7 @@ class Score {
 public:
     static constexpr double fullBar = 166.5;
     /// The level-3 questions, one flag each.
-    static constexpr std::size_t questions = 30;
+    static constexpr std::size_t questions = wire::questionCount;
 
     Score() : problems_(questions, 0) {}
 

@@ -5,6 +5,8 @@
 // a script at the root of the platform's host.
 #pragma once
 
+#include <string>
+
 namespace wire {
 
 /// The field that names what a script is asked to do; every script reads it.
@@ -61,6 +63,17 @@ inline constexpr const char* answerCount = "dbt";         ///< fetch reply: answ
 /// and its app (`app`).
 inline constexpr const char* thisApp = "28";
 inline constexpr int thisAppNumber = 28;
+
+/// The values of `erro` in this script's replies.
+enum class Erro : int {
+    ok = 0,             ///< the report is counted; the fetch's counters follow
+    noCounters = 1,     ///< fetch: nothing kept yet for this pupil and app
+    noSession = 2,      ///< no valid token for that user
+    badFields = 3,      ///< a field missing or malformed
+    unknownAction = 4,  ///< an action the script does not know
+};
+/// The code as a reply carries it ("0" … "4").
+inline std::string text(Erro code) { return std::to_string(int(code)); }
 }  // namespace progress
 
 /// The registration form's requests.

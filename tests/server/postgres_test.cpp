@@ -126,7 +126,7 @@ TEST(PostgresStorageTest, PurgesManyIdsInBatchesAndLeavesThemToAnInstancePurging
         // Another instance in the middle of its purge.
         pg::Connection other({database.conninfo()});
         pg::Transaction purging(other);
-        other.exec("SELECT pg_advisory_xact_lock(1447382093)");
+        other.exec("SELECT pg_advisory_xact_lock(1447382093, hashtext(coalesce(current_schema(), '')))");
         EXPECT_EQ(storage.purgeRequestIds(200), 0);
     }
     EXPECT_EQ(storage.purgeRequestIds(200), old);
