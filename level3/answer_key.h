@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "wire/question_flags.h"
+
 namespace level3 {
 
-inline constexpr int questionCount = 30;
+/// The questions of the set: as many as the platform keeps flags for.
+inline constexpr int questionCount = int(wire::questionCount);
 
 enum class Kind { Typed, Tick, Boxes };
 
