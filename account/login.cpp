@@ -27,6 +27,7 @@ Login::Login(common::Services& services, common::ShellApi& shell)
       shell_(shell),
       client_(services),
       store_(services.store),
+      relogin_(client_),
       progress_(client_, services.documents, services.calendar, session_, shell) {
     storeWrites_.onChange([this](bool failing) {
         // A login kept at last is no longer "not kept".
@@ -82,6 +83,7 @@ void Login::wire(stage::Clip& root) {
         return stage::PendingStep(root.stage()->wait(seconds, std::move(done), root.visit()));
     };
     storeWrites_.setSchedule(schedule);
+    relogin_.setSchedule(schedule);
     progress_.start(
         schedule, [&root] { return root.stage()->seconds(); },
         [this](common::OfflineSign sign) { shell_.showOfflineSign(sign); });
@@ -206,8 +208,12 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
     } else {
         panelText("txtError").setText(wrongLogin);
     }
+    if (success) {
+        relogin_.cancel();
+        progress_.setLoginAwaitsPlatform(false);
+    }
     if (success && panel().get<stage::Node>("keepmelogX").visible()) {
-        if (!remember(user, details.token)) sayLoginNotKept();
+        if (!remember(user, details.token, *fullName)) sayLoginNotKept();
     } else {
         forget();
     }
@@ -215,8 +221,8 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
     devolveDados();
 }
 
-bool Login::remember(const std::string& user, const std::string& token) {
-    return storeWrites_.attempt([this, user, token] { return store_.remember(user, token); });
+bool Login::remember(const std::string& user, const std::string& token, const std::string& name) {
+    return storeWrites_.attempt([this, user, token, name] { return store_.remember(user, token, name); });
 }
 
 void Login::forget() {
@@ -227,6 +233,15 @@ void Login::sayLoginNotKept() {
     panelText("txtError").setText(loginNotKept);
     panel().show();
     for (const char* name : {"nivel0", "nivel1", "nivel3"}) child(name).hide();
+}
+
+void Login::showLoggedOut() {
+    auto& bar = menuBar();
+    bar.get<stage::Node>("loginButton").show();
+    bar.get<stage::Node>("logout").hide();
+    auto& badge = bar.get<stage::Clip>("nomeUserLG");
+    badge.hide();
+    badge.get<stage::TextField>("nomeUtilizador").setText("");
 }
 
 void Login::showLoggedIn(const std::string& fullName) {
@@ -240,12 +255,9 @@ void Login::showLoggedIn(const std::string& fullName) {
 
 void Login::logout_F() {
     shell_.playClickSound();
-    auto& bar = menuBar();
-    bar.get<stage::Node>("loginButton").show();
-    bar.get<stage::Node>("logout").hide();
-    auto& badge = bar.get<stage::Clip>("nomeUserLG");
-    badge.hide();
-    badge.get<stage::TextField>("nomeUtilizador").setText("");
+    relogin_.cancel();
+    progress_.setLoginAwaitsPlatform(false);
+    showLoggedOut();
     session_.clear();
     progress_.loggedOut();
     forget();
@@ -260,34 +272,62 @@ void Login::imLogged() {
         progress_.clearCounters();
     } else if (store_.remembered() && !store_.user().empty()) {
         std::string user = store_.user(), token = store_.token();
-        // A transport error leaves the app logged out; the next start tries again.
-        FormFields fields = {{wire::relogin::userName, user},
-                             {wire::action, wire::relogin::withToken},
-                             {wire::relogin::token, token}};
-        client_.post(wire::relogin::script, fields,
-                     [this, user, token](const FormFields& reply) { reloginReply(user, token, reply); });
+        relogin_.start(user, token,
+                       {[this, user, token](const FormFields& reply) { reloginReply(user, token, reply); },
+                        [this, user] { reloginRefused(user); }, [this, user, token] { reloginUnreached(user, token); }});
     } else {
         progress_.clearCounters();
     }
 }
 
 void Login::reloginReply(const std::string& user, const std::string& token, const FormFields& reply) {
-    const std::string* fullName = variable(reply, wire::loginReply::fullName);
-    if (!fullName || fullName->empty()) return;  // unknown user or token: stay logged out
+    const std::string& fullName = textOf(reply, wire::loginReply::fullName);
     auto& details = session_;
     details.nomeDaEscola = textOf(reply, wire::loginReply::schoolName);
-    details.globalName = *fullName;
+    details.globalName = fullName;
     details.globalCodUser = user;
     details.globalCodEscola = textOf(reply, wire::loginReply::schoolCode);
     details.globalCodTurma = textOf(reply, wire::loginReply::classLabel);
     details.token = token;
+    progress_.setLoginAwaitsPlatform(false);
+    showRemembered(fullName);
+    progress_.loggedIn(user, token);
+    devolveDados();
+}
+
+void Login::reloginUnreached(const std::string& user, const std::string& token) {
+    // The pupil plays as the remembered login meanwhile: their answers wait
+    // in the outbox under it, and the sign says the platform is not reached.
+    progress_.setLoginAwaitsPlatform(true);
+    if (session_.globalCodUser == user) return;  // logged in so since an earlier try
+    session_.globalCodUser = user;
+    session_.token = token;
+    session_.globalName = store_.fullName();
+    showRemembered(store_.fullName().empty() ? user : store_.fullName());
+    progress_.loggedIn(user, token);
+    progress_.clearCounters();
+}
+
+void Login::reloginRefused(const std::string& user) {
+    progress_.setLoginAwaitsPlatform(false);
+    forget();
+    panelText("txtError").setText(loginExpired);
+    if (session_.globalCodUser != user) return;
+    // Logged in so while the platform was out of reach: logged out now,
+    // and what was answered meanwhile waits for the pupil's next login.
+    progress_.loginRefused(user);
+    showLoggedOut();
+    session_.clear();
+    progress_.loggedOut();
+    shell_.liveIndic(2);
+}
+
+void Login::showRemembered(const std::string& fullName) {
     // A pupil who opened the login panel meanwhile finds the menu again.
     auto& login = panel();
     if (login.visible()) showActivityButtons();
     login.hide();
-    showLoggedIn(*fullName);
-    progress_.loggedIn(user, token);
-    devolveDados();
+    showLoggedIn(fullName);
     // The spinner's end makes the bar opaque; once it has ended, nothing
     // else would.
     bool spinnerTurning = root_->get<stage::Node>("spinner").visible();

@@ -10,6 +10,7 @@
 #include "account/platform_client.h"
 #include "account/progress.h"
 #include "account/registration.h"
+#include "account/relogin.h"
 #include "account/session.h"
 #include "account/write_retry.h"
 #include "common/peers.h"
@@ -25,6 +26,7 @@ public:
     static constexpr const char* wrongLogin = "Utilizador ou palavra-chave incorreto(s).";
     static constexpr const char* transportError = "Ocorreu um erro. Feche esta janela e tente de novo.";
     static constexpr const char* loginNotKept = "Não foi possível guardar o início de sessão neste computador.";
+    static constexpr const char* loginExpired = "Este início de sessão já não é válido. Entra outra vez.";
 
     Login(common::Services& services, common::ShellApi& shell);
 
@@ -58,12 +60,17 @@ public:
 private:
     void loginReply(const std::string& user, const platform::FormFields& reply);
     void reloginReply(const std::string& user, const std::string& token, const platform::FormFields& reply);
+    void reloginUnreached(const std::string& user, const std::string& token);
+    void reloginRefused(const std::string& user);
+    /// The remembered pupil's badge and bar, over the menu.
+    void showRemembered(const std::string& fullName);
+    void showLoggedOut();
     /// The menu's bar for a logged-in pupil: the badge with the first name, the logout button.
     void showLoggedIn(const std::string& fullName);
     void showActivityButtons();
     /// The remembered login written to the local store, or forgotten there;
     /// a write the device refuses is tried again until it succeeds.
-    bool remember(const std::string& user, const std::string& token);
+    bool remember(const std::string& user, const std::string& token, const std::string& name);
     void forget();
     /// A login to remember could not be written to the device: the panel
     /// stays over the menu and says so.
@@ -82,6 +89,7 @@ private:
     PlatformClient client_;
     LoginStore store_;
     WriteRetry storeWrites_;
+    Relogin relogin_;
     Progress progress_;
     stage::Clip* root_ = nullptr;
     std::shared_ptr<Registration> registration_;

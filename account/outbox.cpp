@@ -127,6 +127,14 @@ std::vector<std::string> Outbox::wakeable() const {
     return keys;
 }
 
+void Outbox::park(const std::string& user) {
+    for (auto& [key, queue] : queues_) {
+        if (queue.reports.front().user() != user || queue.state == State::Sending) continue;
+        queue.state = State::Parked;
+        queue.failures = 0;
+    }
+}
+
 bool Outbox::resume(const std::string& user, const std::string& token) {
     bool changed = false;
     for (auto& [key, queue] : queues_) {

@@ -44,7 +44,9 @@ void Progress::fetch(std::function<void()> onTransportError) {
     const std::string user = session_.globalCodUser;
     if (user.empty()) return;
     fetchUser_ = user;
-    flagsDuringFetch_ = std::vector<int>(wire::questionCount, 0);
+    // The pupil's reports kept now may be acknowledged before the reply
+    // comes, computed without them: their flags are kept aside too.
+    flagsDuringFetch_ = pendingOf(user).flags;
     platform::FormFields fields = {
         {wire::progress::user, user},
         {wire::progress::group, appNumber},

@@ -37,6 +37,11 @@ public:
     void fetch(std::function<void()> onTransportError);
     /// The pupil logged in (or in again) with `token`.
     void loggedIn(const std::string& user, const std::string& token) { outbox_.loggedIn(user, token); }
+    /// The platform no longer knows the pupil's login: their reports wait
+    /// for the next login.
+    void loginRefused(const std::string& user) { outbox_.park(user); }
+    /// The pupil's login waits for the platform (shown by the offline sign).
+    void setLoginAwaitsPlatform(bool awaits) { outbox_.setLoginAwaitsPlatform(awaits); }
     /// A logout: the counters and the flags go, so that one pupil's flags
     /// never reach another's reports.
     void loggedOut();
@@ -60,9 +65,11 @@ private:
     const Session& session_;
     common::ScorePort& score_;
     OutboxSender outbox_;
-    /// The flags of the reports made since the last fetch was sent, and for
-    /// whom: a report acknowledged before the fetch's reply, which the
-    /// platform computed without it, must not be taken back by the reply.
+    /// The flags of the reports kept when the last fetch was sent or made
+    /// since, and for whom: a report acknowledged before the fetch's reply,
+    /// which the platform computed without it, must not be taken back by
+    /// the reply. (Its counters may or may not be in the reply: the bar
+    /// shows the platform's.)
     std::optional<std::vector<int>> flagsDuringFetch_;
     std::string fetchUser_;
 };
