@@ -492,6 +492,22 @@ TEST(Relogin, ARememberedLoginComesBackWithItsToken) {
     EXPECT_EQ(app.at("liveIndicator").alpha(), 1);
 }
 
+/// Lets the stage's clock run until the re-login is tried again (the
+/// platform still out of reach for every other request); nullopt when it
+/// is not within 20 s.
+static std::optional<platform::RecordedRequest> nextRelogin(AccountApp& app) {
+    for (int i = 0; i < 40; ++i) {
+        app.advance(0.5);
+        std::optional<platform::RecordedRequest> relogin;
+        for (const auto& r : app.requests()) {
+            if (r.fields.at("action") == "devolvePass") relogin = r;
+            else app.fail(r);
+        }
+        if (relogin) return relogin;
+    }
+    return std::nullopt;
+}
+
 TEST(Relogin, APlatformThatKnowsNoSuchLoginForgetsItAndSaysSo) {
     auto device = deviceWith(rememberedStore);
     AccountApp app(device);
@@ -547,14 +563,7 @@ TEST(Relogin, APlatformOutOfReachAtStartLeavesThePupilLoggedInAndIsTriedAgain) {
 
         // Tried again after the backoff, until the platform answers; then
         // the fetch, and the kept answer goes out.
-        std::optional<platform::RecordedRequest> retried;
-        for (int i = 0; i < 40 && !retried; ++i) {
-            app.advance(0.5);
-            for (const auto& r : app.requests()) {
-                if (r.fields.at("action") == "devolvePass") retried = r;
-                else app.fail(r);
-            }
-        }
+        auto retried = nextRelogin(app);
         ASSERT_TRUE(retried);
         EXPECT_EQ(retried->fields.at("token"), accounttest::token);
         app.reply(*retried, loginReplyBody());
@@ -584,14 +593,7 @@ TEST(Relogin, ALoginRefusedAfterPlayingOfflineLogsOutAndKeepsTheAnswersForTheNex
     app.toMenu();
     app.shell().reportAnswer(true);
     for (const auto& r : app.requests()) app.fail(r);
-    std::optional<platform::RecordedRequest> retried;
-    for (int i = 0; i < 40 && !retried; ++i) {
-        app.advance(0.5);
-        for (const auto& r : app.requests()) {
-            if (r.fields.at("action") == "devolvePass") retried = r;
-            else app.fail(r);
-        }
-    }
+    auto retried = nextRelogin(app);
     ASSERT_TRUE(retried);
     app.reply(*retried, "onome=");
     EXPECT_EQ(app.fields().globalCodUser, "");
