@@ -1,5 +1,5 @@
 // The merge of a report's question flags into the stored ones, item by item.
-#include "server/question_flags.h"
+#include "server/rules/question_flags.h"
 
 #include <gtest/gtest.h>
 
