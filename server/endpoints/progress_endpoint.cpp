@@ -2,21 +2,15 @@
 // of the pupil's login: a user name alone proves nothing.
 #include "server/endpoints/endpoints.h"
 #include "server/rules/field_rules.h"
+#include "wire/question_flags.h"
 
 namespace server {
 
 namespace {
 
-/// Values of `erro`; only 0 means success to the app.
-enum Erro {
-    ok = 0,
-    noCounters = 1,
-    notAuthorised = 2,
-    badFields = 3,
-    unknownAction = 4,
-};
+using wire::progress::Erro;
 
-FormFields erro(Erro value) { return {{wire::progress::error, std::to_string(value)}}; }
+FormFields erro(Erro code) { return {{wire::progress::error, wire::progress::text(code)}}; }
 
 /// Largest app and group numbers, and most answers in one report.
 constexpr int maxAppNumber = 999999;
@@ -51,34 +45,34 @@ FormFields insert(const ServiceContext& context, const FormFields& fields) {
     const std::string* right = field(fields, wire::progress::right);
     const std::string* answers = field(fields, wire::progress::answers);
     const std::string* flags = field(fields, wire::progress::flags);
-    if (!app || !freq || !right || !answers || !flags) return erro(badFields);
+    if (!app || !freq || !right || !answers || !flags) return erro(Erro::badFields);
     auto first = rules::wholeNumber(*freq, 1);
     auto rightCount = rules::wholeNumber(*right, maxAnswersPerReport);
     auto answerCount = rules::wholeNumber(*answers, maxAnswersPerReport);
-    if (!first || !rightCount || !answerCount || *rightCount > *answerCount || !rules::isFlags(*flags)) {
-        return erro(badFields);
+    if (!first || !rightCount || !answerCount || *rightCount > *answerCount || !wire::isFlagsText(*flags)) {
+        return erro(Erro::badFields);
     }
     // Optional: a client that resends a report whose reply it lost sends the
     // same id again, and the storage counts the report once.
     const std::string* requestId = field(fields, wire::progress::requestId);
-    if (requestId && !rules::isRequestId(*requestId)) return erro(badFields);
+    if (requestId && !rules::isRequestId(*requestId)) return erro(Erro::badFields);
 
     auto pupil = authorise(context, fields);
-    if (!pupil) return erro(notAuthorised);
+    if (!pupil) return erro(Erro::noSession);
     // A report counted before is acknowledged as the first sending was.
     context.storage.addReport({pupil->id, app->group, app->app, *first == 1, *rightCount, *answerCount, *flags,
                                context.now(), requestId ? *requestId : std::string()});
-    return erro(ok);
+    return erro(Erro::ok);
 }
 
 FormFields fetch(const ServiceContext& context, const FormFields& fields) {
     auto app = appOf(fields);
-    if (!app) return erro(badFields);
+    if (!app) return erro(Erro::badFields);
     auto pupil = authorise(context, fields);
-    if (!pupil) return erro(notAuthorised);
+    if (!pupil) return erro(Erro::noSession);
     auto counters = context.storage.counters(pupil->id, app->group, app->app);
-    if (!counters) return erro(noCounters);
-    return {{wire::progress::error, "0"},
+    if (!counters) return erro(Erro::noCounters);
+    return {{wire::progress::error, wire::progress::text(Erro::ok)},
             {wire::progress::rightCount, std::to_string(counters->right)},
             {wire::progress::flagsText, counters->flags},
             {wire::progress::answerCount, std::to_string(counters->answers)}};
@@ -90,7 +84,7 @@ FormFields answerProgress(const ServiceContext& context, const FormFields& field
     const std::string* action = field(fields, wire::action);
     if (action && *action == wire::progress::report) return insert(context, fields);
     if (action && *action == wire::progress::fetch) return fetch(context, fields);
-    return erro(unknownAction);
+    return erro(Erro::unknownAction);
 }
 
 }  // namespace server

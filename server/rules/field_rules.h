@@ -9,11 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "wire/question_flags.h"
-
 namespace server::rules {
-
-inline constexpr std::size_t flagCount = wire::questionCount;
 
 /// A user name: 5 to 40 characters, each a letter (Latin, Greek or
 /// Cyrillic, with or without accents), a digit, ".", "_", "-" or "@". No
@@ -69,8 +65,5 @@ bool isRequestId(std::string_view text);
 
 /// A whole number written with 1 to 9 ASCII digits and no sign, up to `max`.
 std::optional<int> wholeNumber(std::string_view text, int max);
-
-/// The question flags: 30 items of "0" or "1" joined by ",".
-bool isFlags(std::string_view text);
 
 }  // namespace server::rules

@@ -132,7 +132,7 @@ public:
 
     // Progress.
     /// Adds the report's answers to the pupil's counters for its app and
-    /// merges its flags into the stored ones (mergedFlags: a flag once 1
+    /// merges its flags into the stored ones (wire::mergeFlags: a flag once 1
     /// stays 1), in one transaction.
     ///
     /// A report with a request id counts at most once for its pupil: the

@@ -3,10 +3,10 @@
 #include <map>
 
 #include "server/rules/class_label.h"
-#include "server/rules/field_rules.h"
 #include "server/rules/user_names.h"
 #include "server/storage/postgres/postgres_rows.h"
 #include "server/storage/postgres/postgres_schema.h"
+#include "wire/question_flags.h"
 
 namespace server {
 
@@ -108,7 +108,7 @@ std::optional<int> PostgresStorage::revokeSessions(std::string_view userName) {
 }
 
 ReportResult PostgresStorage::addReport(const Report& report) {
-    static_assert(rules::flagCount == 30, "the report statement merges 30 flags");
+    static_assert(wire::questionCount == 30, "the report statement merges 30 flags");
     // One statement, so one transaction and one round trip: the request id
     // is stored and the counters added together, or neither. A report whose
     // id is already stored (or is being stored by a transaction not yet
@@ -125,7 +125,7 @@ ReportResult PostgresStorage::addReport(const Report& report) {
             " right_answers = p.right_answers + excluded.right_answers,"
             " answers = p.answers + excluded.answers,"
             " runs = p.runs + excluded.runs,"
-            // The flags merged as mergedFlags (question_flags.h) merges
+            // The flags merged as wire::mergeFlags merges
             // them: the 30 items as bit strings, or'ed, written with commas
             // again. The upsert has the row locked and sees its latest
             // version, so reports of one pupil at once each merge into the

@@ -11,10 +11,10 @@
 #include <type_traits>
 
 #include "server/rules/class_label.h"
-#include "server/rules/question_flags.h"
 #include "server/rules/user_names.h"
 #include "server/storage/data_folder.h"
 #include "server/storage/sqlite/sqlite_schema.h"
+#include "wire/question_flags.h"
 
 namespace server {
 
@@ -213,7 +213,7 @@ ReportResult SqliteStorage::addReport(const Report& report) {
             stored.bind(1, report.pupilId)
                 .bind(2, static_cast<std::int64_t>(report.group))
                 .bind(3, static_cast<std::int64_t>(report.app));
-            if (stored.step()) flags = mergedFlags(stored.text(0), report.flags);
+            if (stored.step()) flags = wire::mergeFlags(stored.text(0), report.flags);
         }
         db.query("INSERT INTO progress (pupil_id, grp, app, right_answers, answers, runs, flags, updated_at,"
                  " first_report_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)"
