@@ -3,7 +3,7 @@
 // a form that no teacher could send) gives the same page, and every code
 // that could exist costs the same hash check, so that the page never tells
 // whether a teacher code exists.
-#include "server/field_rules.h"
+#include "server/rules/field_rules.h"
 #include "server/teacher/cookies.h"
 #include "server/teacher/page_frame.h"
 #include "server/teacher/page_handlers.h"

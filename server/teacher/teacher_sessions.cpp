@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "server/field_rules.h"
-#include "server/tokens.h"
+#include "server/rules/field_rules.h"
+#include "server/rules/tokens.h"
 
 namespace server {
 

@@ -1,5 +1,5 @@
 // The edge cases of the field rules that the endpoint tables do not reach.
-#include "server/field_rules.h"
+#include "server/rules/field_rules.h"
 
 #include <gtest/gtest.h>
 
