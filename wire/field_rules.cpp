@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "utf8/utf8.h"
-#include "wire/question_flags.h"
 
 namespace wire::rules {
 
@@ -185,7 +184,5 @@ std::optional<int> wholeNumber(std::string_view text, int max) {
     if (value > max) return std::nullopt;
     return value;
 }
-
-bool isFlags(std::string_view text) { return isFlagsText(text); }
 
 }  // namespace wire::rules

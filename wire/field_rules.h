@@ -89,7 +89,4 @@ bool isRequestId(std::string_view text);
 /// A whole number written with 1 to 9 ASCII digits and no sign, up to `max`.
 std::optional<int> wholeNumber(std::string_view text, int max);
 
-/// The question flags: 30 items of "0" or "1" joined by ",".
-bool isFlags(std::string_view text);
-
 }  // namespace wire::rules
