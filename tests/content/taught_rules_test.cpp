@@ -2,6 +2,8 @@
 // set of texts each, read as the pupil reads them.
 //  - Is it prime? Divide by the primes 2, 3, 5, 7, ... and stop when the
 //    next prime times itself passes the number (page 33).
+//  - The m.m.c. by the multiples of the greater number leaves out the 0,
+//    which the lessons count among the multiples (pages 3 and 62).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,6 +24,13 @@ std::string read(const std::string& name) {
     std::stringstream s;
     s << in.rdbuf();
     return content::plain({name, s.str(), true});
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 std::vector<long long> listOf(const std::string& numbers) {
@@ -74,5 +83,23 @@ TEST(TaughtRules, TheTestsForAPrimeStopWhereTheNextPrimeTimesItselfPassesTheNumb
         ASSERT_FALSE(primes.empty());
         EXPECT_LE(primes.back() * primes.back(), n) << "a prime was tried past the place to stop";
         for (long long p : primes) EXPECT_NE(n % p, 0) << n << " is divisible by " << p;
+    }
+}
+
+TEST(TaughtRules, EveryRuleOfTheMmcByTheMultiplesLeavesOutTheZeroInWords) {
+    // The lines that find or define the m.m.c. among the multiples: "percorre
+    // os múltiplos do maior", "pelos múltiplos do maior", "com os múltiplos",
+    // "o menor dos múltiplos comuns".
+    static const std::regex rule(R"((percorre os|pelos|com os|menor dos) múltiplos)", std::regex::icase);
+    for (const char* name : {"lessons/p63.txt", "lessons/p66.txt", "lessons/resumo-mmc.txt"}) {
+        SCOPED_TRACE(name);
+        int rules = 0;
+        for (const auto& line : linesOf(read(name))) {
+            if (!std::regex_search(line, rule)) continue;
+            ++rules;
+            EXPECT_NE(line.find("sem contar o 0"), std::string::npos)
+                << "read as written, this rule gives 0, a multiple of every number:\n" << line;
+        }
+        EXPECT_GT(rules, 0) << "no rule of the m.m.c. by the multiples was found";
     }
 }
