@@ -4,6 +4,8 @@
 //    next prime times itself passes the number (page 33).
 //  - The m.m.c. by the multiples of the greater number leaves out the 0,
 //    which the lessons count among the multiples (pages 3 and 62).
+//  - A criterion of divisibility works both ways: the examples use it to
+//    say that a number is not divisible, too.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -102,4 +104,31 @@ TEST(TaughtRules, EveryRuleOfTheMmcByTheMultiplesLeavesOutTheZeroInWords) {
         }
         EXPECT_GT(rules, 0) << "no rule of the m.m.c. by the multiples was found";
     }
+}
+
+TEST(TaughtRules, TheCriteriaOfDivisibilityAreStatedBothWays) {
+    // "Se a soma for múltiplo de 3, o número é divisível por 3" says one way
+    // only, while the examples also read it the other way (541 is not
+    // divisible by 3 because 10 is not a multiple of 3).
+    static const std::regex oneWay(R"(\bSe [^.]*, o número é divisível)", std::regex::icase);
+    for (const char* name : {"lessons/p23.txt", "lessons/p24.txt", "lessons/p25.txt"}) {
+        SCOPED_TRACE(name);
+        std::string text = read(name);
+        EXPECT_NE(text.find("quando, e só quando,"), std::string::npos) << text;
+        EXPECT_FALSE(std::regex_search(text, oneWay)) << text;
+    }
+}
+
+TEST(TaughtRules, WhyTheCriterionOf3WorksStartsFromTheHundredsTensAndUnits) {
+    // Page 23 writes the number by its digits first, then with 99 and 9:
+    // "432 = 4 × 100 + 3 × 10 + 2" and "432 = 4 × 99 + 3 × 9 + (4 + 3 + 2)".
+    std::string text = read("lessons/p23.txt");
+    static const std::regex places(R"((\d)(\d)(\d) = (\d) × 100 \+ (\d) × 10 \+ (\d)\b)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, places)) << text;
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(m[k], m[k + 3]) << m[0];
+    std::string digits = m[1].str() + m[2].str() + m[3].str();
+    std::string nines = " = " + m[1].str() + " × 99 + " + m[2].str() + " × 9 + (" + m[1].str() + " + " + m[2].str() +
+                        " + " + m[3].str() + ")";
+    EXPECT_NE(text.find(nines), std::string::npos) << "the same " << digits << " with 99 and 9:\n" << text;
 }
