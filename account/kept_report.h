@@ -14,8 +14,8 @@ namespace account {
 
 struct KeptReport {
     std::string rid;                 ///< 32 lower-case hex digits, the same on every resend
-    std::int64_t made = 0;           ///< seconds since the epoch, by the device's clock
-    platform::FormFields fields;     ///< as sent, without `rid` and `noCache`
+    std::int64_t made = 0;           ///< seconds since the epoch, by the device's clock; sent as `t`
+    platform::FormFields fields;     ///< as sent, without `rid`, `t` and `noCache`
 
     /// The pupil's user code.
     std::string user() const;

@@ -337,9 +337,7 @@ void Login::showRemembered(const std::string& fullName) {
 
 // ---- Reports and the fetch ----------------------------------------------------------
 
-void Login::saveDados(int first, int right, int count, const std::string& flags) {
-    progress_.report(first, right, count, flags);
-}
+void Login::saveDados(const common::AnswerReport& answer) { progress_.report(answer); }
 
 void Login::devolveDados() {
     progress_.fetch([this] { showTransportError(); });

@@ -33,7 +33,7 @@ public:
     // ---- Called by the shell ---------------------------------------------------
     void wire(stage::Clip& root) override;
     void imLogged() override;
-    void saveDados(int first, int right, int count, const std::string& flags) override;
+    void saveDados(const common::AnswerReport& answer) override;
     void closePanels() override;
 
     /// Fetches the logged-in pupil's counters and flags.

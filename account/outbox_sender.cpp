@@ -81,6 +81,8 @@ void OutboxSender::pump() {
 void OutboxSender::send(const KeptReport& report) {
     platform::FormFields fields = report.fields;
     fields[wire::progress::requestId] = report.rid;
+    // When it was made is when the pupil answered, however late it goes.
+    fields[wire::progress::answeredAt] = std::to_string(report.made);
     std::string rid = report.rid, queue = report.queue();
     auto failed = [this, rid, queue] { settle(rid, queue, nullptr); };
     if (stageNow_) lastSent_[queue] = stageNow_();

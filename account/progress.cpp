@@ -20,21 +20,23 @@ Progress::Progress(PlatformClient& client, platform::Documents& documents, const
                    const Session& session, common::ScorePort& score)
     : client_(client), session_(session), score_(score), outbox_(client, documents, calendar, session) {}
 
-void Progress::report(int first, int right, int count, const std::string& flags) {
+void Progress::report(const common::AnswerReport& answer) {
     const std::string& user = session_.globalCodUser;
     if (user.empty()) return;
+    bool first = reportedThisRun_.insert(user).second;
     platform::FormFields fields = {
         {wire::progress::user, user},
         {wire::progress::group, appNumber},
         {wire::progress::app, appNumber},
-        {wire::progress::first, std::to_string(first)},
-        {wire::progress::right, std::to_string(right)},
-        {wire::progress::answers, std::to_string(count)},
-        {wire::progress::flags, flags},
+        {wire::progress::first, first ? "1" : "0"},
+        {wire::progress::right, answer.right ? "1" : "0"},
+        {wire::progress::answers, "1"},
+        {wire::progress::flags, answer.flags},
+        {wire::progress::item, wire::itemCode(answer.item)},
         {wire::action, wire::progress::report},
         {wire::progress::token, session_.token},
     };
-    if (flagsDuringFetch_ && fetchUser_ == user) markFrom(*flagsDuringFetch_, wire::readFlags(flags));
+    if (flagsDuringFetch_ && fetchUser_ == user) markFrom(*flagsDuringFetch_, wire::readFlags(answer.flags));
     // Kept before it is sent, and sent in its turn; its user and token stay
     // with it whoever logs in next.
     outbox_.keep(std::move(fields));

@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "account/outbox_sender.h"
 #include "account/platform_client.h"
 #include "account/session.h"
+#include "common/answer_report.h"
 #include "common/score_port.h"
 #include "platform/services.h"
 
@@ -29,9 +31,11 @@ public:
     }
 
     /// One answer's report (`saveDados`): kept and sent while a pupil is
-    /// logged in, nothing otherwise. `flags` is the flags' text form with
-    /// the answer's own flag set already.
-    void report(int first, int right, int count, const std::string& flags);
+    /// logged in, nothing otherwise. It names the item answered, and its
+    /// first-report mark is 1 for the pupil's first report in this run, so
+    /// that each pupil of a shared device counts a run of their own. (The
+    /// outbox adds when it was made as the time answered.)
+    void report(const common::AnswerReport& answer);
     /// Fetches the logged-in pupil's counters and flags (`devolveDados`);
     /// `onTransportError` runs if the request fails.
     void fetch(std::function<void()> onTransportError);
@@ -72,6 +76,8 @@ private:
     /// shows the platform's.)
     std::optional<std::vector<int>> flagsDuringFetch_;
     std::string fetchUser_;
+    /// The pupils who have made a report in this run.
+    std::set<std::string> reportedThisRun_;
 };
 
 }  // namespace account

@@ -3,7 +3,7 @@
 // shell theirs; the app connects them.
 #pragma once
 
-#include <string>
+#include "common/answer_report.h"
 
 namespace stage {
 class Clip;
@@ -18,7 +18,8 @@ public:
     virtual ~AccountPort() = default;
     virtual void wire(stage::Clip& root) = 0;
     virtual void imLogged() = 0;
-    virtual void saveDados(int first, int right, int count, const std::string& flags) = 0;
+    /// Makes the report of one answer (`saveDados`).
+    virtual void saveDados(const AnswerReport& answer) = 0;
     /// A hand-over into an activity has begun: the login panel, the second
     /// prompt and the registration form close with the menu.
     virtual void closePanels() {}

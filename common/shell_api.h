@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/score_port.h"
+#include "wire/answer_items.h"
 
 namespace stage {
 class Clip;
@@ -27,16 +28,17 @@ class ShellApi : public ScorePort {
 public:
     virtual ~ShellApi() = default;
 
-    /// Reports one answer's verdict: counts it, plays the right or wrong
-    /// sound, hands the report on and moves the score bar.
-    virtual void reportAnswer(bool right) = 0;
+    /// Reports one answer to `item` with its verdict: counts it, plays the
+    /// right or wrong sound, hands the report on and moves the score bar.
+    virtual void reportAnswer(const wire::Item& item, bool right) = 0;
 
     /// True once the first answer to level-3 question `index` + 1 has been
     /// reported (its flag is not 0).
     virtual bool questionReported(std::size_t index) const = 0;
     /// The first answer to a level-3 question: its flag is set, then the
-    /// answer is reported as reportAnswer() does, so that the report already
-    /// carries the flag. Nothing happens for a question reported already.
+    /// answer is reported as reportAnswer() does (the item is the question),
+    /// so that the report already carries the flag. Nothing happens for a
+    /// question reported already.
     virtual void reportFirstAnswer(std::size_t index, bool right) = 0;
 
     /// Where the score bar stands (`liveIndic`): 0 small on the menu (only

@@ -93,6 +93,7 @@ void Sheet::showExercise(int frame) {
     setText("enunciadoTXT", "");
     if (frame == 1)
         get("trocarimg").on(EventType::Click, [this](stage::Event&) { trocarimg_F(); }, "trocarimg_F");
+    shown_ = frame;
     auto& exercise = *exercises_[std::size_t(frame)];
     exercise.wire();
     exercise.generate();

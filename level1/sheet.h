@@ -15,6 +15,7 @@
 #include "common/shell_api.h"
 #include "stage/clip.h"
 #include "stage/stage.h"
+#include "wire/answer_items.h"
 
 namespace level1 {
 
@@ -65,6 +66,7 @@ std::vector<AnswerBox> answerBoxesOf(int exercise);
 class Sheet : public common::Activity {
 public:
     static constexpr int exercises = 11;
+    static_assert(exercises == wire::level1Exercises, "every exercise type is an item of the platform's reports");
 
     Sheet(stage::Clip& clip, common::Services& services, common::ShellApi& shell);
 
@@ -89,8 +91,9 @@ public:
     void show(std::string_view name, bool shown) { get(name).setVisible(shown); }
     /// The difficulty marker: ball 1 lit, ball 2 lit for a hard item.
     void difficulty(bool hard);
-    /// Tells the shell's score about a verdict.
-    void report(bool right) { shell_.reportAnswer(right); }
+    /// Tells the shell's score about a verdict on the exercise shown, which
+    /// names the item answered (its type).
+    void report(bool right) { shell_.reportAnswer(wire::level1Exercise(shown_), right); }
 
     /// At generation: the keypad hidden, the boxes empty and answering
     /// clicks, their markers hidden.
@@ -123,6 +126,7 @@ private:
     common::ShellApi& shell_;
     std::unique_ptr<common::Keypad> keypad_;
     std::optional<int> globalBoxText_;
+    int shown_ = 1;  ///< the exercise type on the frame shown
     std::array<std::unique_ptr<Exercise>, exercises + 1> exercises_;  // [1] … [11]
 };
 

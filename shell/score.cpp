@@ -6,17 +6,11 @@
 
 namespace shell {
 
-Report Score::count(bool right) {
-    Report r;
-    r.first = freq_ == 0 ? 1 : 0;
+std::string Score::count(bool right) {
     freq_ = 1;
-    if (right) {
-        ++score_;
-        r.right = 1;
-    }
+    if (right) ++score_;
     ++total_;
-    r.flags = flagsText();
-    return r;
+    return flagsText();
 }
 
 std::string Score::flagsText() const { return wire::writeFlags(problems_); }

@@ -1,5 +1,7 @@
-// The score counters of a run: right answers, all answers, the first-report
-// mark and the thirty level-3 flags, with the score bar's width.
+// The score counters of a run: right answers, all answers, the mark of the
+// run's first answer and the thirty level-3 flags, with the score bar's
+// width. (Which report is a pupil's first of the run is the account's to
+// say: it knows who is logged in.)
 #pragma once
 
 #include <string>
@@ -9,14 +11,6 @@
 
 namespace shell {
 
-/// What one reported answer hands to the report sender.
-struct Report {
-    int first = 0;  ///< 1 for the first answer reported in the run
-    int right = 0;  ///< 1 for a right answer
-    int count = 1;
-    std::string flags;  ///< the thirty flags as text
-};
-
 class Score {
 public:
     static constexpr double fullBar = 166.5;
@@ -25,8 +19,8 @@ public:
 
     Score() : problems_(questions, 0) {}
 
-    /// Counts one answer with its verdict and returns the report to send.
-    Report count(bool right);
+    /// Counts one answer with its verdict; the flags' text to report with it.
+    std::string count(bool right);
 
     /// Score and total taken from the platform (a fetch), or cleared (a logout).
     void set(int score, int total) {

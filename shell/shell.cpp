@@ -337,16 +337,16 @@ void Shell::showOfflineSign(common::OfflineSign state) {
 
 // ---- The score --------------------------------------------------------------
 
-void Shell::reportAnswer(bool right) {
-    Report r = score_.count(right);
+void Shell::reportAnswer(const wire::Item& item, bool right) {
+    std::string flags = score_.count(right);
     services_.sound.play(right ? "certo" : "wrong");
-    if (peers_.account) peers_.account->saveDados(r.first, r.right, r.count, r.flags);
+    if (peers_.account) peers_.account->saveDados({item, right, std::move(flags)});
     updateBar();
 }
 
 void Shell::reportFirstAnswer(std::size_t index, bool right) {
     if (!score_.markReported(index)) return;
-    reportAnswer(right);
+    reportAnswer(wire::level3Question(int(index) + 1), right);
 }
 
 void Shell::setCounters(int right, int total) {

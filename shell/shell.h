@@ -46,7 +46,7 @@ public:
     void setAccount(common::AccountPort* account) { peers_.account = account; }
 
     // ---- Offered to the peers ----------------------------------------------
-    void reportAnswer(bool right) override;
+    void reportAnswer(const wire::Item& item, bool right) override;
     bool questionReported(std::size_t index) const override { return score_.reported(index); }
     void reportFirstAnswer(std::size_t index, bool right) override;
     void setCounters(int right, int total) override;

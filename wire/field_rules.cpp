@@ -185,4 +185,9 @@ std::optional<int> wholeNumber(std::string_view text, int max) {
     return value;
 }
 
+std::optional<std::int64_t> unixSeconds(std::string_view text) {
+    if (text.empty() || text.size() > 11 || !allDigits(text)) return std::nullopt;
+    return std::stoll(std::string(text));
+}
+
 }  // namespace wire::rules

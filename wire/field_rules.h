@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,5 +89,8 @@ bool isRequestId(std::string_view text);
 
 /// A whole number written with 1 to 9 ASCII digits and no sign, up to `max`.
 std::optional<int> wholeNumber(std::string_view text, int max);
+
+/// A time in Unix seconds (a report's `t`): 1 to 11 ASCII digits, no sign.
+std::optional<std::int64_t> unixSeconds(std::string_view text);
 
 }  // namespace wire::rules

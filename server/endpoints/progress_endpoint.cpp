@@ -1,6 +1,9 @@
 // Answer reports and the fetch of a pupil's counters. Both need the token
 // of the pupil's login: a user name alone proves nothing.
 #include "server/endpoints/endpoints.h"
+#include "server/rules/answer_time.h"
+#include "server/rules/school_year.h"
+#include "wire/answer_items.h"
 #include "wire/field_rules.h"
 #include "wire/question_flags.h"
 
@@ -57,11 +60,25 @@ FormFields insert(const ServiceContext& context, const FormFields& fields) {
     const std::string* requestId = field(fields, wire::progress::requestId);
     if (requestId && !wire::rules::isRequestId(*requestId)) return erro(Erro::badFields);
 
+    // Optional too: the item answered, which makes the report a row of the
+    // answers table, and when it was answered. An item names one answer.
+    auto item = field(fields, wire::progress::item);
+    auto time = field(fields, wire::progress::answeredAt);
+    if (item && (!wire::readItem(*item) || *answerCount != 1)) return erro(Erro::badFields);
+    std::optional<std::int64_t> answeredTime;
+    if (time && !(answeredTime = wire::rules::unixSeconds(*time))) return erro(Erro::badFields);
+
     auto pupil = authorise(context, fields);
     if (!pupil) return erro(Erro::noSession);
+    std::int64_t now = context.now();
+    Report report{pupil->id, app->group, app->app, *first == 1, *rightCount, *answerCount, *flags,
+                  now, requestId ? *requestId : std::string(), std::nullopt};
+    if (item) {
+        std::int64_t at = answeredAt(answeredTime, now);
+        report.answer = ReportedAnswer{*item, at, schoolYearOf(at)};
+    }
     // A report counted before is acknowledged as the first sending was.
-    context.storage.addReport({pupil->id, app->group, app->app, *first == 1, *rightCount, *answerCount, *flags,
-                               context.now(), requestId ? *requestId : std::string()});
+    context.storage.addReport(report);
     return erro(Erro::ok);
 }
 

@@ -1,5 +1,6 @@
 #include "server/rules/school_year.h"
 
+#include <ctime>
 
 namespace server {
 
@@ -23,6 +24,19 @@ std::string twoDigits(int value) {
 }  // namespace
 
 std::string schoolYearCode(int year, int month) { return twoDigits(month >= 10 ? year + 1 : year); }
+
+int schoolYearOf(std::int64_t time) {
+    std::time_t seconds = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return 0;
+    int year = local.tm_year + 1900;
+    return local.tm_mon + 1 >= 10 ? year + 1 : year;
+}
+
+int schoolYearOfCode(std::string_view code) {
+    auto value = digits(code, 2);
+    return value ? 2000 + *value : 0;
+}
 
 std::optional<std::string> parseSchoolYear(std::string_view text) {
     if (auto code = digits(text, 2)) return twoDigits(*code);

@@ -4,6 +4,7 @@
 // with code "26" show from October 2025 to September 2026.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,15 @@ namespace server {
 
 /// The code the app asks for on a day of `month` (1 to 12) of `year`.
 std::string schoolYearCode(int year, int month);
+
+/// The school year of a time (seconds since the epoch, on the service's
+/// local calendar) by the year it ends in: 2026 from October 2025 to
+/// September 2026, by the same rule as the codes.
+int schoolYearOf(std::int64_t time);
+
+/// The school year a code names, by the year it ends in: 2026 for "26";
+/// 0 for a text that is not two digits.
+int schoolYearOfCode(std::string_view code);
 
 /// The code of a school year written as "26", "2026", "2025/26",
 /// "2025/2026" or "2025-2026" (the last two digits of the year it ends in);

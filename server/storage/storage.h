@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "server/rules/tokens.h"
+#include "server/storage/answer_records.h"
 #include "server/storage/class_records.h"
 
 namespace server {
@@ -49,6 +50,9 @@ struct Report {
     /// The client's id of this report, the same on every resend of it (32
     /// lower-case hex digits); "" from a client that sends none.
     std::string requestId;
+    /// The item answered, when the report names one: a row of the answers
+    /// table, added with the counters (and, like them, once per request id).
+    std::optional<ReportedAnswer> answer = std::nullopt;
 };
 
 /// What became of a report handed to Storage::addReport.
@@ -149,6 +153,16 @@ public:
     /// the next purge, which is harmless.
     virtual std::int64_t purgeRequestIds(std::int64_t storedBefore) = 0;
     virtual std::optional<Counters> counters(std::int64_t pupilId, int group, int app) = 0;
+    /// Every report that names its item adds a row to the answers table in
+    /// addReport's transaction, with the counters; a report counted before
+    /// adds none. The answers of a class's pupils in the class's school year
+    /// (answer_records.h), when it is the teacher's class: per pupil and
+    /// item, and per hour from `hoursFrom` on. Its reads see one moment.
+    virtual std::optional<AnswerSummary> classAnswers(std::int64_t teacherId, std::int64_t classId,
+                                                      std::int64_t hoursFrom) = 0;
+    /// The same for one pupil, in their class's school year.
+    virtual std::optional<AnswerSummary> pupilAnswers(std::int64_t teacherId, std::int64_t pupilId,
+                                                      std::int64_t hoursFrom) = 0;
 
     // Registration.
     virtual bool userNameTaken(std::string_view userName) = 0;

@@ -294,7 +294,7 @@ TEST_F(LoginPanel, LogoutClearsTheLoginTheCountersTheFlagsAndTheStore) {
     EXPECT_FALSE(app.shown("liveIndicator"));
     EXPECT_EQ(storeOf(app), loggedOutStore);
     // Logged out, answers are counted but not sent.
-    app.shell().reportAnswer(true);
+    app.shell().reportAnswer(wire::level1Exercise(1), true);
     EXPECT_TRUE(app.requests().empty());
 }
 
@@ -555,7 +555,7 @@ TEST(Relogin, APlatformOutOfReachAtStartLeavesThePupilLoggedInAndIsTriedAgain) {
         EXPECT_EQ(storeOf(app), c.store) << "still remembered";
 
         // An answer meanwhile is kept under the remembered login.
-        app.shell().reportAnswer(true);
+        app.shell().reportAnswer(wire::level1Exercise(1), true);
         auto kept = app.login().outbox().outbox().reportsOf("ana.silva");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(kept[0].fields.at("token"), accounttest::token);
@@ -591,7 +591,7 @@ TEST(Relogin, ALoginRefusedAfterPlayingOfflineLogsOutAndKeepsTheAnswersForTheNex
     AccountApp app(device, documents);
     app.fail(app.request());
     app.toMenu();
-    app.shell().reportAnswer(true);
+    app.shell().reportAnswer(wire::level1Exercise(1), true);
     for (const auto& r : app.requests()) app.fail(r);
     auto retried = nextRelogin(app);
     ASSERT_TRUE(retried);

@@ -64,7 +64,7 @@ struct Outbox : ::testing::Test {
     bool signShown() { return app->at(sign).visible(); }
     /// Answers reported one after the other, right (true) or wrong.
     void answer(std::initializer_list<bool> verdicts) {
-        for (bool right : verdicts) app->shell().reportAnswer(right);
+        for (bool right : verdicts) app->shell().reportAnswer(wire::level1Exercise(1), right);
     }
     /// The next request, which must be a report.
     RecordedRequest report() {
@@ -85,7 +85,7 @@ struct Outbox : ::testing::Test {
 
 TEST_F(Outbox, AReportIsKeptBeforeItIsSentAndLeavesOnceAcknowledged) {
     logInAna();
-    app->shell().reportAnswer(true);
+    app->shell().reportAnswer(wire::level1Exercise(1), true);
     auto pending = documentPending();
     ASSERT_EQ(pending.size(), 1u);
     auto sent = report();
@@ -103,7 +103,7 @@ TEST_F(Outbox, AReportIsKeptBeforeItIsSentAndLeavesOnceAcknowledged) {
 
     // One acknowledged just before the app ends is written as it ends, so
     // that the next run neither sends nor counts it again.
-    app->shell().reportAnswer(false);
+    app->shell().reportAnswer(wire::level1Exercise(1), false);
     app->reply(report(), "erro=0");
     nextRun();
     EXPECT_TRUE(documentPending().empty());
@@ -114,7 +114,7 @@ TEST_F(Outbox, AFailedReportShowsTheQuietSignAndIsSentAgainWithItsOwnId) {
     logInAna();
     app->click("nivel1");
     app->advance(3);
-    app->shell().reportAnswer(true);
+    app->shell().reportAnswer(wire::level1Exercise(1), true);
     auto first = report();
     app->fail(first);
     EXPECT_FALSE(app->shown("mensagens")) << "no panel to close";
@@ -151,7 +151,7 @@ TEST_F(Outbox, AFailedReportShowsTheQuietSignAndIsSentAgainWithItsOwnId) {
 
 TEST_F(Outbox, TheBackoffDoublesUpToFiveMinutesOnTheStageClock) {
     logInAna();
-    app->shell().reportAnswer(false);
+    app->shell().reportAnswer(wire::level1Exercise(1), false);
     auto sent = report();
     double step = 2;
     for (int failure = 1; failure <= 10; ++failure, step = std::min(step * 2, 300.0)) {
@@ -184,7 +184,7 @@ TEST_F(Outbox, EachPupilsReportsGoInOrderOneAtATimeAsThatPupil) {
     EXPECT_EQ(retried.fields.at("user"), "ana.silva");
     EXPECT_EQ(retried.fields.at("token"), accounttest::token);
     EXPECT_EQ(retried.fields.at("rid"), anaFirst.fields.at("rid"));
-    app->shell().reportAnswer(true);
+    app->shell().reportAnswer(wire::level1Exercise(1), true);
     auto rui = report();
     EXPECT_EQ(rui.fields.at("user"), "rui.costa");
     EXPECT_EQ(rui.fields.at("token"), otherToken);
@@ -218,8 +218,8 @@ TEST_F(Outbox, ThePlatformsAnswerDecidesWhatBecomesOfAReport) {
         AccountApp fresh(freshStore, freshDocuments);
         fresh.toMenu();
         fresh.logIn();
-        fresh.shell().reportAnswer(true);
-        fresh.shell().reportAnswer(false);
+        fresh.shell().reportAnswer(wire::level1Exercise(1), true);
+        fresh.shell().reportAnswer(wire::level1Exercise(1), false);
         auto first = fresh.request();
         if (c.body) fresh.reply(first, c.body);
         else fresh.fail(first);
@@ -259,7 +259,7 @@ TEST_F(Outbox, AQueueWithoutAValidSessionWaitsForItsPupilsNextLogin) {
 
 TEST_F(Outbox, AQueueRefusedForItsOldTokenGoesOnWithTheSessionOfItsPupil) {
     logInAna();
-    app->shell().reportAnswer(true);
+    app->shell().reportAnswer(wire::level1Exercise(1), true);
     auto sent = report();
     // Ana logs out and in again while the report is on its way.
     app->click("subBT.logout");
@@ -292,7 +292,7 @@ TEST_F(Outbox, ReportsLeftByOneRunAreSentAtTheStartOfTheNext) {
 TEST_F(Outbox, AFetchAddsThePupilsPendingReportsSoNothingJumpsBack) {
     logInAna();
     app->shell().globalProblems()[1] = 1;
-    app->shell().reportAnswer(true);
+    app->shell().reportAnswer(wire::level1Exercise(1), true);
     app->shell().globalProblems()[2] = 1;
     answer({true, false});
     app->fail(report());
@@ -374,11 +374,11 @@ TEST_F(Outbox, AReportOlderThanThePlatformKeepsIdsIsSetAsideNotSent) {
 TEST_F(Outbox, AWriteThatFailsKeepsTheReportsInMemoryAndTriesAgain) {
     logInAna();
     documents.setWriteFails(true);
-    app->shell().reportAnswer(true);
+    app->shell().reportAnswer(wire::level1Exercise(1), true);
     auto sent = report();
     EXPECT_EQ(kept().pending(), 1u);
     documents.setWriteFails(false);
-    app->shell().reportAnswer(false);
+    app->shell().reportAnswer(wire::level1Exercise(1), false);
     EXPECT_EQ(documentPending().size(), 2u);
     app->reply(sent, "erro=0");
     app->advance(1);
@@ -393,7 +393,7 @@ TEST_F(Outbox, AnswersTheDeviceRefusedToKeepAreWrittenOnceItTakesThemAgainWithou
     // of reach too, so nothing is acknowledged meanwhile.
     documents.refuseNextWrites(12);
     for (int n = 0; n < 10; ++n) {
-        app->shell().reportAnswer(n % 3 != 0);
+        app->shell().reportAnswer(wire::level1Exercise(1), n % 3 != 0);
         for (const auto& r : app->requests()) app->fail(r);
     }
     ASSERT_TRUE(signShown());
@@ -437,7 +437,7 @@ TEST_F(Outbox, AnswersTheDeviceRefusedToKeepAreWrittenOnceItTakesThemAgainWithou
 TEST_F(Outbox, AnOutboxThatNeverWroteShowsNoSignWhenNothingIsPending) {
     logInAna();
     documents.refuseNextWrites(1);
-    app->shell().reportAnswer(true);
+    app->shell().reportAnswer(wire::level1Exercise(1), true);
     EXPECT_TRUE(signShown()) << "the one report is only in memory";
     app->reply(report(), "erro=0");
     EXPECT_FALSE(signShown()) << "nothing is left to lose";

@@ -116,26 +116,32 @@ TEST_F(Progress, AFetchReplyForAPupilNoLongerLoggedInIsDropped) {
     EXPECT_EQ(app.fields().globalTotal, 2);
 }
 
-TEST_F(Progress, EveryAnswerOfALoggedInPupilIsReportedWithTheFirstMarkOfTheRun) {
+TEST_F(Progress, EveryAnswerOfALoggedInPupilIsReportedWithItsItemAndTimeAndThePupilsFirstMark) {
     app.logIn();
     app.shell().globalProblems()[4] = 1;
-    app.shell().reportAnswer(true);
+    app.calendar.setSecondsNow(1760000000);
+    app.shell().reportAnswer(wire::level1Exercise(7), true);
     auto first = app.request();
     EXPECT_EQ(first.url.rfind("https://velkaria.test/appsinfophp.php?noCache=", 0), 0u);
     std::string rid = first.fields.at("rid");
     EXPECT_TRUE(account::isRequestId(rid)) << rid;
     first.fields.erase("rid");
     EXPECT_EQ(first.fields, (FormFields{{"user", "ana.silva"}, {"gr", "28"}, {"app", "28"}, {"freq", "1"},
-                                        {"nc", "1"}, {"nt", "1"}, {"probl", flagsWith({5})}, {"action", "insere"},
-                                        {"token", accounttest::token}}));
-    // The next report waits until the platform has the one before.
-    app.shell().reportAnswer(false);
+                                        {"nc", "1"}, {"nt", "1"}, {"probl", flagsWith({5})}, {"ativ", "n1-7"},
+                                        {"t", "1760000000"}, {"action", "insere"}, {"token", accounttest::token}}));
+    // The next report waits until the platform has the one before; it is
+    // sent later, with the time it was made.
+    app.calendar.setSecondsNow(1760000042);
+    app.shell().reportFirstAnswer(11, false);
     EXPECT_TRUE(app.requests().empty());
+    app.calendar.setSecondsNow(1760000100);
     app.reply(first, "erro=0");
     auto second = app.request();
     EXPECT_EQ(second.fields.at("freq"), "0");
     EXPECT_EQ(second.fields.at("nc"), "0");
     EXPECT_EQ(second.fields.at("nt"), "1");
+    EXPECT_EQ(second.fields.at("ativ"), "n3-12");
+    EXPECT_EQ(second.fields.at("t"), "1760000042");
     EXPECT_NE(second.fields.at("rid"), rid);
     // An acknowledgement changes no counter.
     app.reply(second, "erro=0&dbc=99");
@@ -144,17 +150,35 @@ TEST_F(Progress, EveryAnswerOfALoggedInPupilIsReportedWithTheFirstMarkOfTheRun) 
     EXPECT_FALSE(app.shown("mensagens"));
 }
 
-TEST_F(Progress, AnAnswerGivenLoggedOutUsesUpTheFirstMark) {
-    app.shell().reportAnswer(true);
+TEST_F(Progress, EachPupilOfASharedDeviceHasAFirstReportOfTheirOwnInTheRun) {
+    // An answer given logged out is nobody's: it marks no pupil's first report.
+    app.shell().reportAnswer(wire::level1Exercise(1), true);
     EXPECT_TRUE(app.requests().empty());
-    app.logIn();
-    app.shell().reportAnswer(true);
-    EXPECT_EQ(app.request().fields.at("freq"), "0");
+    struct Step {
+        const char* user;
+        const char* freq;
+    };
+    const Step steps[] = {{"ana.silva", "1"}, {"ana.silva", "0"}, {"rui.costa", "1"}, {"rui.costa", "0"},
+                          {"ana.silva", "0"}};
+    std::string loggedIn;
+    for (const Step& step : steps) {
+        if (loggedIn != step.user) {
+            if (!loggedIn.empty()) app.click("subBT.logout");
+            app.reply(app.submitLogin(step.user, "segredo1", false), std::string("onome=X&token=") + accounttest::token);
+            app.reply(app.request(), "erro=1");
+            loggedIn = step.user;
+        }
+        app.shell().reportAnswer(wire::level1Exercise(2), false);
+        auto report = app.request();
+        EXPECT_EQ(report.fields.at("user"), step.user);
+        EXPECT_EQ(report.fields.at("freq"), step.freq) << step.user;
+        app.reply(report, "erro=0");
+    }
 }
 
 TEST_F(Progress, AReportBeforeTheFetchReplyIsSentWithTheFlagsAsTheyStand) {
     auto fetch = logInAndFetch();
-    app.shell().reportAnswer(false);
+    app.shell().reportAnswer(wire::level1Exercise(1), false);
     auto report = app.request();
     EXPECT_EQ(report.fields.at("probl"), flagsWith());
     app.reply(fetch, "erro=0&dbc=2&dbt=3&dbp=" + flagsWith({7}));
@@ -175,7 +199,7 @@ TEST_F(Progress, ATransportErrorOfTheFetchShowsTheMessagePanelWhichCloses) {
 TEST_F(Progress, NoCacheIsAFreshMultipleOf900ForEveryRequest) {
     app.logIn();
     std::set<std::string> values;
-    for (int i = 0; i < 40; ++i) app.shell().reportAnswer(i % 2 == 1);
+    for (int i = 0; i < 40; ++i) app.shell().reportAnswer(wire::level1Exercise(1), i % 2 == 1);
     std::vector<platform::RecordedRequest> sent;
     for (auto next = app.requests(); !next.empty(); next = app.requests()) {
         for (const auto& r : next) app.reply(r, "erro=0");
@@ -206,7 +230,7 @@ TEST_F(Progress, AReportAcknowledgedWhileTheFetchIsUnderWayKeepsItsFlags) {
     // Question 10 is answered and its report reaches the platform before the
     // fetch's reply, which the platform computed without it.
     app.shell().globalProblems()[9] = 1;
-    app.shell().reportAnswer(true);
+    app.shell().reportAnswer(wire::level1Exercise(1), true);
     auto report = app.request();
     ASSERT_EQ(report.fields.at("action"), "insere");
     app.reply(report, "erro=0");
@@ -214,7 +238,7 @@ TEST_F(Progress, AReportAcknowledgedWhileTheFetchIsUnderWayKeepsItsFlags) {
     EXPECT_EQ(app.fields().globalProblems.at(9), 1) << "the answered question stays answered";
     EXPECT_EQ(app.fields().globalProblems.at(0), 1) << "the platform's flags are taken";
     // The next report carries both.
-    app.shell().reportAnswer(false);
+    app.shell().reportAnswer(wire::level1Exercise(1), false);
     EXPECT_EQ(app.request().fields.at("probl"), flagsWith({1, 10}));
 }
 
@@ -231,7 +255,7 @@ TEST_F(Progress, AReportKeptFromBeforeTheFetchAndAcknowledgedBeforeItsReplyKeeps
         first.reply(first.submitLogin("ana.silva", "segredo1", false), accounttest::loginReplyBody());
         first.reply(first.request(), "erro=1");
         first.shell().globalProblems()[15] = 1;
-        first.shell().reportAnswer(true);
+        first.shell().reportAnswer(wire::level1Exercise(1), true);
     }
     AccountApp app(store, documents);
     auto report = app.request();  // sent again at the start

@@ -4,6 +4,7 @@
 
 #include "loader/layout_loader.h"
 #include "stage/text_field.h"
+#include "common/peers.h"
 #include "support/harness.h"
 
 TEST(Sheet, NewExerciseDrawsEveryTypeAndRegeneratesTheOneShown) {
@@ -72,4 +73,39 @@ TEST(Sheet, EveryNameTheCodeLooksUpIsInTheLayout) {
         "login2.hiperlink", "registroVelkaria.btfechar", "mensagens.msg", "creditosMC.btfechar",
         "creditosMC.fundoCr", "menuAndroid.androidBT4.androidBT4Text"};
     EXPECT_EQ(loader::checkNames(lib, "multiplos", 1, shellNames), std::vector<std::string>{});
+}
+
+namespace {
+
+/// Stands in for the account: keeps the items of the reports the shell hands on.
+struct ItemRecorder : common::AccountPort {
+    std::vector<wire::Item> items;
+    void wire(stage::Clip&) override {}
+    void imLogged() override {}
+    void saveDados(const common::AnswerReport& answer) override { items.push_back(answer.item); }
+};
+
+}  // namespace
+
+TEST(Sheet, EveryReportNamesTheExerciseTypeShownAsItsItem) {
+    support::Harness app(5);
+    ItemRecorder recorder;
+    app.shell().setAccount(&recorder);
+    app.toMenu();
+    app.enter("nivel1");
+    auto& sheet = app.at<stage::Clip>("qN1");
+    // What gives a verdict on each type at once, untouched: its check
+    // button, or a pick among its options (6 and 10).
+    const std::pair<int, const char*> verdicts[] = {{1, "btver"},  {2, "btver2"}, {3, "btver3"}, {4, "btver4"},
+                                                    {5, "btver5"}, {6, "bt1"},    {7, "btver7"}, {8, "btver8"},
+                                                    {9, "btver9"}, {10, "bt1"},   {11, "btver11"}};
+    for (auto [frame, control] : verdicts) {
+        sheet.gotoAndStop(frame == 1 ? 2 : 1);
+        sheet.gotoAndStop(frame);
+        recorder.items.clear();
+        app.click(std::string("qN1.") + control);
+        ASSERT_FALSE(recorder.items.empty()) << "exercise " << frame << ": no verdict from " << control;
+        for (const wire::Item& item : recorder.items) EXPECT_EQ(item, wire::level1Exercise(frame)) << frame;
+        app.advance(5);
+    }
 }

@@ -77,8 +77,8 @@ TEST_F(Cycle, TheFirstValidationIsReportedOnceWithItsFlagAlreadySetEvenWhenWrong
     tick(1);
     app.click("qN3.validar0");
     ASSERT_EQ(recorder.reports.size(), 1u);
-    EXPECT_EQ(recorder.reports[0].right, 0);
-    EXPECT_EQ(recorder.reports[0].count, 1);
+    EXPECT_EQ(recorder.reports[0].right, false);
+    EXPECT_EQ(recorder.reports[0].item, wire::level3Question(2)) << "the question names its item";
     EXPECT_EQ(recorder.reports[0].flags, flagsWithOneAt(2));
     EXPECT_EQ(app.sound.takePlayed(), (std::vector<std::string>{"wrong"}));
     // Right at the second try, and again on a later visit: no more reports.
@@ -121,7 +121,8 @@ TEST_F(Cycle, FlagsRestoredAsTextCountZeroAsUnset) {
     type("72;75");
     app.click("qN3.validar");
     ASSERT_EQ(recorder.reports.size(), 1u);
-    EXPECT_EQ(recorder.reports[0].right, 1);
+    EXPECT_EQ(recorder.reports[0].right, true);
+    EXPECT_EQ(recorder.reports[0].item, wire::level3Question(1));
     EXPECT_EQ(recorder.reports[0].flags, "1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
 }
 

@@ -16,16 +16,10 @@ namespace level3test {
 
 /// Stands in for the account part: keeps every report the shell hands on.
 struct ReportRecorder : common::AccountPort {
-    struct Report {
-        int first, right, count;
-        std::string flags;
-    };
-    std::vector<Report> reports;
+    std::vector<common::AnswerReport> reports;
     void wire(stage::Clip&) override {}
     void imLogged() override {}
-    void saveDados(int first, int right, int count, const std::string& flags) override {
-        reports.push_back({first, right, count, flags});
-    }
+    void saveDados(const common::AnswerReport& answer) override { reports.push_back(answer); }
 };
 
 struct SetFixture : ::testing::Test {

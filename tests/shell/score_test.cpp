@@ -18,15 +18,12 @@ TEST(Score, BarWidthRoundsHalvesUpward) {
     }
 }
 
-TEST(Score, OnlyTheFirstReportOfTheRunIsMarkedFirst) {
+TEST(Score, TheRunIsMarkedFromItsFirstAnswerOn) {
     Score s;
-    auto first = s.count(false);
-    auto second = s.count(true);
-    EXPECT_EQ(first.first, 1);
-    EXPECT_EQ(first.right, 0);
-    EXPECT_EQ(second.first, 0);
-    EXPECT_EQ(second.right, 1);
-    EXPECT_EQ(second.count, 1);
+    EXPECT_EQ(s.globalFreq(), 0);
+    s.count(false);
+    EXPECT_EQ(s.globalFreq(), 1);
+    s.count(true);
     EXPECT_EQ(s.globalFreq(), 1);
     EXPECT_EQ(s.globalScore(), 1);
     EXPECT_EQ(s.globalTotal(), 2);
@@ -36,9 +33,9 @@ TEST(Score, FlagsTravelAsThirtyItemsJoinedByCommas) {
     Score s;
     EXPECT_EQ(s.flagsText(), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
     s.globalProblems()[4] = 1;
-    auto r = s.count(true);
-    EXPECT_EQ(r.flags.substr(0, 10), "0,0,0,0,1,");
-    EXPECT_EQ(std::count(r.flags.begin(), r.flags.end(), ','), 29);
+    std::string flags = s.count(true);
+    EXPECT_EQ(flags.substr(0, 10), "0,0,0,0,1,");
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), ','), 29);
 }
 
 TEST(Score, AFetchedFlagsTextIsReadLeniently) {

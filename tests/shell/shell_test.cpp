@@ -233,11 +233,11 @@ TEST(ScoreBar, SaveScoreCountsPlaysAndSetsTheBarWidth) {
     app.toMenu();
     auto& barra = app.at("liveIndicator.barra");
     auto width = [&] { return barra.boundsInParent().width; };
-    app.shell().reportAnswer(false);
+    app.shell().reportAnswer(wire::level1Exercise(1), false);
     EXPECT_NEAR(width(), 0, 1e-9);
-    app.shell().reportAnswer(true);
-    app.shell().reportAnswer(true);
-    app.shell().reportAnswer(true);
+    app.shell().reportAnswer(wire::level1Exercise(1), true);
+    app.shell().reportAnswer(wire::level1Exercise(1), true);
+    app.shell().reportAnswer(wire::level1Exercise(1), true);
     EXPECT_NEAR(width(), 125, 1e-9);  // 3 of 4: 124.875
     EXPECT_EQ(app.sound.takePlayed(), (std::vector<std::string>{"wrong", "certo", "certo", "certo"}));
     auto f = app.shell().fields();

@@ -103,6 +103,11 @@ TEST(FieldRulesTest, ClassesCountriesAndNumbers) {
     EXPECT_EQ(wholeNumber("9999999999", 1000000), std::nullopt);
     EXPECT_EQ(wholeNumber("+1", 10), std::nullopt);
     EXPECT_EQ(wholeNumber("", 10), std::nullopt);
+    EXPECT_EQ(unixSeconds("1760000000"), 1760000000);
+    EXPECT_EQ(unixSeconds("0"), 0);
+    EXPECT_EQ(unixSeconds("99999999999"), 99999999999);
+    for (const char* text : {"", "-1", "+1", "1.5", " 1", "100000000000", "17e8"})
+        EXPECT_EQ(unixSeconds(text), std::nullopt) << text;
 }
 
 }  // namespace

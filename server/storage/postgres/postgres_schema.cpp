@@ -24,7 +24,8 @@ void foldUserNames(Connection& connection) {
 }
 
 /// Steps 1 to 4 do what SQLite's steps of the same numbers do; step 5 is
-/// PostgreSQL's own. Later steps of either database count on from there.
+/// PostgreSQL's own, and step 6 does what SQLite's step 5 does. Later steps
+/// of either database count on from there.
 ///
 /// User names and e-mail addresses are unique without regard to ASCII case,
 /// as SQLite's NOCASE has them: lower() under the "C" collation folds A-Z
@@ -133,6 +134,26 @@ CREATE TABLE login_failures (
 );
 CREATE INDEX login_failures_by_last_event ON login_failures (greatest(window_start, delayed_until));
 )sql"},
+    // What SQLite's step 5 does: one row per report that names the item
+    // answered. Partitioned by school year, one partition a year
+    // (postgres_answers.cpp makes them), so that a class's page reads its
+    // year's partition alone and a past year can be detached whole; a year
+    // without its partition yet waits in answers_other.
+    {6, R"sql(
+CREATE TABLE answers (
+    id bigserial NOT NULL,
+    school_year integer NOT NULL,
+    pupil_id bigint NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    grp integer NOT NULL,
+    app integer NOT NULL,
+    item text NOT NULL,
+    is_right smallint NOT NULL,
+    answered_at bigint NOT NULL,
+    arrived_at bigint NOT NULL
+) PARTITION BY LIST (school_year);
+CREATE TABLE answers_other PARTITION OF answers DEFAULT;
+CREATE INDEX answers_by_pupil ON answers (pupil_id, answered_at);
+)sql"},
 };
 
 /// The advisory lock of the schema steps: a number of our own, and the
@@ -153,9 +174,11 @@ int schemaVersion(Connection& connection) {
 
 void migrate(Connection& connection) { migrate(connection, latestSchemaVersion()); }
 
+void lockSchema(Connection& connection) { connection.exec(lockSql); }
+
 void migrate(Connection& connection, int targetVersion) {
     Transaction transaction(connection);
-    connection.exec(lockSql);
+    lockSchema(connection);
     connection.exec("CREATE TABLE IF NOT EXISTS schema_version ("
                     " id integer PRIMARY KEY CHECK (id = 1), version integer NOT NULL)");
     int before = schemaVersion(connection);

@@ -22,4 +22,8 @@ void migrate(Connection& connection);
 /// older build left it.
 void migrate(Connection& connection, int targetVersion);
 
+/// Takes the schema steps' advisory lock until the transaction ends, for
+/// other changes of the tables' shape made at start (the answers' partitions).
+void lockSchema(Connection& connection);
+
 }  // namespace server::pg

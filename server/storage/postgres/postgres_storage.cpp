@@ -1,9 +1,11 @@
 #include "server/storage/postgres/postgres_storage.h"
 
+#include <ctime>
 #include <map>
 
 #include "server/rules/class_label.h"
 #include "server/rules/user_names.h"
+#include "server/storage/postgres/postgres_answers.h"
 #include "server/storage/postgres/postgres_rows.h"
 #include "server/storage/postgres/postgres_schema.h"
 #include "wire/question_flags.h"
@@ -47,7 +49,10 @@ std::optional<int> namedRow(const Result& rows, std::string_view userName) {
 
 PostgresStorage::PostgresStorage(const pg::ConnectionSettings& settings, int connections)
     : pool_(settings, connections) {
-    pool_.run(pg::ConnectionPool::Rerun::OnlyIfNothingSent, [](Connection& db) { pg::migrate(db); });
+    pool_.run(pg::ConnectionPool::Rerun::OnlyIfNothingSent, [](Connection& db) {
+        pg::migrate(db);
+        pg::keepAnswerPartitions(db, static_cast<std::int64_t>(std::time(nullptr)));
+    });
 }
 
 std::optional<PupilAccount> PostgresStorage::findPupil(std::string_view userName) {
@@ -114,6 +119,10 @@ ReportResult PostgresStorage::addReport(const Report& report) {
     // id is already stored (or is being stored by a transaction not yet
     // committed, which this one then waits for) adds nothing.
     return write([&](Connection& db) {
+        // A report that names its item adds its answer's row too: then the
+        // statement and the row's insert are one transaction.
+        std::optional<Transaction> transaction;
+        if (report.answer) transaction.emplace(db);
         Result stored = db.exec(
             "WITH fresh AS ("
             " INSERT INTO report_requests (pupil_id, rid, stored_at) SELECT $1, $9, $8 WHERE $9 <> ''"
@@ -136,7 +145,10 @@ ReportResult PostgresStorage::addReport(const Report& report) {
             " updated_at = excluded.updated_at",
             {report.pupilId, report.group, report.app, report.right, report.answers, report.firstOfRun ? 1 : 0,
              report.flags, report.at, report.requestId});
-        return stored.affected() == 1 ? ReportResult::Counted : ReportResult::AlreadyCounted;
+        bool counted = stored.affected() == 1;
+        if (counted) pg::insertAnswer(db, report);
+        if (transaction) transaction->commit();
+        return counted ? ReportResult::Counted : ReportResult::AlreadyCounted;
     });
 }
 

@@ -15,7 +15,8 @@ public:
     /// Request ids forgotten in one transaction of purgeRequestIds.
     static constexpr std::int64_t purgeBatchRows = 5000;
 
-    /// Connects and brings the schema up to date (see pg::migrate); raises
+    /// Connects and brings the schema up to date (see pg::migrate) with the
+    /// answers' partitions of the school years around now; raises
     /// StorageError when the database cannot be reached or is newer.
     /// `connections` is the size of the pool.
     PostgresStorage(const pg::ConnectionSettings& settings, int connections);
@@ -30,6 +31,11 @@ public:
     ReportResult addReport(const Report& report) override;
     std::int64_t purgeRequestIds(std::int64_t storedBefore) override;
     std::optional<Counters> counters(std::int64_t pupilId, int group, int app) override;
+    // The answers table's reads (postgres_answers.cpp).
+    std::optional<AnswerSummary> classAnswers(std::int64_t teacherId, std::int64_t classId,
+                                              std::int64_t hoursFrom) override;
+    std::optional<AnswerSummary> pupilAnswers(std::int64_t teacherId, std::int64_t pupilId,
+                                              std::int64_t hoursFrom) override;
 
     bool userNameTaken(std::string_view userName) override;
     bool emailTaken(std::string_view email) override;

@@ -3,6 +3,7 @@
 // with its teacher, so that another teacher's ids find nothing.
 #include <unordered_map>
 
+#include "server/storage/answer_sql.h"
 #include "server/storage/postgres/postgres_rows.h"
 #include "server/storage/postgres/postgres_storage.h"
 
@@ -80,13 +81,13 @@ void PostgresStorage::endTeacherSession(const TokenHash& token) {
 
 std::vector<ClassOverview> PostgresStorage::classOverviews(std::int64_t teacherId, std::int64_t activeSince) {
     return read([&](Connection& db) {
-        Result rows = db.exec(
+        static const std::string sql =
             "SELECT c.id, c.code, c.year_code, COUNT(DISTINCT p.id),"
-            " COUNT(DISTINCT CASE WHEN g.updated_at >= $2 THEN p.id END),"
+            " COUNT(DISTINCT CASE WHEN " + std::string(answerSql::activeSince) + " THEN p.id END),"
             " COALESCE(SUM(g.right_answers), 0), COALESCE(SUM(g.answers), 0)"
             " FROM classes c LEFT JOIN pupils p ON p.class_id = c.id LEFT JOIN progress g ON g.pupil_id = p.id"
-            " WHERE c.teacher_id = $1 GROUP BY c.id ORDER BY c.id",
-            {teacherId, activeSince});
+            " WHERE c.teacher_id = $1 GROUP BY c.id ORDER BY c.id";
+        Result rows = db.exec(sql.c_str(), {teacherId, activeSince});
         std::vector<ClassOverview> classes;
         for (int row = 0; row < rows.rows(); ++row) {
             classes.push_back({rows.integer(row, 0), rows.text(row, 1), rows.text(row, 2),

@@ -113,6 +113,22 @@ CREATE INDEX teacher_sessions_by_teacher ON teacher_sessions (teacher_id);
 ALTER TABLE progress ADD COLUMN first_report_at INTEGER;
 CREATE INDEX pupils_by_class ON pupils (class_id);
 )sql"},
+    // One row per report that names the item answered: its verdict, when
+    // the pupil answered and when it arrived, found by pupil and school year.
+    {5, R"sql(
+CREATE TABLE answers (
+    id INTEGER PRIMARY KEY,
+    school_year INTEGER NOT NULL,
+    pupil_id INTEGER NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    grp INTEGER NOT NULL,
+    app INTEGER NOT NULL,
+    item TEXT NOT NULL,
+    is_right INTEGER NOT NULL,
+    answered_at INTEGER NOT NULL,
+    arrived_at INTEGER NOT NULL
+);
+CREATE INDEX answers_by_pupil ON answers (pupil_id, school_year, answered_at);
+)sql"},
 };
 
 }  // namespace

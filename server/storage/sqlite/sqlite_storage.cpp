@@ -13,6 +13,7 @@
 #include "server/rules/class_label.h"
 #include "server/rules/user_names.h"
 #include "server/storage/data_folder.h"
+#include "server/storage/sqlite/sqlite_answers.h"
 #include "server/storage/sqlite/sqlite_schema.h"
 #include "wire/question_flags.h"
 
@@ -232,6 +233,8 @@ ReportResult SqliteStorage::addReport(const Report& report) {
             .bind(7, flags)
             .bind(8, report.at)
             .run();
+        // In the same savepoint: the answer's row goes with its counters.
+        sqlite::insertAnswer(db, report);
         return ReportResult::Counted;
     });
 }

@@ -41,6 +41,11 @@ public:
     ReportResult addReport(const Report& report) override;
     std::int64_t purgeRequestIds(std::int64_t storedBefore) override;
     std::optional<Counters> counters(std::int64_t pupilId, int group, int app) override;
+    // The answers table's reads (sqlite_answers.cpp).
+    std::optional<AnswerSummary> classAnswers(std::int64_t teacherId, std::int64_t classId,
+                                              std::int64_t hoursFrom) override;
+    std::optional<AnswerSummary> pupilAnswers(std::int64_t teacherId, std::int64_t pupilId,
+                                              std::int64_t hoursFrom) override;
 
     bool userNameTaken(std::string_view userName) override;
     bool emailTaken(std::string_view email) override;

@@ -3,6 +3,7 @@
 // with its teacher, so that another teacher's ids find nothing.
 #include <unordered_map>
 
+#include "server/storage/answer_sql.h"
 #include "server/storage/sqlite/sqlite_storage.h"
 
 namespace server {
@@ -111,12 +112,13 @@ void SqliteStorage::endTeacherSession(const TokenHash& token) {
 std::vector<ClassOverview> SqliteStorage::classOverviews(std::int64_t teacherId, std::int64_t activeSince) {
     std::vector<ClassOverview> classes;
     readWith([&](Connection& db) {
-        auto query = db.query(
+        static const std::string sql =
             "SELECT c.id, c.code, c.year_code, COUNT(DISTINCT p.id),"
-            " COUNT(DISTINCT CASE WHEN g.updated_at >= ?2 THEN p.id END),"
+            " COUNT(DISTINCT CASE WHEN " + answerSql::forSqlite(answerSql::activeSince) + " THEN p.id END),"
             " COALESCE(SUM(g.right_answers), 0), COALESCE(SUM(g.answers), 0)"
             " FROM classes c LEFT JOIN pupils p ON p.class_id = c.id LEFT JOIN progress g ON g.pupil_id = p.id"
-            " WHERE c.teacher_id = ?1 GROUP BY c.id ORDER BY c.id");
+            " WHERE c.teacher_id = ?1 GROUP BY c.id ORDER BY c.id";
+        auto query = db.query(sql.c_str());
         query.bind(1, teacherId).bind(2, activeSince);
         while (query.step()) {
             classes.push_back({query.integer(0), query.text(1), query.text(2), static_cast<int>(query.integer(3)),
