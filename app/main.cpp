@@ -36,12 +36,30 @@ std::string userDataFolder() {
     return out;
 }
 
+/// The device's calendar, or with --date one set to that day: its clock
+/// then runs on that day (the time of day is the system's), so that what is
+/// dated by it (the outbox's reports) is dated on that day.
 class DatedCalendar : public platform::Calendar {
 public:
     explicit DatedCalendar(std::optional<platform::Date> fixed) : fixed_(fixed) {}
     platform::Date today() const override { return fixed_ ? *fixed_ : system_.today(); }
+    std::int64_t secondsNow() const override {
+        std::int64_t now = system_.secondsNow();
+        if (!fixed_) return now;
+        return now + (daysSinceEpoch(*fixed_) - daysSinceEpoch(system_.today())) * 24 * 3600;
+    }
 
 private:
+    /// Days from 1970-01-01 to the date (the civil calendar's count).
+    static std::int64_t daysSinceEpoch(const platform::Date& date) {
+        std::int64_t year = date.year - (date.month <= 2 ? 1 : 0);
+        std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+        std::int64_t yearOfEra = year - era * 400;
+        std::int64_t dayOfYear = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+        std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+        return era * 146097 + dayOfEra - 719468;
+    }
+
     std::optional<platform::Date> fixed_;
     platform::SystemCalendar system_;
 };

@@ -30,6 +30,7 @@ struct ItemTally {
     /// The verdict of the first answer: the earliest answered, and of two
     /// answered in the same second the one that arrived first.
     bool firstRight = false;
+    std::int64_t firstAnsweredAt = 0;
     std::int64_t lastAnsweredAt = 0;
 };
 

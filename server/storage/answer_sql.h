@@ -27,10 +27,11 @@ inline constexpr const char* insert =
 /// The answers of the pupils `pupils` names ($1 a pupil, or a class's
 /// pupils by a subquery on $1) in school
 /// year $2, per pupil, app and item: how many, how many right, the verdict
-/// of the first (the earliest answered, then the first to arrive) and the
-/// latest time.
+/// of the first (the earliest answered, then the first to arrive), and the
+/// earliest and latest times.
 #define VELKARIA_ANSWER_TALLIES(pupils)                                                                          \
-    "SELECT pupil_id, grp, app, item, COUNT(*), SUM(is_right), MAX(first_right), MAX(answered_at) FROM ("       \
+    "SELECT pupil_id, grp, app, item, COUNT(*), SUM(is_right), MAX(first_right), MIN(answered_at),"             \
+    " MAX(answered_at) FROM ("                                                                                   \
     " SELECT pupil_id, grp, app, item, is_right, answered_at, FIRST_VALUE(is_right) OVER ("                     \
     " PARTITION BY pupil_id, grp, app, item ORDER BY answered_at, id) AS first_right"                          \
     " FROM answers WHERE pupil_id IN (" pupils ") AND school_year = $2) t"                                     \

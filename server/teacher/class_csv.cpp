@@ -1,6 +1,6 @@
 // A class as a CSV file to take away: one row per pupil in the class's
-// order, with their totals, the dates of their first and last report and
-// the thirty question flags. Dates are written as 2026-03-04, which every
+// order, with their totals, the days of their first and last answer (as the
+// class page dates them) and the thirty question flags. Dates are written as 2026-03-04, which every
 // spreadsheet reads as a date. The file starts with a byte order mark, by
 // which spreadsheets know that it is UTF-8 and show the accents.
 #include <algorithm>
@@ -46,19 +46,20 @@ std::string disposition(const ClassInfo& info) {
 
 }  // namespace
 
-std::string classCsvText(const ClassReport& report) {
+std::string classCsvText(const ClassReport& report, const AnswerSummary& answers) {
     csv::Writer out;
     out.text("N.º").text("Nome").text("Utilizador").text("Certas").text("Respostas").text("Percentagem de certas");
-    out.text("Jogos").text("Primeira resposta").text("Última resposta");
+    out.text("Sessões").text("Primeira resposta").text("Última resposta");
     for (int question = 1; question <= questionCount; ++question) out.text(questionLabel(question));
     out.end();
-    for (const ClassRow& row : classRows(report, {})) {
+    for (const ClassRow& row : classRows(report, {}, answers)) {
         const ClassPupil& pupil = *row.pupil;
         const PupilTotals& totals = row.totals;
+        auto first = row.answers.firstAnsweredAt ? row.answers.firstAnsweredAt : totals.firstReportAt;
         out.maybeNumber(pupil.classNumber > 0 ? std::optional<std::int64_t>(pupil.classNumber) : std::nullopt);
         out.text(pupil.fullName).text(pupil.userName).number(totals.right).number(totals.answers);
         out.maybeNumber(format::percent(totals.right, totals.answers)).number(totals.runs);
-        out.text(format::isoDay(totals.firstReportAt)).text(format::isoDay(totals.lastReportAt));
+        out.text(format::isoDay(first)).text(format::isoDay(row.lastAnswerAt));
         for (bool answered : totals.answered) out.number(answered ? 1 : 0);
         out.end();
     }
@@ -68,9 +69,11 @@ std::string classCsvText(const ClassReport& report) {
 HttpResponse classCsv(const TeacherCall& call, std::int64_t classId) {
     auto report = call.context.storage.classReport(call.teacher.teacherId, classId);
     if (!report) return notFound(&call.teacher);
+    auto answers = call.context.storage.classAnswers(call.teacher.teacherId, classId, call.context.now());
+    if (!answers) return notFound(&call.teacher);
     HttpResponse response;
     response.contentType = "text/csv; charset=utf-8; header=present";
-    response.body = classCsvText(*report);
+    response.body = classCsvText(*report, *answers);
     response.headers.emplace_back("Content-Disposition", disposition(report->info));
     addPrivacyHeaders(response);
     return response;

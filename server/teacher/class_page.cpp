@@ -1,11 +1,19 @@
-// A class: one row per pupil, ordered by any column through plain links
-// (the server sorts), and the grid of the level-3 questions with how many
-// of the pupils have answered each.
+// A class, for planning the next lesson: the questions most missed at the
+// first try and the pupils with no answer in the last seven days first;
+// then the class's answers per week, each level-3 question by how it went
+// at the first try, level 1 by exercise type, every pupil against every
+// question, and one row per pupil with their totals, ordered by any column
+// through plain links (the server sorts). The figures are of the class's
+// school year, dated by when the pupils answered.
+#include "server/teacher/answer_calendar.h"
+#include "server/teacher/bar_chart.h"
+#include "server/teacher/exercise_table.h"
 #include "server/teacher/formatting.h"
 #include "server/teacher/page_frame.h"
 #include "server/teacher/page_handlers.h"
 #include "server/teacher/pupil_order.h"
-#include "server/teacher/question_grid.h"
+#include "server/teacher/question_matrix.h"
+#include "server/teacher/question_table.h"
 
 namespace server::pages {
 
@@ -24,8 +32,14 @@ constexpr Column columns[] = {
     {PupilColumn::Number, "N.º", true},          {PupilColumn::Name, "Nome", false},
     {PupilColumn::UserName, "Utilizador", false}, {PupilColumn::Right, "Certas", true},
     {PupilColumn::Answers, "Respostas", true},    {PupilColumn::Share, "% certas", true},
-    {PupilColumn::Runs, "Jogos", true},           {PupilColumn::LastReport, "Última resposta", true},
+    {PupilColumn::Runs, "Sessões", true},         {PupilColumn::LastReport, "Última resposta", true},
 };
+
+/// The weeks of the chart, and the days without an answer that make a
+/// pupil one to look for.
+constexpr int chartWeeks = 8;
+constexpr int quietDays = 7;
+constexpr std::size_t mostMissedShown = 5;
 
 Markup numberClass(const Column& column) { return column.number ? compose(" class=\"n\"") : Markup{}; }
 
@@ -70,9 +84,9 @@ Markup valueIn(PupilColumn column, const ClassRow& row) {
     case PupilColumn::Share: return compose("{}", format::share(totals.right, totals.answers));
     case PupilColumn::Runs: return compose("{}", totals.runs);
     case PupilColumn::LastReport:
-        if (!totals.lastReportAt) return compose("{}", format::none);
-        return compose("<time datetime=\"{}\">{}</time>", format::isoDay(totals.lastReportAt),
-                       format::day(totals.lastReportAt));
+        if (!row.lastAnswerAt) return compose("{}", format::none);
+        return compose("<time datetime=\"{}\">{}</time>", format::isoDay(row.lastAnswerAt),
+                       format::day(row.lastAnswerAt));
     }
     return {};
 }
@@ -96,22 +110,84 @@ Markup pupilTable(const ClassReport& report, const std::vector<ClassRow>& rows, 
                    head, body);
 }
 
+/// The pupils who have not answered since `since`, in the class's order,
+/// each with the day of their last answer.
+Markup quietPupils(const std::vector<ClassRow>& classOrder, std::int64_t since) {
+    Markup items;
+    int count = 0;
+    for (const ClassRow& row : classOrder) {
+        if (row.lastAnswerAt && *row.lastAnswerAt >= since) continue;
+        ++count;
+        Markup last = row.lastAnswerAt ? compose("última resposta a <time datetime=\"{}\">{}</time>",
+                                                 format::isoDay(row.lastAnswerAt), format::day(row.lastAnswerAt))
+                                       : compose("ainda não respondeu");
+        items += compose("<li><a href=\"/professor/alunos/{}\">{}</a> <span class=\"nota\">({})</span></li>\n",
+                         row.pupil->id, row.pupil->fullName, last);
+    }
+    if (count == 0) return compose("<p>Todos os alunos responderam nos últimos 7 dias.</p>\n");
+    return compose("<p>{} sem nenhuma resposta desde <time datetime=\"{}\">{}</time>:</p>\n<ul class=\"parados\">\n{}</ul>\n",
+                   format::counted(count, "aluno", "alunos"), format::isoDay(since), format::day(since), items);
+}
+
+Markup weeklyChart(const AnswerSummary& answers, std::int64_t now) {
+    std::vector<CalendarSpan> weeks = lastWeeks(now, chartWeeks);
+    countAnswers(weeks, answers.hours);
+    BarChart chart{"Respostas da turma por semana", {}, {}};
+    std::int64_t total = 0;
+    for (const CalendarSpan& week : weeks) {
+        total += week.answers;
+        chart.bars.push_back({format::dayOfMonth(week.start), format::shortMonth(week.start), week.answers,
+                              "Semana de " + format::day(week.start) + ": " +
+                                  format::counted(week.answers, "resposta", "respostas")});
+    }
+    chart.description = "Respostas dos alunos da turma em cada uma das últimas 8 semanas, de segunda a domingo,"
+                        " pelo dia em que cada aluno respondeu (a última barra é esta semana, até hoje). Por baixo"
+                        " de cada barra, o dia da sua segunda-feira. Ao todo, " +
+                        format::counted(total, "resposta", "respostas") + ".";
+    return barChart(chart);
+}
+
 }  // namespace
 
 HttpResponse classPage(const TeacherCall& call, std::int64_t classId) {
     auto report = call.context.storage.classReport(call.teacher.teacherId, classId);
     if (!report) return notFound(&call.teacher);
+    std::int64_t now = call.context.now();
+    auto answers = call.context.storage.classAnswers(call.teacher.teacherId, classId,
+                                                     lastWeeks(now, chartWeeks).front().start);
+    if (!answers) return notFound(&call.teacher);
     PupilOrder order = orderFromQuery(call.request.query);
-    std::vector<ClassRow> rows = classRows(*report, order);
+    std::vector<ClassRow> rows = classRows(*report, order, *answers);
+    std::vector<ClassRow> classOrder = rows;
+    sortRows(classOrder, {});
+    std::vector<const PupilAnswers*> pupils;
+    for (const ClassRow& row : classOrder) pupils.push_back(&row.answers);
+    auto counts = questionCounts(pupils);
+    int size = static_cast<int>(rows.size());
 
     std::string name = format::className(report->info.code, report->info.yearCode);
-    Markup pupilsCount = rows.size() == 1 ? compose("1 aluno") : compose("{} alunos", rows.size());
     Markup content = compose(
         "<h1>Turma {}</h1>\n<p class=\"sub\">Ano letivo {} · {} · {}</p>\n"
+        "<p class=\"sub\">Situação a <time datetime=\"{}\">{} às {}</time></p>\n"
         "<p class=\"acoes\"><a class=\"botao\" href=\"/professor/turmas/{}/alunos.csv\">Descarregar CSV</a></p>\n"
-        "<section aria-labelledby=\"alunos\">\n<h2 id=\"alunos\">Alunos</h2>\n{}</section>\n{}",
-        report->info.code, format::schoolYear(report->info.yearCode), report->info.schoolName, pupilsCount,
-        report->info.id, pupilTable(*report, rows, order), questionGrid(rows));
+        "<div class=\"resumo\">\n"
+        "<section aria-labelledby=\"mais-erradas\">\n<h2 id=\"mais-erradas\">Mais erradas à primeira tentativa</h2>\n"
+        "{}</section>\n"
+        "<section aria-labelledby=\"parados\">\n<h2 id=\"parados\">Sem respostas nos últimos 7 dias</h2>\n{}</section>\n"
+        "</div>\n"
+        "<section aria-labelledby=\"por-semana\">\n<h2 id=\"por-semana\">Respostas por semana</h2>\n{}</section>\n"
+        "<section aria-labelledby=\"questoes\">\n<h2 id=\"questoes\">Questões do nível 3</h2>\n{}</section>\n"
+        "<section aria-labelledby=\"matriz\">\n<h2 id=\"matriz\">Alunos e questões do nível 3</h2>\n{}</section>\n"
+        "<section aria-labelledby=\"nivel1\">\n<h2 id=\"nivel1\">Nível 1 por tipo de exercício</h2>\n{}</section>\n"
+        "<section aria-labelledby=\"alunos\">\n<h2 id=\"alunos\">Alunos</h2>\n"
+        "<p>Certas e respostas: todas as respostas do aluno, em qualquer aplicação. Sessões: as vezes que abriu a"
+        " aplicação e respondeu. Última resposta: o dia em que respondeu pela última vez.</p>\n{}</section>\n",
+        report->info.code, format::schoolYear(report->info.yearCode), report->info.schoolName,
+        format::counted(size, "aluno", "alunos"), format::isoMinute(now), format::day(now), format::hourAndMinute(now),
+        report->info.id, mostMissedList(counts, size, mostMissedShown),
+        quietPupils(classOrder, startOfLastDays(now, quietDays)), weeklyChart(*answers, now),
+        questionTable(counts, size), questionMatrix(classOrder),
+        exerciseTypeTable(typeTotals(pupils), "dos alunos da turma"), pupilTable(*report, rows, order));
     return htmlResponse(200, framed({"Turma " + name, &call.teacher, {{"As minhas turmas", "/professor/turmas"}}},
                                     content));
 }

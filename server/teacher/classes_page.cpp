@@ -1,10 +1,12 @@
 // A teacher's classes: the current school year's first, the older years
-// below, each class with its pupils, how many of them played in the last
-// seven days and the share of right answers of all their answers.
+// below, each class with its pupils, how many of them answered in the last
+// seven days (by when they answered, not when their answers arrived) and
+// the share of right answers of all their answers.
 #include <algorithm>
 #include <ctime>
 
 #include "server/rules/school_year.h"
+#include "server/teacher/answer_calendar.h"
 #include "server/teacher/formatting.h"
 #include "server/teacher/name_order.h"
 #include "server/teacher/page_frame.h"
@@ -17,7 +19,7 @@ using html::Markup;
 
 namespace {
 
-constexpr std::int64_t activeDays = 7;
+constexpr int activeDays = 7;
 
 std::string currentYearCode(std::int64_t now) {
     std::time_t seconds = static_cast<std::time_t>(now);
@@ -42,8 +44,8 @@ Markup yearTable(std::string_view yearCode, const std::vector<ClassOverview>& cl
     return compose("<section aria-labelledby=\"ano-{}\">\n<h2 id=\"ano-{}\">Ano letivo {}</h2>\n"
                    "<div class=\"rolar\"><table>\n<thead><tr><th scope=\"col\">Turma</th>"
                    "<th scope=\"col\" class=\"n\">Alunos</th>"
-                   "<th scope=\"col\" class=\"n\">Jogaram nos últimos 7 dias</th>"
-                   "<th scope=\"col\" class=\"n\">Respostas certas</th></tr></thead>\n"
+                   "<th scope=\"col\" class=\"n\">Alunos com respostas nos últimos 7 dias</th>"
+                   "<th scope=\"col\" class=\"n\">% de respostas certas</th></tr></thead>\n"
                    "<tbody>\n{}</tbody>\n</table></div>\n</section>\n",
                    yearCode, yearCode, year, rows);
 }
@@ -53,7 +55,7 @@ Markup yearTable(std::string_view yearCode, const std::vector<ClassOverview>& cl
 HttpResponse classesPage(const TeacherCall& call) {
     std::int64_t now = call.context.now();
     std::vector<ClassOverview> classes =
-        call.context.storage.classOverviews(call.teacher.teacherId, now - activeDays * 24 * 3600);
+        call.context.storage.classOverviews(call.teacher.teacherId, startOfLastDays(now, activeDays));
     std::string current = currentYearCode(now);
     std::stable_sort(classes.begin(), classes.end(), [&](const ClassOverview& a, const ClassOverview& b) {
         bool aCurrent = a.yearCode == current;

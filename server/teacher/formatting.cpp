@@ -41,6 +41,27 @@ std::string day(std::optional<std::int64_t> time) {
 
 std::string isoDay(std::optional<std::int64_t> time) { return written(time, "%Y-%m-%d"); }
 
+std::string dayAndMonth(std::int64_t time) { return written(time, "%d/%m"); }
+
+std::string dayOfMonth(std::int64_t time) {
+    std::string day = written(time, "%d");
+    return day.size() == 2 && day[0] == '0' ? day.substr(1) : day;
+}
+
+std::string shortMonth(std::int64_t time) {
+    static const char* months[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
+    auto local = localDay(time);
+    return local ? months[local->tm_mon] : "";
+}
+
+std::string hourAndMinute(std::int64_t time) { return written(time, "%H:%M"); }
+
+std::string isoMinute(std::int64_t time) { return written(time, "%Y-%m-%dT%H:%M"); }
+
+std::string counted(std::int64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 std::string schoolYear(std::string_view yearCode) {
     if (yearCode.size() != 2 || yearCode[0] < '0' || yearCode[0] > '9' || yearCode[1] < '0' || yearCode[1] > '9') {
         return std::string(yearCode);

@@ -24,6 +24,19 @@ std::string share(std::int64_t right, std::int64_t answers);
 std::string day(std::optional<std::int64_t> time);
 /// The same as an HTML datetime value: "2026-03-04"; "" for none.
 std::string isoDay(std::optional<std::int64_t> time);
+/// The local day and month: "04/03".
+std::string dayAndMonth(std::int64_t time);
+/// The local day of the month: "4".
+std::string dayOfMonth(std::int64_t time);
+/// The local month, shortened as a calendar writes it: "mar".
+std::string shortMonth(std::int64_t time);
+/// The local time of day: "09:05".
+std::string hourAndMinute(std::int64_t time);
+/// The local date and time as an HTML datetime value: "2026-03-04T09:05".
+std::string isoMinute(std::int64_t time);
+
+/// "1 aluno", "3 alunos": a count with its noun, singular or plural.
+std::string counted(std::int64_t count, std::string_view one, std::string_view many);
 
 /// The school year of a class's year code: "2025/26" for "26".
 std::string schoolYear(std::string_view yearCode);

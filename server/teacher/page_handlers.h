@@ -36,8 +36,8 @@ void logIn(const PagesContext& context, const TeacherSessions& sessions, const H
 HttpResponse classesPage(const TeacherCall& call);
 HttpResponse classPage(const TeacherCall& call, std::int64_t classId);
 HttpResponse classCsv(const TeacherCall& call, std::int64_t classId);
-/// The CSV file of a class (what classCsv sends).
-std::string classCsvText(const ClassReport& report);
+/// The CSV file of a class with its answers (what classCsv sends).
+std::string classCsvText(const ClassReport& report, const AnswerSummary& answers);
 HttpResponse pupilPage(const TeacherCall& call, std::int64_t pupilId);
 void newPupilPassword(const TeacherCall& call, std::int64_t pupilId, const Respond& respond);
 HttpResponse endPupilSessions(const TeacherCall& call, std::int64_t pupilId);

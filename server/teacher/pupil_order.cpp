@@ -17,7 +17,7 @@ constexpr std::array<std::pair<PupilColumn, std::string_view>, 8> columnKeys{{
     {PupilColumn::Right, "certas"},
     {PupilColumn::Answers, "respostas"},
     {PupilColumn::Share, "percentagem"},
-    {PupilColumn::Runs, "jogos"},
+    {PupilColumn::Runs, "sessoes"},
     {PupilColumn::LastReport, "ultima"},
 }};
 
@@ -69,8 +69,8 @@ Comparison compareIn(PupilColumn column, const ClassRow& a, const ClassRow& b) {
         return {compareValues(x.right * y.answers, y.right * x.answers), x.answers == 0, y.answers == 0};
     case PupilColumn::Runs: return {compareValues(x.runs, y.runs)};
     case PupilColumn::LastReport:
-        return {compareValues(x.lastReportAt.value_or(0), y.lastReportAt.value_or(0)), !x.lastReportAt,
-                !y.lastReportAt};
+        return {compareValues(a.lastAnswerAt.value_or(0), b.lastAnswerAt.value_or(0)), !a.lastAnswerAt,
+                !b.lastAnswerAt};
     }
     return {};
 }
@@ -111,10 +111,17 @@ void sortRows(std::vector<ClassRow>& rows, PupilOrder order) {
     });
 }
 
-std::vector<ClassRow> classRows(const ClassReport& report, PupilOrder order) {
+std::vector<ClassRow> classRows(const ClassReport& report, PupilOrder order, const AnswerSummary& answers) {
+    auto byPupil = answersByPupil(answers);
     std::vector<ClassRow> rows;
     rows.reserve(report.pupils.size());
-    for (const ClassPupil& pupil : report.pupils) rows.push_back({&pupil, totalsOf(pupil.progress)});
+    for (const ClassPupil& pupil : report.pupils) {
+        ClassRow row{&pupil, totalsOf(pupil.progress), {}, {}};
+        if (auto found = byPupil.find(pupil.id); found != byPupil.end()) row.answers = found->second;
+        row.answers = withFlags(row.answers, row.totals.answered);
+        row.lastAnswerAt = row.answers.lastAnsweredAt ? row.answers.lastAnsweredAt : row.totals.lastReportAt;
+        rows.push_back(std::move(row));
+    }
     sortRows(rows, order);
     return rows;
 }

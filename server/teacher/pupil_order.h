@@ -1,6 +1,6 @@
 // The order of the rows of a class page, as its column links ask for it
 // ("?ordem=nome&sentido=desc"): by any column, up or down. Rows without a
-// value in the column (no number in class, no answers, no report yet) come
+// value in the column (no number in class, no answers, no answer yet) come
 // last either way; ties keep the class's order (number, then name).
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/storage/class_records.h"
+#include "server/teacher/answer_figures.h"
 #include "server/teacher/pupil_totals.h"
 
 namespace server {
@@ -22,10 +23,14 @@ struct PupilOrder {
     bool descending = false;
 };
 
-/// A row of the class page: the pupil and their totals.
+/// A row of the class page: the pupil, their totals and their answers.
 struct ClassRow {
     const ClassPupil* pupil = nullptr;
     PupilTotals totals;
+    PupilAnswers answers;
+    /// When they last answered, by the answers kept; for a pupil without
+    /// any (their reports named no item), their latest report's arrival.
+    std::optional<std::int64_t> lastAnswerAt;
 };
 
 /// The column's name in links ("nome").
@@ -39,7 +44,8 @@ std::string orderQuery(PupilOrder order);
 
 void sortRows(std::vector<ClassRow>& rows, PupilOrder order);
 
-/// The rows of a class's pupils with their totals, in `order`.
-std::vector<ClassRow> classRows(const ClassReport& report, PupilOrder order);
+/// The rows of a class's pupils with their totals and their answers in
+/// `answers`, in `order`.
+std::vector<ClassRow> classRows(const ClassReport& report, PupilOrder order, const AnswerSummary& answers = {});
 
 }  // namespace server

@@ -1,8 +1,15 @@
-// A pupil of one of the teacher's classes: their counters per app with the
-// dates of the first and last report, the thirty questions with whether
-// each was answered, and the two actions on the pupil's account.
+// A pupil of one of the teacher's classes: their answers per day over the
+// last weeks, each level-3 question by how it went at the first try, level
+// 1 by exercise type (all of the class's school year, dated by when the
+// pupil answered), their counters per app with when the platform received
+// them, and the two actions on the pupil's account.
 #include <algorithm>
 
+#include "server/teacher/answer_calendar.h"
+#include "server/teacher/answer_figures.h"
+#include "server/teacher/day_calendar.h"
+#include "server/teacher/exercise_table.h"
+#include "server/teacher/first_try.h"
 #include "server/teacher/formatting.h"
 #include "server/teacher/page_frame.h"
 #include "server/teacher/page_handlers.h"
@@ -15,6 +22,9 @@ using html::compose;
 using html::Markup;
 
 namespace {
+
+/// The weeks of the calendar of answers per day.
+constexpr int calendarWeeks = 4;
 
 Markup dateCell(const char* column, std::optional<std::int64_t> time) {
     if (!time) return compose("<td class=\"n largo\" data-rotulo=\"{}\">{}</td>", column, format::none);
@@ -38,29 +48,43 @@ Markup progressTable(std::vector<PupilProgress> progress) {
         const Counters& counters = row.counters;
         return compose("<tr><th scope=\"row\">{}</th><td class=\"n\" data-rotulo=\"Certas\">{}</td>"
                        "<td class=\"n\" data-rotulo=\"Respostas\">{}</td><td class=\"n\" data-rotulo=\"% certas\">{}</td>"
-                       "<td class=\"n\" data-rotulo=\"Jogos\">{}</td>{}{}</tr>\n",
+                       "<td class=\"n\" data-rotulo=\"Sessões\">{}</td>{}{}</tr>\n",
                        appName(row), counters.right, counters.answers, format::share(counters.right, counters.answers),
-                       counters.runs, dateCell("Primeira resposta", row.firstReportAt),
-                       dateCell("Última resposta", row.lastReportAt));
+                       counters.runs, dateCell("Primeira receção", row.firstReportAt),
+                       dateCell("Última receção", row.lastReportAt));
     });
-    return compose("<div class=\"rolar\"><table class=\"cartoes\">\n<thead><tr><th scope=\"col\">Aplicação</th>"
+    return compose("<p>Certas e respostas de cada aplicação desde o início; sessões: as vezes que o aluno abriu a"
+                   " aplicação e respondeu; receção: o dia em que a plataforma recebeu as respostas (dias depois de"
+                   " respondidas, se o dispositivo esteve sem ligação).</p>\n"
+                   "<div class=\"rolar\"><table class=\"cartoes\">\n<thead><tr><th scope=\"col\">Aplicação</th>"
                    "<th scope=\"col\" class=\"n\">Certas</th><th scope=\"col\" class=\"n\">Respostas</th>"
-                   "<th scope=\"col\" class=\"n\">% certas</th><th scope=\"col\" class=\"n\">Jogos</th>"
-                   "<th scope=\"col\" class=\"n\">Primeira resposta</th><th scope=\"col\" class=\"n\">Última resposta</th>"
+                   "<th scope=\"col\" class=\"n\">% certas</th><th scope=\"col\" class=\"n\">Sessões</th>"
+                   "<th scope=\"col\" class=\"n\">Primeira receção</th><th scope=\"col\" class=\"n\">Última receção</th>"
                    "</tr></thead>\n<tbody>\n{}</tbody>\n</table></div>\n",
                    rows);
 }
 
-Markup questionList(const QuestionFlags& answered) {
+Markup questionList(const PupilAnswers& answers) {
+    int counts[4] = {};
+    bool unrecorded = false;
     Markup items;
     for (int question = 1; question <= questionCount; ++question) {
-        bool done = answered[static_cast<std::size_t>(question - 1)];
-        items += compose("<li class=\"{}\"><span class=\"marca-q\" aria-hidden=\"true\">{}</span>"
+        FirstTry state = answers.questions[static_cast<std::size_t>(question - 1)];
+        ++counts[static_cast<int>(state)];
+        unrecorded = unrecorded || state == FirstTry::Unrecorded;
+        const FirstTryLook& look = lookOf(state);
+        items += compose("<li class=\"{}\"><span class=\"sinal {}\" aria-hidden=\"true\">{}</span>"
                          " <span class=\"titulo\">{}</span> <span class=\"estado\">{}</span></li>\n",
-                         done ? "feita" : "por-fazer", done ? "✓" : "·", questionLabel(question),
-                         done ? "respondida" : "por responder");
+                         look.className, look.className, look.sign, questionLabel(question), look.words);
     }
-    return compose("<ol class=\"questoes\">\n{}</ol>\n", items);
+    int withoutResult = counts[static_cast<int>(FirstTry::Unrecorded)];
+    Markup unrecordedCount = unrecorded ? compose(" · {} {} sem resultado registado", withoutResult,
+                                                  withoutResult == 1 ? "respondida" : "respondidas")
+                                        : Markup{};
+    return compose("<p class=\"totais\">{} certas à primeira · {} erradas à primeira · {} por tentar{}</p>\n"
+                   "<ol class=\"questoes\">\n{}</ol>\n",
+                   counts[static_cast<int>(FirstTry::Right)], counts[static_cast<int>(FirstTry::Wrong)],
+                   counts[static_cast<int>(FirstTry::NotTried)], unrecordedCount, items);
 }
 
 Markup accountActions(const TeacherCall& call, std::int64_t pupilId) {
@@ -83,9 +107,18 @@ Markup accountActions(const TeacherCall& call, std::int64_t pupilId) {
 HttpResponse pupilPage(const TeacherCall& call, std::int64_t pupilId) {
     auto report = call.context.storage.pupilReport(call.teacher.teacherId, pupilId);
     if (!report) return notFound(&call.teacher);
+    std::int64_t now = call.context.now();
+    auto summary = call.context.storage.pupilAnswers(call.teacher.teacherId, pupilId,
+                                                     daysOfLastWeeks(now, calendarWeeks).front().start);
+    if (!summary) return notFound(&call.teacher);
     const ClassPupil& pupil = report->pupil;
     const ClassInfo& info = report->classInfo;
     PupilTotals totals = totalsOf(pupil.progress);
+    auto byPupil = answersByPupil(*summary);
+    PupilAnswers answers = withFlags(byPupil.count(pupil.id) ? byPupil[pupil.id] : PupilAnswers{}, totals.answered);
+    // Dated by the answers kept; before the platform kept them, by the reports' arrival.
+    auto first = answers.firstAnsweredAt ? answers.firstAnsweredAt : totals.firstReportAt;
+    auto last = answers.lastAnsweredAt ? answers.lastAnsweredAt : totals.lastReportAt;
     std::string className = format::className(info.code, info.yearCode);
 
     Markup notice;
@@ -98,11 +131,15 @@ HttpResponse pupilPage(const TeacherCall& call, std::int64_t pupilId) {
     Markup content = compose(
         "<h1>{}</h1>\n<p class=\"sub\">Turma {}{} · utilizador <span class=\"utilizador\">{}</span></p>\n{}"
         "<p class=\"sub\">Primeira resposta: {} · Última resposta: {}</p>\n"
-        "<section aria-labelledby=\"respostas\">\n<h2 id=\"respostas\">Respostas</h2>\n{}</section>\n"
-        "<section aria-labelledby=\"questoes\">\n<h2 id=\"questoes\">Questões do nível 3</h2>\n{}</section>\n{}",
-        pupil.fullName, className, number, pupil.userName, notice, format::day(totals.firstReportAt),
-        format::day(totals.lastReportAt), progressTable(pupil.progress), questionList(totals.answered),
-        accountActions(call, pupil.id));
+        "<p class=\"sub\">Situação a <time datetime=\"{}\">{} às {}</time></p>\n"
+        "<section aria-labelledby=\"por-dia\">\n<h2 id=\"por-dia\">Respostas por dia</h2>\n{}</section>\n"
+        "<section aria-labelledby=\"questoes\">\n<h2 id=\"questoes\">Questões do nível 3</h2>\n{}</section>\n"
+        "<section aria-labelledby=\"nivel1\">\n<h2 id=\"nivel1\">Nível 1 por tipo de exercício</h2>\n{}</section>\n"
+        "<section aria-labelledby=\"respostas\">\n<h2 id=\"respostas\">Respostas por aplicação</h2>\n{}</section>\n{}",
+        pupil.fullName, className, number, pupil.userName, notice, format::day(first), format::day(last),
+        format::isoMinute(now), format::day(now), format::hourAndMinute(now),
+        dayCalendar(summary->hours, now, calendarWeeks), questionList(answers),
+        exerciseTypeTable(answers.types, "do aluno"), progressTable(pupil.progress), accountActions(call, pupil.id));
     Frame frame{pupil.fullName,
                 &call.teacher,
                 {{"As minhas turmas", "/professor/turmas"},

@@ -1,212 +1,76 @@
 #!/usr/bin/python3
 """The teachers' pages in a real browser: headless Chromium through Debian's
-chromedriver, against the real service on a free loopback port with a fresh
-data folder that seed_teacher_pages fills. Checks what a teacher sees and
-does (log in, classes, a class sorted by its columns, a pupil, the CSV
-against the database, a new password, ended sessions, logging out and the
-back button) and what another teacher must never see or change. Markup is
-checked with tidy; screenshots of the class page on a wide and a phone-sized
-window are left in the folder given with --screenshots. After every click
-or address that loads a page, the test waits for what that page shows. The
-service's data, the downloads and Chromium's profile are in one temporary
-folder, removed at the end whether the tests pass or not.
+chromedriver, against the real service on a free loopback port, once on
+SQLite and once on PostgreSQL (a schema of its own on the tests' throwaway
+server), each on a fresh database that seed_teacher_pages fills and on
+which class 5A then has its lesson (lesson.py): answers reported straight
+to the platform, some days after they were given, and answers given on a
+shared tablet through the real app, offline four days ago and delivered
+today through its outbox, before a second pupil answers on it. Checks what
+a teacher sees and does (log in, classes, a class sorted by its columns, a
+pupil, the CSV against the database, a new password, ended sessions,
+logging out and the back button), what another teacher must never see or
+change, and every figure of the class page and the pupils' pages against
+what the class answered (figures_tests.py). Markup is checked with tidy;
+screenshots of a class page and a pupil's page on a wide and a phone-sized
+window are left in the folder given with --screenshots, one folder per
+database. After every click or address that loads a page, the test waits
+for what that page shows. The service's data, the tablet's folder, the
+downloads and Chromium's profile are in one temporary folder, removed at the
+end whether the tests pass or not.
 
-  teacher_pages_test.py --server PATH --seed PATH --screenshots DIR
+  teacher_pages_test.py --server PATH --seed PATH --app PATH --screenshots DIR [--postgres RECORD]
+
+Without --postgres (the record of scripts/throwaway-postgres.sh), the tests
+on PostgreSQL fail: they are never skipped.
 """
 
 import argparse
 import csv
-import http.client
 import io
-import json
 import os
-import re
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
-import urllib.parse
 
-from selenium import webdriver
-from selenium.webdriver.chromium.remote_connection import ChromiumRemoteConnection
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.wait import WebDriverWait
 
-ARGS = None
+import class_answers as answers
+import lesson
+from browser_support import (LOGIN_FORM, PHONE, WIDE, Database, Driver, Platform, heading, notice, sorted_by,
+                             start_browser)
+from figures_tests import FigureTests
 
-WIDE = (1280, 900)
-PHONE = (390, 844)
+ARGS = None
 
 # How long a page may take to come: the login and a new password are
 # answered after a password hash, which on a busy 2-core machine can be slow.
 PAGE_WAIT = 30
 
 
-def xpath_text(text):
-    """The text as an XPath string literal, whatever quotes it holds."""
-    if "'" not in text:
-        return "'" + text + "'"
-    if '"' not in text:
-        return '"' + text + '"'
-    return "concat(" + ", \"'\", ".join("'" + part + "'" for part in text.split("'")) + ")"
+class TeacherPages(FigureTests):
+    """The tests, on the database of BACKEND ("sqlite" or "postgres")."""
 
+    BACKEND = None
 
-# What a page shows, as XPath: what the tests wait for after a navigation.
-# Each is looked for afresh in whatever document is there, never through an
-# element of the page before (which Chromium may answer, while it replaces
-# the page, with an error that is not "stale").
-
-def heading(text):
-    return "//h1[normalize-space(.)=%s]" % xpath_text(text)
-
-
-def notice(text):
-    return "//p[contains(@class, 'aviso')][contains(., %s)]" % xpath_text(text)
-
-
-def sorted_by(label, direction):
-    return "//thead//th[@aria-sort='%s'][a[starts-with(normalize-space(.), %s)]]" % (direction, xpath_text(label))
-
-
-LOGIN_FORM = heading("Área do professor") + "[not(//p[contains(@class, 'aviso')])]"
-
-
-class Platform:
-    """The service on a fresh, seeded data folder, started and stopped here."""
-
-    def __init__(self, server, seed, folder):
-        self.folder = folder
-        os.makedirs(folder)
-        seeded = subprocess.run([seed, self.folder], check=True, capture_output=True, text=True)
-        self.fixture = json.loads(seeded.stdout)
-        self.process = subprocess.Popen(
-            [server, "--listen", "127.0.0.1:0", "--data", self.folder],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        deadline = time.monotonic() + 10
-        self.base = None
-        while time.monotonic() < deadline and self.base is None:
-            line = self.process.stdout.readline()
-            found = re.search(r"listening on (http://[^ ]+/)", line)
-            if found:
-                self.base = found.group(1)
-            elif not line and self.process.poll() is not None:
-                break
-        if self.base is None:
-            self.stop()
-            raise RuntimeError("the service did not start: " + self.process.stderr.read())
-        self.host = urllib.parse.urlsplit(self.base).netloc
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def database(self):
-        path = os.path.join(self.folder, "platform.sqlite3")
-        return sqlite3.connect("file:" + path + "?mode=ro", uri=True)
-
-    def request(self, method, path, body=None, cookie=None, headers=None):
-        """One request with http.client, outside the browser: the raw page."""
-        connection = http.client.HTTPConnection(self.host, timeout=10)
-        sent = dict(headers or {})
-        if cookie:
-            sent["Cookie"] = "sessao=" + cookie
-        if body is not None:
-            body = urllib.parse.urlencode(body)
-            sent["Content-Type"] = "application/x-www-form-urlencoded"
-        connection.request(method, path, body=body, headers=sent)
-        response = connection.getresponse()
-        text = response.read().decode("utf-8")
-        connection.close()
-        return response.status, dict((k.lower(), v) for k, v in response.getheaders()), text
-
-    def script(self, name, fields):
-        """A request of the app to one of the platform's scripts; its reply's variables."""
-        status, _, text = self.request("POST", "/" + name + "?noCache=900", fields)
-        return dict(urllib.parse.parse_qsl(text, keep_blank_values=True)) if status == 200 else {}
-
-
-class Driver:
-    """chromedriver on a port it picks itself (--port=0) and names on its first
-    lines: no port is chosen free first and taken later, which another process
-    could take in between."""
-
-    def __init__(self, log_path):
-        self.log = open(log_path, "w")
-        self.process = subprocess.Popen(["/usr/bin/chromedriver", "--port=0"], stdout=subprocess.PIPE,
-                                        stderr=self.log, text=True)
-        self.url = None
-        deadline = time.monotonic() + 30
-        while self.url is None and time.monotonic() < deadline:
-            line = self.process.stdout.readline()
-            if not line:
-                break
-            self.log.write(line)
-            found = re.search(r"started successfully on port (\d+)", line)
-            if found:
-                self.url = "http://127.0.0.1:" + found.group(1)
-        if self.url is None:
-            self.stop()
-            raise RuntimeError("chromedriver did not start; see " + log_path)
-        # What it says later goes to the log, never to a full pipe.
-        self.process.stdout.close()
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.log.close()
-
-
-def start_browser(driver, profile, download_folder):
-    """Chromium, through the running chromedriver, on a profile of its own in
-    the folder profile."""
-    os.makedirs(profile, exist_ok=True)
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--user-data-dir=" + profile):
-        options.add_argument(argument)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.add_experimental_option("prefs", {"download.default_directory": download_folder,
-                                              "download.prompt_for_download": False})
-    # Chromium's connection also names its own commands (the DevTools one below).
-    connection = ChromiumRemoteConnection(driver.url, vendor_prefix="goog", browser_name="chrome")
-    browser = webdriver.Remote(command_executor=connection, options=options)
-    try:
-        browser.execute("executeCdpCommand", {"cmd": "Browser.setDownloadBehavior",
-                                              "params": {"behavior": "allow", "downloadPath": download_folder}})
-        browser.set_window_size(*WIDE)
-    except Exception:
-        browser.quit()
-        raise
-    return browser
-
-
-class TeacherPagesTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # Class clean-ups run last first, and also when this set-up fails:
         # the browser quits, then its profile and downloads go with the folder.
         cls.folder = tempfile.mkdtemp(prefix="velkaria-browser-")
         cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
-        cls.platform = Platform(ARGS.server, ARGS.seed, os.path.join(cls.folder, "platform"))
+        if cls.BACKEND == "postgres" and not ARGS.postgres:
+            raise RuntimeError("no PostgreSQL server for the tests: give --postgres RECORD")
+        database = Database(cls.BACKEND, os.path.join(cls.folder, "platform"), ARGS.postgres)
+        cls.platform = Platform(ARGS.server, ARGS.seed, database)
         cls.addClassCleanup(cls.platform.stop)
         cls.fixture = cls.platform.fixture
+        cls.truth = lesson.give_the_lesson(cls.platform, ARGS.app, cls.folder)
         cls.downloads = os.path.join(cls.folder, "downloads")
         os.makedirs(cls.downloads)
         chromedriver = Driver(os.path.join(cls.folder, "chromedriver.log"))
@@ -267,10 +131,10 @@ class TeacherPagesTest(unittest.TestCase):
         return [cell.text for cell in self.driver.find_elements(By.CSS_SELECTOR, "table.ordenavel tbody th")]
 
     def stored_password_and_sessions(self, user):
-        with self.platform.database() as db:
-            hash_, = db.execute("SELECT password_hash FROM pupils WHERE user_name = ?", (user,)).fetchone()
-            sessions, = db.execute("SELECT COUNT(*) FROM sessions s JOIN pupils p ON p.id = s.pupil_id"
-                                   " WHERE p.user_name = ?", (user,)).fetchone()
+        rows = self.platform.database.rows
+        hash_, = rows("SELECT password_hash FROM pupils WHERE user_name = ?", (user,))[0]
+        sessions, = rows("SELECT COUNT(*) FROM sessions s JOIN pupils p ON p.id = s.pupil_id"
+                         " WHERE p.user_name = ?", (user,))[0]
         return hash_, sessions
 
     # HTML attributes newer than Debian's tidy, which it calls proprietary.
@@ -322,13 +186,15 @@ class TeacherPagesTest(unittest.TestCase):
             self.assertGreaterEqual(contrast, 4.5, page + ": " + what)
 
     def screenshot(self, name, size):
-        os.makedirs(ARGS.screenshots, exist_ok=True)
+        """The whole page at the window's width, in this database's folder of screenshots."""
+        folder = os.path.join(ARGS.screenshots, self.BACKEND)
+        os.makedirs(folder, exist_ok=True)
         self.driver.set_window_size(*size)
         # The whole page: the window grows by what the page is taller than its viewport.
         extra = self.driver.execute_script(
             "return document.documentElement.scrollHeight - document.documentElement.clientHeight")
         self.driver.set_window_size(size[0], min(size[1] + max(extra, 0), 6000))
-        self.driver.save_screenshot(os.path.join(ARGS.screenshots, name))
+        self.driver.save_screenshot(os.path.join(folder, name))
         self.driver.set_window_size(*WIDE)
 
     # Tests --------------------------------------------------------------
@@ -354,12 +220,9 @@ class TeacherPagesTest(unittest.TestCase):
                                     "Ano letivo 20%02d/%s" % (int(last) - 1, last)])
         classes = [a.text for a in self.driver.find_elements(By.CSS_SELECTOR, "main tbody th a")]
         self.assertEqual(classes, ["5A", "6B"])
-        row = self.driver.find_element(By.XPATH, "//tbody/tr[th/a='5A']")
-        cells = [td.text for td in row.find_elements(By.TAG_NAME, "td")]
-        # Six pupils; five reported in the last seven days (Bruno ten days ago, Álvaro never).
-        self.assertEqual(cells[:2], ["6", "4"])
 
     def test_the_class_page_shows_every_name_as_text_and_sorts_by_its_columns(self):
+        truth = self.truth
         self.log_in()
         self.follow(self.driver.find_element(By.LINK_TEXT, "5A"), heading("Turma 5A"))
         # By number in class, the pupil without one last.
@@ -374,25 +237,30 @@ class TeacherPagesTest(unittest.TestCase):
         self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Nome"), sorted_by("Nome", "descending"))
         self.assertEqual(self.names_in_table(), list(reversed(by_name)))
 
+        def by(key):
+            """The class's order, then the column's, the largest first; pupils without a value last."""
+            order = sorted(answers.CLASS, key=lambda u: (answers.CLASS_NUMBERS[u] == 0, answers.CLASS_NUMBERS[u]))
+            valued = sorted((u for u in order if key(u) is not None), key=key, reverse=True)
+            return [self.pupil(u)["name"] for u in valued + [u for u in order if key(u) is None]]
+
         self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Certas"), sorted_by("Certas", "descending"))
         self.assertIn("ordem=certas&sentido=desc", self.driver.current_url)
-        self.assertEqual(self.names_in_table()[:2], ["Inês Conceição", "@Sónia Dias"])
+        self.assertEqual(self.names_in_table(), by(lambda u: truth.counters(u)[0]))
+        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Sessões"), sorted_by("Sessões", "descending"))
+        self.assertEqual(self.names_in_table(), by(lambda u: truth.counters(u)[2]))
         self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Última resposta"),
                     sorted_by("Última resposta", "descending"))
-        self.assertEqual(self.names_in_table()[0], "@Sónia Dias")
+        self.assertEqual(self.names_in_table(), by(truth.last_answer))
         self.assertEqual(self.names_in_table()[-1], "Álvaro Magalhães")
 
-        cells = self.driver.find_elements(By.CSS_SELECTOR, ".grelha li")
-        self.assertEqual(len(cells), 30)
-        self.assertEqual(cells[0].get_attribute("title"), "Múltiplos de 3")
-        self.assertEqual(cells[0].find_element(By.CLASS_NAME, "c").text, "5")
-        self.assertEqual(cells[0].find_element(By.CLASS_NAME, "sr").get_attribute("textContent"),
-                         "Questão 1 – Múltiplos de 3: 5 de 6 alunos")
-        self.assertEqual(cells[29].find_element(By.CLASS_NAME, "c").text, "1")
-
+    def test_screenshots_of_the_class_page_and_a_pupils_page_wide_and_on_a_phone(self):
+        self.log_in()
         self.open("/professor/turmas/%d" % self.class_id("5A"), heading("Turma 5A"))
         self.screenshot("class-page-wide.png", WIDE)
         self.screenshot("class-page-phone.png", PHONE)
+        self.open_pupil("ines.c")
+        self.screenshot("pupil-page-wide.png", WIDE)
+        self.screenshot("pupil-page-phone.png", PHONE)
 
     def test_every_text_is_large_enough_and_contrasted_on_a_wide_and_a_phone_window(self):
         self.open("/professor", LOGIN_FORM)
@@ -434,15 +302,16 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertFalse(cookie["secure"])
         self.assertRegex(cookie["value"], "^[0-9a-f]{32}$")
         self.assertEqual(self.driver.execute_script("return document.cookie"), "")
-        with self.platform.database() as db:
-            stored = [row[0] for row in db.execute("SELECT token_hash FROM teacher_sessions")]
-        self.assertNotIn(cookie["value"].encode(), stored)
-        self.assertNotIn(bytes.fromhex(cookie["value"]), stored)
+        hex_of = "hex(token_hash)" if self.BACKEND == "sqlite" else "encode(token_hash, 'hex')"
+        stored = [row[0].lower() for row in self.platform.database.rows("SELECT %s FROM teacher_sessions" % hex_of)]
+        self.assertEqual(len(stored[0]), 64, "a hash of 32 bytes")
+        self.assertNotIn(cookie["value"].encode().hex(), stored)
+        self.assertNotIn(cookie["value"], stored)
 
     def test_the_pupil_page_shows_the_counters_per_app_and_the_questions(self):
         self.log_in()
         self.open_pupil("ines.c")
-        rows = self.driver.find_elements(By.CSS_SELECTOR, "section table tbody tr")
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "section[aria-labelledby=respostas] table tbody tr")
         self.assertEqual([r.find_element(By.TAG_NAME, "th").text for r in rows],
                          ["Múltiplos e Divisores", "Aplicação 5/7"])
         questions = self.driver.find_elements(By.CSS_SELECTOR, "ol.questoes li")
@@ -450,8 +319,9 @@ class TeacherPagesTest(unittest.TestCase):
         def shown(question):
             return (question.find_element(By.CLASS_NAME, "titulo").text,
                     question.find_element(By.CLASS_NAME, "estado").text)
-        self.assertEqual(shown(questions[9]), ("Questão 10 – m.m.c.(16, 24)", "respondida"))
-        self.assertEqual(shown(questions[10]), ("Questão 11 – Divisível por 9", "por responder"))
+        self.assertEqual(shown(questions[1]), ("Questão 2 – Divisível por 3?", "errada à primeira"))
+        self.assertEqual(shown(questions[10]), ("Questão 11 – Divisível por 9", "por tentar"))
+        self.assertNotIn("✓", questions[1].text, "never a ✓ for a wrong answer")
         # A row from before first reports were recorded: no first date.
         self.open_pupil("carla.n")
         self.assertIn("Primeira resposta: —", self.main_text())
@@ -482,26 +352,28 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertEqual(header[9], "Questão 1 – Múltiplos de 3")
         self.assertEqual(len(header), 39)
 
-        with self.platform.database() as db:
-            stored = {}
-            for user, name, number in db.execute(
-                    "SELECT p.user_name, p.full_name, p.class_number FROM pupils p"
-                    " WHERE p.class_id = ?", (self.class_id("5A"),)):
-                totals = db.execute("SELECT COALESCE(SUM(right_answers), 0), COALESCE(SUM(answers), 0),"
-                                    " COALESCE(SUM(runs), 0) FROM progress g JOIN pupils p ON p.id = g.pupil_id"
-                                    " WHERE p.user_name = ?", (user,)).fetchone()
-                flags = db.execute("SELECT flags FROM progress g JOIN pupils p ON p.id = g.pupil_id"
-                                   " WHERE p.user_name = ? AND grp = 28 AND app = 28", (user,)).fetchone()
-                stored[user] = (name, number, totals, flags[0].split(",") if flags else ["0"] * 30)
+        rows = self.platform.database.rows
+        stored = {}
+        for user, name, number in rows("SELECT user_name, full_name, class_number FROM pupils"
+                                       " WHERE class_id = %d" % self.class_id("5A")):
+            totals = rows("SELECT COALESCE(SUM(right_answers), 0), COALESCE(SUM(answers), 0),"
+                          " COALESCE(SUM(runs), 0) FROM progress g JOIN pupils p ON p.id = g.pupil_id"
+                          " WHERE p.user_name = ?", (user,))[0]
+            flags = rows("SELECT flags FROM progress g JOIN pupils p ON p.id = g.pupil_id"
+                         " WHERE p.user_name = ? AND grp = 28 AND app = 28", (user,))
+            stored[user] = (name, number, totals, flags[0][0].split(",") if flags else ["0"] * 30)
         self.assertEqual(sorted(r[2] for r in body), sorted(stored))
         for row in body:
-            name, number, (right, answers, runs), flags = stored[row[2]]
+            name, number, (right, total, runs), flags = stored[row[2]]
             shown_name = "'" + name if name[0] in "=+-@" else name
             self.assertEqual(row[1], shown_name)
-            self.assertEqual(row[0], str(number) if number else "")
-            self.assertEqual(row[3:5], [str(right), str(answers)])
-            self.assertEqual(row[6], str(runs))
+            self.assertEqual(row[0], number or "")
+            self.assertEqual(row[3:5], [right, total])
+            self.assertEqual(row[6], runs)
+            last = self.truth.last_answer(row[2])
+            self.assertEqual(row[8], answers.iso_day(last) if last else "", "the day of the last answer")
             self.assertEqual(row[9:], flags)
+        self.assertEqual(header[6:9], ["Sessões", "Primeira resposta", "Última resposta"])
         self.assertIn("'=1+1 Zé", [r[1] for r in body])
 
     def test_a_new_password_is_shown_once_and_ends_the_remembered_login(self):
@@ -590,10 +462,20 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertEqual((status, headers.get("location")), (303, "/professor"), "the old session has ended")
 
 
+class OnSqlite(TeacherPages, unittest.TestCase):
+    BACKEND = "sqlite"
+
+
+class OnPostgres(TeacherPages, unittest.TestCase):
+    BACKEND = "postgres"
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--server", required=True)
     parser.add_argument("--seed", required=True)
+    parser.add_argument("--app", required=True)
     parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--postgres")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -75,6 +75,7 @@ TEST_P(AnswersTest, EachReportOfAnItemKeepsItsVerdictAndWhenItWasAnsweredOnce) {
     EXPECT_EQ(question.answers, 2);
     EXPECT_EQ(question.right, 1);
     EXPECT_FALSE(question.firstRight);
+    EXPECT_EQ(question.firstAnsweredAt, startTime - 3 * day);
     EXPECT_EQ(question.lastAnsweredAt, startTime - day);
     ItemTally exercise = tallyOf(summary, "n1-7");
     EXPECT_EQ(exercise.answers, 1);

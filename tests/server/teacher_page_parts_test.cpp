@@ -1,6 +1,7 @@
 // The small pieces the teachers' pages are made of, each as a table of
 // cases: the escaping helper, the CSV writer, the cookie, the formats, the
-// order of names, the grid's shades, the flags and the public address.
+// order of names, the calendar's days, weeks and shades, the figures of the
+// answers, the flags and the public address.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,9 @@
 #include "server/teacher/html.h"
 #include "server/teacher/name_order.h"
 #include "server/teacher/pupil_totals.h"
-#include "server/teacher/question_grid.h"
+#include "server/teacher/answer_calendar.h"
+#include "server/teacher/answer_figures.h"
+#include "server/teacher/day_calendar.h"
 #include "server/teacher/question_titles.h"
 
 namespace server {
@@ -142,16 +145,94 @@ TEST(NameOrderTest, NamesSortAsAPortugueseClassListDoes) {
     EXPECT_EQ(nameSortKey("a\xff" "b"), "a\xff" "b") << "a byte that is no character stays as it is";
 }
 
-TEST(QuestionGridTest, ShadesAreQuartersOfTheClassRoundedUp) {
+TEST(DayCalendarTest, ShadesAreQuartersOfTheBusiestDayRoundedUp) {
     const struct {
-        int answered, pupils, shade;
+        int answers, busiest, shade;
     } cases[] = {
         {0, 0, 0}, {0, 25, 0}, {1, 25, 1}, {6, 24, 1}, {7, 24, 2}, {12, 24, 2}, {13, 24, 3},
         {18, 24, 3}, {19, 24, 4}, {23, 24, 4}, {24, 24, 4}, {1, 1, 4}, {1, 2, 2}, {1, 3, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pages::shadeOf(c.answered, c.pupils), c.shade) << c.answered << " of " << c.pupils;
+        EXPECT_EQ(pages::shadeOf(c.answers, c.busiest), c.shade) << c.answers << " of " << c.busiest;
     }
+}
+
+TEST(AnswerCalendarTest, WeeksRunFromMondayToSundayOnTheLocalClockAcrossItsChanges) {
+    ::setenv("TZ", "Europe/Lisbon", 1);
+    ::tzset();
+    // Wednesday 1 April 2026, 10:00 summer time (09:00 UTC); the clocks went
+    // forward on Sunday 29 March.
+    const std::int64_t now = 1775034000;
+    auto weeks = lastWeeks(now, 3);
+    ASSERT_EQ(weeks.size(), 3u);
+    EXPECT_EQ(format::isoMinute(weeks[2].start), "2026-03-30T00:00");
+    EXPECT_EQ(format::isoMinute(weeks[1].start), "2026-03-23T00:00");
+    EXPECT_EQ(weeks[1].end - weeks[1].start, 7 * 24 * 3600 - 3600) << "the week the clocks went forward";
+    EXPECT_EQ(weeks[0].end, weeks[1].start);
+    EXPECT_EQ(format::isoMinute(weeks[2].end), "2026-04-06T00:00");
+    EXPECT_EQ(format::isoMinute(startOfLastDays(now, 7)), "2026-03-26T00:00");
+    EXPECT_EQ(startOfDay(now), weeks[2].start + 2 * 24 * 3600);
+
+    auto days = daysOfLastWeeks(now, 2);
+    ASSERT_EQ(days.size(), 14u);
+    EXPECT_EQ(days.front().start, weeks[1].start);
+    EXPECT_EQ(days.back().end, weeks[2].end);
+    EXPECT_EQ(days[6].end - days[6].start, 23 * 3600) << "Sunday 29 March";
+
+    // Hours are counted on the day they fall in: 23:30 UTC on Sunday 29
+    // March is already Monday 30 in Lisbon.
+    std::vector<HourCount> hours = {{(1774827000) / 3600, 2}, {(now - 3600) / 3600, 3}, {(now + 30 * 86400) / 3600, 9}};
+    countAnswers(days, hours);
+    EXPECT_EQ(days[7].answers, 2);
+    EXPECT_EQ(days[9].answers, 3);
+    std::int64_t total = 0;
+    for (const CalendarSpan& day : days) total += day.answers;
+    EXPECT_EQ(total, 5) << "an hour outside every span counts in none";
+    ::unsetenv("TZ");
+    ::tzset();
+}
+
+TEST(AnswerFiguresTest, EachPupilsFirstTriesAndTypesFromThisAppsItemsOnly) {
+    AnswerSummary summary{2026, {
+        {1, 28, 28, "n3-2", 2, 1, false, 10, 20},
+        {1, 28, 28, "n3-3", 1, 1, true, 30, 30},
+        {1, 28, 28, "n1-7", 5, 3, false, 5, 50},
+        {1, 28, 28, "n1-7x", 1, 1, true, 60, 60},  // not an item: left out, though answered
+        {1, 5, 7, "n3-4", 1, 1, true, 70, 70},     // another app's item
+        {2, 28, 28, "n3-2", 1, 1, true, 40, 40},
+    }, {}};
+    auto pupils = answersByPupil(summary);
+    const PupilAnswers& one = pupils.at(1);
+    EXPECT_EQ(one.questions[1], FirstTry::Wrong);
+    EXPECT_EQ(one.questions[2], FirstTry::Right);
+    EXPECT_EQ(one.questions[3], FirstTry::NotTried) << "another app's n3-4 is not this app's question 4";
+    EXPECT_EQ(one.types[6].answers, 5);
+    EXPECT_EQ(one.types[6].right, 3);
+    EXPECT_EQ(one.firstAnsweredAt, 5);
+    EXPECT_EQ(one.lastAnsweredAt, 70) << "an answer to any item is an answer";
+
+    QuestionFlags flags{};
+    flags[1] = flags[4] = true;
+    PupilAnswers flagged = withFlags(one, flags);
+    EXPECT_EQ(flagged.questions[1], FirstTry::Wrong) << "a kept answer stands";
+    EXPECT_EQ(flagged.questions[4], FirstTry::Unrecorded) << "answered, with nothing kept";
+    EXPECT_EQ(flagged.questions[5], FirstTry::NotTried);
+
+    auto counts = questionCounts({&flagged, &pupils.at(2)});
+    EXPECT_EQ((std::vector<int>{counts[1].right, counts[1].wrong, counts[1].notTried}), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(counts[4].unrecorded, 1);
+    EXPECT_EQ(counts[4].notTried, 1);
+    auto types = typeTotals({&flagged, &pupils.at(2)});
+    EXPECT_EQ(types[6].answers, 5);
+}
+
+TEST(AnswerFiguresTest, TheMostMissedAreThoseMostWrongAtTheFirstTryThenByNumber) {
+    std::array<QuestionCounts, questionCount> counts{};
+    const std::pair<int, int> wrong[] = {{3, 2}, {7, 5}, {8, 2}, {12, 1}, {20, 5}, {25, 2}, {30, 1}};
+    for (auto [question, pupils] : wrong) counts[static_cast<std::size_t>(question - 1)].wrong = pupils;
+    EXPECT_EQ(mostMissed(counts, 5), (std::vector<int>{7, 20, 3, 8, 25}));
+    EXPECT_EQ(mostMissed(counts, 30).size(), 7u) << "only the questions someone missed";
+    EXPECT_EQ(mostMissed({}, 5), std::vector<int>{});
 }
 
 TEST(PupilTotalsTest, FlagsAreReadOnlyWhenTheyAreThirty) {
@@ -212,6 +293,9 @@ TEST(QuestionTitlesTest, TheTitlesAreTheSelectorsLabelsWithoutTheirNumbers) {
     }
     EXPECT_EQ(questionLabel(0), "");
     EXPECT_EQ(questionLabel(31), "");
+    EXPECT_EQ(exerciseTypeName(4), "Divisores de um número");
+    for (int type = 1; type <= exerciseTypeCount; ++type) EXPECT_FALSE(exerciseTypeName(type).empty()) << type;
+    EXPECT_EQ(exerciseTypeName(12), "");
 }
 
 TEST(PublicUrlTest, TellsTlsAndTheHostOfTheAddress) {

@@ -66,7 +66,7 @@ std::optional<AnswerSummary> readAnswers(Connection& db, const AnswerReads& read
         summary.items.push_back({tallies.integer(row, 0), static_cast<int>(tallies.integer(row, 1)),
                                  static_cast<int>(tallies.integer(row, 2)), tallies.text(row, 3),
                                  tallies.integer(row, 4), tallies.integer(row, 5), tallies.integer(row, 6) != 0,
-                                 tallies.integer(row, 7)});
+                                 tallies.integer(row, 7), tallies.integer(row, 8)});
     }
     Result hours = db.exec(reads.hours, {id, summary.schoolYear, hoursFrom});
     for (int row = 0; row < hours.rows(); ++row) summary.hours.push_back({hours.integer(row, 0), hours.integer(row, 1)});

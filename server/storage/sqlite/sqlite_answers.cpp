@@ -54,7 +54,7 @@ std::optional<AnswerSummary> readAnswers(Connection& db, const AnswerReads& read
     while (tallies.step()) {
         summary.items.push_back({tallies.integer(0), static_cast<int>(tallies.integer(1)),
                                  static_cast<int>(tallies.integer(2)), tallies.text(3), tallies.integer(4),
-                                 tallies.integer(5), tallies.integer(6) != 0, tallies.integer(7)});
+                                 tallies.integer(5), tallies.integer(6) != 0, tallies.integer(7), tallies.integer(8)});
     }
     auto hours = db.query(hoursSql.c_str());
     hours.bind(1, id).bind(2, static_cast<std::int64_t>(summary.schoolYear)).bind(3, hoursFrom);
