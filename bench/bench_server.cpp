@@ -19,10 +19,6 @@
 // the folder of --disk and one in that of --tmpfs, and removes them at the
 // end; with it, it adds its pupils to that database alone.
 
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -30,7 +26,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +34,7 @@
 
 #include "server/storage/sqlite/sqlite_storage.h"
 #include "support/local_platform.h"
+#include "support/throwaway_postgres.h"
 
 namespace {
 
@@ -55,48 +51,6 @@ struct Settings {
     server::sqlite::WriteGrouping grouping;
     std::string postgres;
     bool withPostgres = true;
-};
-
-/// A PostgreSQL server of the benchmark's own, in a folder on the disk.
-class ThrowawayPostgres {
-public:
-    explicit ThrowawayPostgres(const std::filesystem::path& disk) : disk_(disk) {
-        std::string pattern = (disk / "velkaria-bench-pg-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + disk.string());
-        folder_ = pattern;
-        if (!run("start")) throw std::runtime_error("the PostgreSQL server did not start");
-        std::ifstream record(folder_ / "record");
-        std::string line;
-        std::getline(record, line);
-        std::getline(record, conninfo_);
-    }
-    ~ThrowawayPostgres() {
-        run("stop");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    const std::string& conninfo() const { return conninfo_; }
-
-private:
-    bool run(const char* command) {
-        pid_t child = fork();
-        if (child == 0) {
-            setenv("TMPDIR", disk_.c_str(), 1);
-            setenv("THROWAWAY_POSTGRES_DURABLE", "1", 1);
-            std::string record = (folder_ / "record").string();
-            execl("/bin/bash", "bash", VELKARIA_THROWAWAY_POSTGRES, command, record.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
-    std::filesystem::path disk_;
-    std::filesystem::path folder_;
-    std::string conninfo_;
 };
 
 /// One setup: a service, or several instances of it on one database, with
@@ -232,11 +186,11 @@ int main(int argc, char** argv) {
     }
     const server::sqlite::WriteGrouping grouped = settings.grouping;
     const server::sqlite::WriteGrouping alone{1, std::chrono::microseconds(0)};
-    std::unique_ptr<ThrowawayPostgres> ownPostgres;
-    std::unique_ptr<ThrowawayPostgres> ownPostgresOnTmpfs;
+    std::unique_ptr<bench::ThrowawayPostgres> ownPostgres;
+    std::unique_ptr<bench::ThrowawayPostgres> ownPostgresOnTmpfs;
     if (settings.withPostgres && settings.postgres.empty()) {
-        ownPostgres = std::make_unique<ThrowawayPostgres>(settings.disk);
-        ownPostgresOnTmpfs = std::make_unique<ThrowawayPostgres>(settings.tmpfs);
+        ownPostgres = std::make_unique<bench::ThrowawayPostgres>(settings.disk, true);
+        ownPostgresOnTmpfs = std::make_unique<bench::ThrowawayPostgres>(settings.tmpfs, true);
         settings.postgres = ownPostgres->conninfo();
     }
 

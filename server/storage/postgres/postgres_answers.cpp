@@ -58,6 +58,11 @@ struct AnswerReads {
 std::optional<AnswerSummary> readAnswers(Connection& db, const AnswerReads& reads, std::int64_t id,
                                          std::int64_t teacherId, std::int64_t hoursFrom) {
     Transaction transaction(db, Transaction::ReadOnlySnapshot);
+    // A class's few thousand rows come faster from one process through the
+    // indexes (pupils_by_class, then answers_by_pupil) than from the plan
+    // with workers that the planner otherwise takes: 10 ms against 15 for
+    // a class of 40 with 200 answers each (bench_class_page).
+    db.exec("SET LOCAL max_parallel_workers_per_gather = 0");
     Result year = db.exec(reads.yearSql, {id, teacherId});
     if (year.empty()) return std::nullopt;
     AnswerSummary summary{schoolYearOfCode(year.text(0, 0)), {}, {}};
