@@ -1,10 +1,12 @@
 #include "server/serve_command.h"
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <iostream>
 #include <mutex>
 #include <pthread.h>
+#include <thread>
 
 #include "server/http/log_text.h"
 #include "server/http/open_files.h"
@@ -20,6 +22,7 @@ constexpr const char* usage =
     "                       [--threads N] [--database-connections N]\n"
     "                       [--max-connections N] [--max-connections-per-address N] [--request-deadline SECONDS]\n"
     "                       [--timeout SECONDS] [--max-hashes N] [--max-hash-wait SECONDS]\n"
+    "                       [--hash-memory MIB] [--hash-passes N]\n"
     "                       [--login-failures-per-name N] [--login-failures-per-address N]\n"
     "                       [--login-window SECONDS] [--login-delay SECONDS] [--login-max-delay SECONDS]\n"
     "                       [--request-id-days N] [--public-url URL] [--log-requests]\n"
@@ -37,8 +40,10 @@ constexpr const char* usage =
     "  --max-connections-per-address N   connections open at once from one address (default 256)\n"
     "  --request-deadline SECONDS   time a connection has to deliver a whole request (default 10)\n"
     "  --timeout SECONDS       idle time before a connection is closed (default 15)\n"
-    "  --max-hashes N          password hashes computed at once (default 2)\n"
+    "  --max-hashes N          password hashes computed at once (default: one per core)\n"
     "  --max-hash-wait SECONDS longest wait for a hash before a login is refused for now (default 3)\n"
+    "  --hash-memory MIB       memory of each new argon2id password hash (default 19)\n"
+    "  --hash-passes N         passes of each new argon2id password hash (default 2)\n"
     "  --login-failures-per-name N      failed logins of one name before its delays start (default 5)\n"
     "  --login-failures-per-address N   failed logins from one address before its delays start (default 100)\n"
     "  --login-window SECONDS  time in which those failures count (default 900)\n"
@@ -84,6 +89,8 @@ constexpr NumberOption numberOptions[] = {
     {"--timeout", 3600, [](ServeOptions& o, unsigned n) { o.http.idleTimeoutSeconds = n; }},
     {"--max-hashes", 64, [](ServeOptions& o, unsigned n) { o.hashWorkers = n; }},
     {"--max-hash-wait", 600, [](ServeOptions& o, unsigned n) { o.maxHashWaitSeconds = n; }},
+    {"--hash-memory", 4096, [](ServeOptions& o, unsigned n) { o.hashing.memLimit = std::size_t{n} * 1024 * 1024; }},
+    {"--hash-passes", 100, [](ServeOptions& o, unsigned n) { o.hashing.opsLimit = n; }},
     {"--login-failures-per-name", 100000, [](ServeOptions& o, unsigned n) { o.login.failuresPerName = static_cast<int>(n); }},
     {"--login-failures-per-address", 100000,
      [](ServeOptions& o, unsigned n) { o.login.failuresPerAddress = static_cast<int>(n); }},
@@ -116,6 +123,8 @@ HttpServer::Handler loggingRequests(HttpServer::Handler handler) {
 }
 
 }  // namespace
+
+unsigned defaultHashWorkers() { return std::clamp(std::thread::hardware_concurrency(), 1u, 64u); }
 
 std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& args, std::ostream& out,
                                               std::ostream& err, bool& helpShown) {
@@ -195,6 +204,7 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
 
         ServiceParts parts({.database = options.database,
                             .databaseConnections = static_cast<int>(databaseConnections),
+                            .hashing = options.hashing,
                             .hashWorkers = options.hashWorkers,
                             .maxHashWait = std::chrono::seconds(options.maxHashWaitSeconds),
                             .login = options.login,

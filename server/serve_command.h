@@ -11,9 +11,13 @@
 #include "server/http/public_url.h"
 #include "server/rules/hash_pool.h"
 #include "server/rules/login_limiter.h"
+#include "server/rules/passwords.h"
 #include "server/storage/database_choice.h"
 
 namespace server {
+
+/// The number of cores, from 1 to 64.
+unsigned defaultHashWorkers();
 
 struct ServeOptions {
     HttpServerOptions http;
@@ -23,8 +27,11 @@ struct ServeOptions {
     DatabaseChoice database;
     /// --database-connections; when not given, one per request thread and hash worker.
     std::optional<unsigned> databaseConnections;
-    unsigned hashWorkers = 2;
+    /// --max-hashes: one hash per core at once, by default.
+    unsigned hashWorkers = defaultHashWorkers();
     unsigned maxHashWaitSeconds = 3;
+    /// --hash-memory and --hash-passes: what new password hashes cost.
+    HashLimits hashing = HashLimits::recommended();
     LoginLimits login;
     std::vector<std::string> allowedHosts;
     bool logRequests = false;

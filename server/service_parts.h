@@ -21,7 +21,7 @@ struct ServiceSettings {
     DatabaseChoice database{};
     int databaseConnections = 1;
     sqlite::WriteGrouping grouping{};
-    HashLimits hashing = HashLimits::interactive();
+    HashLimits hashing = HashLimits::recommended();
     unsigned hashWorkers = 2;
     HashPool::Clock::duration maxHashWait = std::chrono::seconds(3);
     LoginLimits login{};

@@ -6,6 +6,7 @@
 // pool; the others answer before they return.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -54,11 +55,25 @@ private:
 /// The value of `name`, or nullptr when the request does not have it.
 const std::string* field(const FormFields& fields, const char* name);
 
-/// Runs `work` on the hash pool and answers with what it returns, or with
-/// the failure it raises. When the pool is too busy to take it, `busy` is
-/// the answer, at once.
-void answerFromHashPool(const ServiceContext& context, const Answer& answer, std::function<FormFields()> work,
-                        FormFields busy);
+/// What a request the hash pool is too busy for answers, given how long to
+/// wait before trying again.
+using BusyReply = std::function<FormFields(std::chrono::seconds retryAfter)>;
+
+/// Runs `work` on the hash pool, in the turn of the client at `address`,
+/// and answers with what it returns, or with the failure it raises. When
+/// the pool is too busy to take it, `busy` gives the answer.
+void answerFromHashPool(const ServiceContext& context, const std::string& address, const Answer& answer,
+                        std::function<FormFields()> work, BusyReply busy);
+
+/// After a successful login on a hash worker: a stored hash made under
+/// other limits than today's is replaced by one of `password` at today's
+/// limits. Best effort: should the storage fail, the login stands and the
+/// next one tries again.
+void renewOutdatedHash(const ServiceContext& context, PasswordOwner owner, std::int64_t id,
+                       const std::string& storedHash, std::string_view password);
+
+/// A wait as a client is told it: whole seconds, rounded up, from 1 to 60.
+std::chrono::seconds wholeSecondsToWait(HashPool::Clock::duration wait);
 
 /// wire::login: login with user name and password.
 void answerLogin(const ServiceContext& context, const ScriptCall& call, const Answer& answer);

@@ -33,6 +33,7 @@ FormFields check(const ServiceContext& context, const Attempt& attempt) {
         return refusedLogin();
     }
     context.limiter.succeeded(attempt.nameKey, context.now());
+    renewOutdatedHash(context, PasswordOwner::Pupil, account->id, account->passwordHash, attempt.password);
     std::string token = newToken();
     std::int64_t now = context.now();
     context.storage.addSession(account->id, hashToken(token), now, now + tokenLifetimeSeconds);
@@ -52,12 +53,13 @@ void answerLogin(const ServiceContext& context, const ScriptCall& call, const An
 
     Attempt attempt{*userName, foldedUserName(*userName), call.clientAddress, *password};
     if (context.limiter.delayed(attempt.nameKey, attempt.address, context.now())) return answer(refusedLogin());
-    // A login the pool is too busy for is refused for now: the app shows
-    // its ordinary failure, and the attempt does not count as a wrong
-    // password.
+    // A login the pool is too busy for is refused for now, with the seconds
+    // to wait: the attempt is neither right nor wrong, and does not count
+    // as a wrong password.
+    std::string address = attempt.address;
     answerFromHashPool(
-        context, answer, [context, attempt = std::move(attempt)] { return check(context, attempt); },
-        refusedLogin());
+        context, address, answer, [context, attempt = std::move(attempt)] { return check(context, attempt); },
+        &busyLogin);
 }
 
 }  // namespace server

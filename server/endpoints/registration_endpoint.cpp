@@ -89,18 +89,19 @@ std::optional<NewPupil> newPupil(const ServiceContext& context, const FormFields
 
 /// The hash is made on the hash pool; a registration the pool is too busy
 /// for is refused and can be sent again.
-void registerPupil(const ServiceContext& context, const FormFields& fields, const Answer& answer) {
+void registerPupil(const ServiceContext& context, const ScriptCall& call, const Answer& answer) {
+    const FormFields& fields = call.fields;
     std::string password;
     auto pupil = newPupil(context, fields, password);
     // Hashing is the expensive part: not for a name that is already taken.
     if (!pupil || context.storage.userNameTaken(pupil->userName)) return answer(uOK(false));
     answerFromHashPool(
-        context, answer,
+        context, call.clientAddress, answer,
         [context, pupil = std::move(*pupil), password = std::move(password)]() mutable {
             pupil.passwordHash = context.passwords.hash(password);
             return uOK(context.storage.addPupil(pupil) == RegisterResult::Registered);
         },
-        uOK(false));
+        [](std::chrono::seconds) { return uOK(false); });
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ void answerRegistration(const ServiceContext& context, const ScriptCall& call, c
     if (*action == form::uniqueEmail) return answer(uniqueEmail(context, fields));
     if (*action == form::checkTeacher) return answer(checkTeacher(context, fields));
     if (*action == form::teacherClasses) return answer(teacherClasses(context, fields));
-    if (*action == form::registerPupil) return registerPupil(context, fields, answer);
+    if (*action == form::registerPupil) return registerPupil(context, call, answer);
     answer(uOK(false));
 }
 

@@ -6,6 +6,8 @@
 
 namespace server {
 
+HashLimits HashLimits::recommended() { return {2, std::size_t{19} * 1024 * 1024}; }
+
 HashLimits HashLimits::interactive() {
     return {crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE};
 }
@@ -30,6 +32,10 @@ std::string PasswordHasher::hash(std::string_view password) const {
 bool PasswordHasher::verify(const std::string& encodedHash, std::string_view password) const {
     if (encodedHash.empty() || encodedHash.size() >= crypto_pwhash_STRBYTES) return false;
     return crypto_pwhash_str_verify(encodedHash.c_str(), password.data(), password.size()) == 0;
+}
+
+bool PasswordHasher::outdated(const std::string& encodedHash) const {
+    return crypto_pwhash_str_needs_rehash(encodedHash.c_str(), limits_.opsLimit, limits_.memLimit) != 0;
 }
 
 const std::string& PasswordHasher::unknownUserHash() const {

@@ -1,6 +1,8 @@
 // Password hashes: argon2id through libsodium's crypto_pwhash_str. Each hash
-// costs tens of megabytes and milliseconds; the service runs them on a pool
-// of their own (hash_pool.h), which also bounds how many run at once.
+// costs megabytes and milliseconds; the service runs them on a pool of its
+// own (hash_pool.h), which also bounds how many run at once. A hash keeps
+// the limits it was made with, so hashes made under other limits verify,
+// and a login that finds one makes it again at the limits of today.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +14,14 @@
 namespace server {
 
 struct HashLimits {
-    unsigned long long opsLimit;
-    std::size_t memLimit;
+    unsigned long long opsLimit;  ///< argon2id's passes over the memory (t)
+    std::size_t memLimit;         ///< bytes (m); one lane (p = 1) always
 
-    /// libsodium's interactive limits: what the service uses.
+    /// What the service uses unless told otherwise: OWASP's current minimum
+    /// for argon2id, m = 19 MiB, t = 2, p = 1.
+    static HashLimits recommended();
+    /// libsodium's interactive limits (64 MiB, t = 2), what earlier builds
+    /// hashed with.
     static HashLimits interactive();
     /// The smallest limits argon2id takes, for tests and the fuzzer only.
     static HashLimits minimal();
@@ -38,6 +44,11 @@ public:
     /// match anything. The hash's own parameters are used, so hashes made
     /// under other limits still verify.
     bool verify(const std::string& encodedHash, std::string_view password) const;
+
+    /// True when `encodedHash` was made under other limits than this
+    /// hasher's (or is not a hash of its kind): the password it matched is
+    /// to be hashed again.
+    bool outdated(const std::string& encodedHash) const;
 
     /// A hash at this hasher's limits that no password matches: a login for
     /// a name without an account is checked against it, so that it takes

@@ -92,6 +92,9 @@ enum class RegisterResult {
     UnknownClass,   ///< not a class of that school (or of that teacher)
 };
 
+/// Whose password hash Storage::renewPasswordHash replaces.
+enum class PasswordOwner { Pupil, Teacher };
+
 enum class AddResult {
     Added,
     AlreadyExists,
@@ -129,6 +132,12 @@ public:
                                                     std::int64_t now) = 0;
     /// Ends every session of the pupil; nullopt when there is no such pupil.
     virtual std::optional<int> revokeSessions(std::string_view userName) = 0;
+    /// Replaces the password hash `oldHash` of the pupil or teacher `id`
+    /// with `newHash`, the same password hashed at today's limits; sessions
+    /// stay. Changes nothing and gives false when the stored hash is no
+    /// longer `oldHash` (the password was changed meanwhile).
+    virtual bool renewPasswordHash(PasswordOwner owner, std::int64_t id, std::string_view oldHash,
+                                   std::string_view newHash) = 0;
 
     // Progress.
     /// Adds the report's answers to the pupil's counters for its app and

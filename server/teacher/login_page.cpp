@@ -61,6 +61,7 @@ HttpResponse check(const PagesContext& context, const TeacherSessions& sessions,
         return loginPage(LoginNotice::Refused, attempt.code);
     }
     context.limiter.succeeded(name, context.now());
+    renewOutdatedHash(context, PasswordOwner::Teacher, account->id, account->passwordHash, attempt.password);
     HttpResponse response = seeOther("/professor/turmas");
     response.headers.emplace_back("Set-Cookie", sessionCookie(sessions.start(account->id), context.secure));
     return response;
@@ -99,7 +100,7 @@ void logIn(const PagesContext& context, const TeacherSessions& sessions, const H
     if (context.limiter.delayed(limiterName(*code), request.clientAddress, context.now())) {
         return respond(loginPage(LoginNotice::Refused, *code));
     }
-    answerFromHashPool(context, respond, [&context, &sessions, attempt = Attempt{*code, *password, request.clientAddress}] {
+    answerFromHashPool(context, request, respond, [&context, &sessions, attempt = Attempt{*code, *password, request.clientAddress}] {
         return check(context, sessions, attempt);
     });
 }

@@ -142,6 +142,45 @@ TEST_P(LoginTest, ARevokedTokenIsRefused) {
     EXPECT_EQ(storage_->revokeSessions("ninguem.aqui"), std::nullopt);
 }
 
+TEST_P(LoginTest, AHashMadeUnderOtherLimitsIsMadeAgainAtTheNextLogin) {
+    // The service hashes at argon2id's smallest limits here (m = 8 KiB);
+    // these accounts were made under larger ones.
+    PasswordHasher older({.opsLimit = 2, .memLimit = 16 * 1024});
+    NewPupil pupil;
+    pupil.userName = "dora.velha";
+    pupil.fullName = "Dora Velha";
+    pupil.passwordHash = older.hash("senha-antiga");
+    pupil.schoolCode = "VELKARIA";
+    pupil.classLabel = "5A-26";
+    ASSERT_EQ(storage_->addPupil(pupil), RegisterResult::Registered);
+    EXPECT_TRUE(login("dora.velha", "errada").empty());
+    EXPECT_EQ(storage_->findPupil("dora.velha")->passwordHash, pupil.passwordHash) << "not at a failed login";
+
+    std::string token = login("dora.velha", "senha-antiga");
+    ASSERT_FALSE(token.empty()) << "the older hash still verifies";
+    std::string renewed = storage_->findPupil("dora.velha")->passwordHash;
+    EXPECT_EQ(renewed.rfind("$argon2id$v=19$m=8,t=1,p=1$", 0), 0u) << renewed;
+    EXPECT_TRUE(passwords_->verify(renewed, "senha-antiga"));
+    EXPECT_FALSE(login("dora.velha", "senha-antiga").empty()) << "and so does the new one";
+    EXPECT_EQ(storage_->findPupil("dora.velha")->passwordHash, renewed) << "made once";
+    EXPECT_EQ(relogin("dora.velha", token)["onome"], "Dora Velha") << "the sessions stay";
+}
+
+TEST_P(LoginTest, AHashIsRenewedOnlyWhileItIsStillTheStoredOne) {
+    PupilAccount ana = *storage_->findPupil("ana.silva");
+    std::string changed = passwords_->hash("mudada-entretanto");
+    EXPECT_TRUE(storage_->renewPasswordHash(PasswordOwner::Pupil, ana.id, ana.passwordHash, changed));
+    // A second login that found the first hash comes too late: the password
+    // changed meanwhile stays.
+    EXPECT_FALSE(storage_->renewPasswordHash(PasswordOwner::Pupil, ana.id, ana.passwordHash, passwords_->hash("x")));
+    EXPECT_EQ(storage_->findPupil("ana.silva")->passwordHash, changed);
+
+    TeacherAccount teacher = *storage_->findTeacherAccount("prof2");
+    EXPECT_FALSE(storage_->renewPasswordHash(PasswordOwner::Teacher, teacher.id, "", changed))
+        << "a teacher without a password gets none so";
+    EXPECT_EQ(storage_->findTeacherAccount("prof2")->passwordHash, "");
+}
+
 TEST_P(LoginTest, OnlyTheNewestTwentySessionsOfAPupilAreKept) {
     std::string oldest = login("ana.silva", "segredo1");
     std::string second = login("ana.silva", "segredo1");

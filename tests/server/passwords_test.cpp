@@ -21,6 +21,22 @@ TEST(PasswordHasherTest, HashesWithArgon2idAtInteractiveLimits) {
     EXPECT_FALSE(hasher.verify(hash, ""));
 }
 
+TEST(PasswordHasherTest, TheServiceHashesAtOwaspsArgon2idMinimum) {
+    PasswordHasher hasher(HashLimits::recommended());
+    std::string hash = hasher.hash("segredo1");
+    EXPECT_EQ(hash.rfind("$argon2id$v=19$m=19456,t=2,p=1$", 0), 0u) << hash;
+    EXPECT_TRUE(hasher.verify(hash, "segredo1"));
+}
+
+TEST(PasswordHasherTest, AHashUnderOtherLimitsIsOutdated) {
+    PasswordHasher hasher(HashLimits::minimal());
+    std::string current = hasher.hash("segredo1");
+    EXPECT_FALSE(hasher.outdated(current));
+    EXPECT_TRUE(hasher.outdated(PasswordHasher({.opsLimit = 1, .memLimit = 16 * 1024}).hash("segredo1"))) << "memory";
+    EXPECT_TRUE(hasher.outdated(PasswordHasher({.opsLimit = 2, .memLimit = 8 * 1024}).hash("segredo1"))) << "passes";
+    EXPECT_TRUE(hasher.outdated("not a hash"));
+}
+
 TEST(PasswordHasherTest, VerifiesByTheHashsOwnLimitsAndRejectsMalformedHashes) {
     PasswordHasher fast(HashLimits::minimal());
     PasswordHasher slow(HashLimits::interactive());

@@ -91,11 +91,11 @@ void ServiceTest::holdHashWorkers() {
     std::atomic<unsigned> held{0};
     for (unsigned i = 0; i < hashLimits().workers; ++i) {
         hashes_->submit(
-            [this, &held] {
+            "held", [this, &held] {
                 ++held;
                 hashGate_.wait();
             },
-            [] { FAIL() << "the hash pool refused to hold a worker"; });
+            [](HashPool::Clock::duration) { FAIL() << "the hash pool refused to hold a worker"; });
     }
     while (held < hashLimits().workers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -203,6 +203,16 @@ TEST_P(TeacherPagesTest, FailedLoginsDelayTheCodeAndTheAddressInTheSameLimiterAs
     EXPECT_NE(login("bruno.reis", "outrasenha"), "");
 }
 
+TEST_P(TeacherPagesTest, APasswordHashMadeUnderOtherLimitsIsMadeAgainAtTheNextLogin) {
+    std::string older = PasswordHasher({.opsLimit = 2, .memLimit = 16 * 1024}).hash("senha-antiga");
+    storage_->setTeacherPassword("prof2", older);
+    EXPECT_NE(logIn("prof2", "senha-antiga"), "");
+    std::string renewed = storage_->findTeacherAccount("prof2")->passwordHash;
+    EXPECT_NE(renewed, older);
+    EXPECT_TRUE(passwords_->verify(renewed, "senha-antiga"));
+    EXPECT_FALSE(passwords_->outdated(renewed));
+}
+
 TEST_P(TeacherPagesTest, AFormNeedsItsSessionsTokenAndTheServicesOwnOrigin) {
     std::string session = logIn("velkri", "senha-do-velkri");
     std::string other = logIn("velkri", "senha-do-velkri");

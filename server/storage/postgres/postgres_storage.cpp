@@ -107,6 +107,16 @@ std::optional<int> PostgresStorage::revokeSessions(std::string_view userName) {
     });
 }
 
+bool PostgresStorage::renewPasswordHash(PasswordOwner owner, std::int64_t id, std::string_view oldHash,
+                                        std::string_view newHash) {
+    return write([&](Connection& db) {
+        const char* sql = owner == PasswordOwner::Pupil
+                              ? "UPDATE pupils SET password_hash = $1 WHERE id = $2 AND password_hash = $3"
+                              : "UPDATE teachers SET password_hash = $1 WHERE id = $2 AND password_hash = $3";
+        return db.exec(sql, {newHash, id, oldHash}).affected() > 0;
+    });
+}
+
 ReportResult PostgresStorage::addReport(const Report& report) {
     static_assert(wire::questionCount == 30, "the report statement merges 30 flags");
     // One statement, so one transaction and one round trip: the request id

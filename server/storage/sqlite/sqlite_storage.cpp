@@ -194,6 +194,20 @@ std::optional<int> SqliteStorage::revokeSessions(std::string_view userName) {
     });
 }
 
+bool SqliteStorage::renewPasswordHash(PasswordOwner owner, std::int64_t id, std::string_view oldHash,
+                                      std::string_view newHash) {
+    return write([&](Connection& db) {
+        db.query(owner == PasswordOwner::Pupil
+                     ? "UPDATE pupils SET password_hash = ?1 WHERE id = ?2 AND password_hash = ?3"
+                     : "UPDATE teachers SET password_hash = ?1 WHERE id = ?2 AND password_hash = ?3")
+            .bind(1, newHash)
+            .bind(2, id)
+            .bind(3, oldHash)
+            .run();
+        return db.changes() > 0;
+    });
+}
+
 ReportResult SqliteStorage::addReport(const Report& report) {
     return write([&](Connection& db) {
         if (!report.requestId.empty()) {

@@ -37,6 +37,8 @@ public:
     std::optional<PupilAccount> findSession(std::string_view userName, const TokenHash& token,
                                             std::int64_t now) override;
     std::optional<int> revokeSessions(std::string_view userName) override;
+    bool renewPasswordHash(PasswordOwner owner, std::int64_t id, std::string_view oldHash,
+                           std::string_view newHash) override;
 
     ReportResult addReport(const Report& report) override;
     std::int64_t purgeRequestIds(std::int64_t storedBefore) override;
