@@ -169,7 +169,7 @@ std::vector<PupilText> writtenTexts() {
          {account::messages::noSpaces, account::messages::required, account::messages::userTooShort,
           account::messages::nameTooShort, account::messages::passwordTooShort, account::messages::passwordsDiffer,
           account::messages::badDate, account::messages::badEmail, account::Login::wrongLogin,
-          account::Login::transportError, account::Registration::successText, level3::QuestionSet::alreadyAnswered})
+          account::Login::transportError, account::Login::serverBusy, account::Registration::successText, level3::QuestionSet::alreadyAnswered})
         out.push_back({"message", message, false});
     for (const auto& country : account::countriesPT()) out.push_back({"countries", country, false});
     return out;
