@@ -25,6 +25,7 @@ constexpr const char* usage =
     "                       [--hash-memory MIB] [--hash-passes N]\n"
     "                       [--login-failures-per-name N] [--login-failures-per-address N]\n"
     "                       [--login-window SECONDS] [--login-delay SECONDS] [--login-max-delay SECONDS]\n"
+    "                       [--login-address-wait SECONDS]\n"
     "                       [--request-id-days N] [--public-url URL] [--log-requests]\n"
     "       velkaria-server admin --help\n"
     "Serves the local stand-in of the Velkaria learning platform.\n"
@@ -45,10 +46,11 @@ constexpr const char* usage =
     "  --hash-memory MIB       memory of each new argon2id password hash (default 19)\n"
     "  --hash-passes N         passes of each new argon2id password hash (default 2)\n"
     "  --login-failures-per-name N      failed logins of one name before its delays start (default 5)\n"
-    "  --login-failures-per-address N   failed logins from one address before its delays start (default 100)\n"
+    "  --login-failures-per-address N   failed logins from one address before it is slowed (default 100)\n"
     "  --login-window SECONDS  time in which those failures count (default 900)\n"
     "  --login-delay SECONDS   first delay, doubled with each further failure (default 60)\n"
     "  --login-max-delay SECONDS   longest delay (default 900)\n"
+    "  --login-address-wait SECONDS   wait of each login from a slowed address (default 2)\n"
     "  --request-id-days N     days the request ids of reports are kept (default 400)\n"
     "  --public-url URL        how people reach it: https://... behind a TLS proxy, whose cookies are Secure\n"
     "  --log-requests          one line per request on standard error (never a field's value)\n";
@@ -97,6 +99,7 @@ constexpr NumberOption numberOptions[] = {
     {"--login-window", 604800, [](ServeOptions& o, unsigned n) { o.login.windowSeconds = n; }},
     {"--login-delay", 604800, [](ServeOptions& o, unsigned n) { o.login.firstDelaySeconds = n; }},
     {"--login-max-delay", 604800, [](ServeOptions& o, unsigned n) { o.login.maxDelaySeconds = n; }},
+    {"--login-address-wait", 10, [](ServeOptions& o, unsigned n) { o.login.addressWait = std::chrono::seconds(n); }},
     {"--request-id-days", 36500, [](ServeOptions& o, unsigned n) { o.requestIdDays = static_cast<int>(n); }},
 };
 

@@ -11,14 +11,21 @@ const std::string* field(const FormFields& fields, const char* name) {
     return found == fields.end() ? nullptr : &found->second;
 }
 
-void renewOutdatedHash(const ServiceContext& context, PasswordOwner owner, std::int64_t id,
-                       const std::string& storedHash, std::string_view password) {
-    if (!context.passwords.outdated(storedHash)) return;
+void afterHold(const ServiceContext& context, const LoginHold& hold, std::function<void()> check) {
+    if (hold.wait > std::chrono::milliseconds::zero()) return context.delayed.after(hold.wait, std::move(check));
+    check();
+}
+
+std::string renewOutdatedHash(const ServiceContext& context, PasswordOwner owner, std::int64_t id,
+                              const std::string& storedHash, std::string_view password) {
+    if (!context.passwords.outdated(storedHash)) return storedHash;
     try {
-        context.storage.renewPasswordHash(owner, id, storedHash, context.passwords.hash(password));
+        std::string renewed = context.passwords.hash(password);
+        if (context.storage.renewPasswordHash(owner, id, storedHash, renewed)) return renewed;
     } catch (const std::exception&) {
         // The old hash still verifies; the next login makes the new one.
     }
+    return storedHash;
 }
 
 std::chrono::seconds wholeSecondsToWait(HashPool::Clock::duration wait) {

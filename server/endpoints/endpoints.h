@@ -11,6 +11,7 @@
 #include <functional>
 #include <string_view>
 
+#include "server/rules/delayed_calls.h"
 #include "server/rules/hash_pool.h"
 #include "server/rules/login_limiter.h"
 #include "server/rules/passwords.h"
@@ -27,6 +28,8 @@ struct ServiceContext {
     const PasswordHasher& passwords;
     HashPool& hashes;
     LoginLimiter& limiter;
+    /// Where the logins the limiter slows wait before they join the hash pool.
+    DelayedCalls& delayed;
     std::function<std::int64_t()> now;  ///< seconds since the epoch
 };
 
@@ -65,12 +68,16 @@ using BusyReply = std::function<FormFields(std::chrono::seconds retryAfter)>;
 void answerFromHashPool(const ServiceContext& context, const std::string& address, const Answer& answer,
                         std::function<FormFields()> work, BusyReply busy);
 
+/// Runs `check` now, or after the wait of `hold` when the limiter slows the
+/// attempt's address (on the delayed calls' thread then).
+void afterHold(const ServiceContext& context, const LoginHold& hold, std::function<void()> check);
+
 /// After a successful login on a hash worker: a stored hash made under
 /// other limits than today's is replaced by one of `password` at today's
-/// limits. Best effort: should the storage fail, the login stands and the
-/// next one tries again.
-void renewOutdatedHash(const ServiceContext& context, PasswordOwner owner, std::int64_t id,
-                       const std::string& storedHash, std::string_view password);
+/// limits. Returns the hash stored now. Best effort: should the storage
+/// fail, the login stands and the next one tries again.
+std::string renewOutdatedHash(const ServiceContext& context, PasswordOwner owner, std::int64_t id,
+                              const std::string& storedHash, std::string_view password);
 
 /// A wait as a client is told it: whole seconds, rounded up, from 1 to 60.
 std::chrono::seconds wholeSecondsToWait(HashPool::Clock::duration wait);

@@ -1,9 +1,11 @@
 // Login with user name and password: a new session token for every success.
-// Failures count against the name and the client's address; while either
+// Failures count against the name and the client's address. While the name
 // is delayed, every attempt is answered as a wrong password unchecked, a
-// right one too, so that the delay cannot be used to test passwords. A
-// name without an account is checked against a hash all the same, so that
-// the answer takes as long as for a name with one.
+// right one too, so that the delay cannot be used to test passwords; while
+// the address is, each attempt waits a moment before it is checked, and a
+// right password gets in. A name without an account is checked against a
+// hash all the same, so that the answer takes as long as for a name with
+// one.
 #include "server/endpoints/account_reply.h"
 #include "server/rules/field_rules.h"
 #include "server/rules/tokens.h"
@@ -25,7 +27,7 @@ struct Attempt {
 FormFields check(const ServiceContext& context, const Attempt& attempt) {
     // Earlier checks of the same name may have started a delay since the
     // attempt was queued.
-    if (context.limiter.delayed(attempt.nameKey, attempt.address, context.now())) return refusedLogin();
+    if (context.limiter.hold(attempt.nameKey, attempt.address, context.now()).refused) return refusedLogin();
     auto account = context.storage.findPupil(attempt.userName);
     const std::string& hash = account ? account->passwordHash : context.passwords.unknownUserHash();
     if (!context.passwords.verify(hash, attempt.password) || !account) {
@@ -52,14 +54,15 @@ void answerLogin(const ServiceContext& context, const ScriptCall& call, const An
     }
 
     Attempt attempt{*userName, foldedUserName(*userName), call.clientAddress, *password};
-    if (context.limiter.delayed(attempt.nameKey, attempt.address, context.now())) return answer(refusedLogin());
+    LoginHold hold = context.limiter.hold(attempt.nameKey, attempt.address, context.now());
+    if (hold.refused) return answer(refusedLogin());
     // A login the pool is too busy for is refused for now, with the seconds
     // to wait: the attempt is neither right nor wrong, and does not count
     // as a wrong password.
-    std::string address = attempt.address;
-    answerFromHashPool(
-        context, address, answer, [context, attempt = std::move(attempt)] { return check(context, attempt); },
-        &busyLogin);
+    afterHold(context, hold, [context, answer, attempt = std::move(attempt)] {
+        answerFromHashPool(
+            context, attempt.address, answer, [context, attempt] { return check(context, attempt); }, &busyLogin);
+    });
 }
 
 }  // namespace server

@@ -108,10 +108,10 @@ HttpResponse serviceBusy(std::chrono::seconds retryAfter) {
     return response;
 }
 
-void answerFromHashPool(const PagesContext& context, const HttpRequest& request, const Respond& respond,
+void answerFromHashPool(const PagesContext& context, const std::string& address, const Respond& respond,
                         std::function<HttpResponse()> work) {
     context.hashes.submit(
-        request.clientAddress,
+        address,
         [respond, work = std::move(work), log = context.log] {
             try {
                 respond(work());
