@@ -48,12 +48,13 @@ void answerLogin(const ServiceContext& context, const ScriptCall& call, const An
     const std::string* action = field(call.fields, wire::action);
     const std::string* userName = field(call.fields, wire::login::userName);
     const std::string* password = field(call.fields, wire::login::password);
-    if (!action || *action != wire::login::checkPassword || !userName || !password ||
-        !rules::isUserName(*userName) || !rules::isLoginPassword(*password)) {
+    auto name = userName ? givenUserName(*userName) : std::nullopt;
+    if (!action || *action != wire::login::checkPassword || !name || !password ||
+        !rules::isLoginPassword(*password)) {
         return answer(refusedLogin());
     }
 
-    Attempt attempt{*userName, foldedUserName(*userName), call.clientAddress, *password};
+    Attempt attempt{*name, foldedUserName(*name), call.clientAddress, *password};
     LoginHold hold = context.limiter.hold(attempt.nameKey, attempt.address, context.now());
     if (hold.refused) return answer(refusedLogin());
     // A login the pool is too busy for is refused for now, with the seconds

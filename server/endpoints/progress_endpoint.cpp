@@ -2,6 +2,7 @@
 // of the pupil's login: a user name alone proves nothing.
 #include "server/endpoints/endpoints.h"
 #include "server/rules/field_rules.h"
+#include "server/rules/user_names.h"
 #include "wire/question_flags.h"
 
 namespace server {
@@ -35,8 +36,9 @@ std::optional<AppOf> appOf(const FormFields& fields) {
 std::optional<PupilAccount> authorise(const ServiceContext& context, const FormFields& fields) {
     const std::string* user = field(fields, wire::progress::user);
     const std::string* token = field(fields, wire::progress::token);
-    if (!user || !token || !rules::isUserName(*user) || !rules::isToken(*token)) return std::nullopt;
-    return context.storage.findSession(*user, hashToken(*token), context.now());
+    auto name = user ? givenUserName(*user) : std::nullopt;
+    if (!name || !token || !rules::isToken(*token)) return std::nullopt;
+    return context.storage.findSession(*name, hashToken(*token), context.now());
 }
 
 FormFields insert(const ServiceContext& context, const FormFields& fields) {

@@ -20,7 +20,8 @@ FormFields uOK(bool yes) { return {{form::yes, yes ? "1" : "0"}}; }
 /// so that the form stops with its "already registered" message instead of
 /// failing later without one.
 FormFields checkUser(const ServiceContext& context, const FormFields& fields) {
-    const std::string* name = field(fields, form::name);
+    const std::string* text = field(fields, form::name);
+    auto name = text ? givenUserName(*text) : std::nullopt;
     if (!name || !isNewUserName(*name)) return uOK(true);
     return uOK(context.storage.userNameTaken(*name));
 }
@@ -65,15 +66,16 @@ std::optional<NewPupil> newPupil(const ServiceContext& context, const FormFields
         c[i + 1] = field(fields, names[i]);
         if (!c[i + 1]) return std::nullopt;
     }
+    auto userName = givenUserName(*c[1]);
     auto number = rules::wholeNumber(*c[2], 40);
     auto email = rules::normalisedEmail(*c[7]);
-    bool valid = isNewUserName(*c[1]) && number && *number >= 1 && rules::isPersonName(*c[3]) &&
+    bool valid = userName && isNewUserName(*userName) && number && *number >= 1 && rules::isPersonName(*c[3]) &&
                  rules::isBirthDate(*c[4]) && rules::isCode(*c[5]) && rules::isClassLabel(*c[6]) && email &&
                  rules::isNewPassword(*c[8]) && rules::isCode(*c[9]) && rules::isCountry(*c[10]);
     if (!valid) return std::nullopt;
 
     NewPupil pupil;
-    pupil.userName = *c[1];
+    pupil.userName = *userName;
     pupil.classNumber = *number;
     pupil.fullName = *c[3];
     pupil.birthDate = *c[4];

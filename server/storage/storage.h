@@ -112,9 +112,10 @@ struct PupilSummary {
 
 /// Every operation is atomic: it takes effect as a whole or, when it raises
 /// StorageError, not at all. Implementations are safe to call from many
-/// threads at once. User names compare by their folded form
+/// threads at once. User names come in NFC and compare by their folded form
 /// (user_names.h); where accounts made before names were folded share one,
-/// a name reaches the account it names exactly, or none. E-mail addresses
+/// a name reaches the account it names exactly, or none. A new name is
+/// taken when an account's name folds or looks like it. E-mail addresses
 /// compare without regard to ASCII case; codes compare exactly.
 class Storage {
 public:
@@ -173,8 +174,9 @@ public:
     virtual AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                                std::string_view yearCode) = 0;
     virtual std::vector<PupilSummary> listPupils() = 0;
-    /// Pairs of accounts whose names fold to the same form (only accounts
-    /// made before names were folded can), in the order they were made.
+    /// Pairs of accounts whose names fold to the same form or look alike
+    /// (only accounts made before names were compared so can), in the order
+    /// they were made.
     virtual std::vector<std::pair<std::string, std::string>> nameCollisions() = 0;
 
     // The teachers' pages. Every operation on a class or a pupil names the

@@ -150,6 +150,46 @@ TEST_P(RegistrationTest, NamesThatReadAlikeAreOneName) {
               "Carla Dias");
 }
 
+TEST_P(RegistrationTest, ANameThatLooksLikeAnExistingOneIsTaken) {
+    for (const char* latin : {"ace.poe", "abekh.mon", "ilker.tr"}) {
+        ASSERT_EQ(ask("registoBD", pupil(latin, std::string(latin) + "@mail.pt"))["uOK"], "1") << latin;
+    }
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"асе.рое", "Cyrillic letters that look Latin"},
+        {"ΑΒΕΚΗ.ΜΟΝ", "Greek capitals that look like the Latin name's"},
+        {"ılker.tr", "a dotless i"},
+        {"ILKER.TR", "the same name in capitals"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ask("checkuser", {{"musername", c.name}})["uOK"], "1");
+        EXPECT_EQ(ask("registoBD", pupil(c.name, "outro@mail.pt"))["uOK"], "0");
+    }
+    EXPECT_EQ(ask("checkuser", {{"musername", "ace.poe2"}})["uOK"], "0") << "a name that only starts alike is free";
+    EXPECT_EQ(storage_->listPupils().size(), 5u);
+}
+
+TEST_P(RegistrationTest, ANameIsTakenInNfcAndNeedsAssignedCharacters) {
+    const std::string decomposed = "joa\xcc\x83o.nfc";  // the tilde as a combining mark
+    ASSERT_EQ(ask("registoBD", pupil(decomposed, "joao@mail.pt"))["uOK"], "1");
+    EXPECT_EQ(storage_->listPupils().back().userName, "joão.nfc") << "kept precomposed";
+    for (const std::string& name : {std::string("joão.nfc"), decomposed}) {
+        Reply login = post("newSamdVelkar.php", {{"usern", name}, {"passw", "pass#1'2"}, {"action", "dpassword"}});
+        EXPECT_EQ(login["onome"], "Carla Dias") << "one name however it is typed";
+        Reply relogin = post("gera_exames.php", {{"usern", name}, {"token", login["token"]}, {"action", "devolvePass"}});
+        EXPECT_EQ(relogin["onome"], "Carla Dias");
+        EXPECT_EQ(post("appsinfophp.php", report(name, login["token"], 1))["erro"], "0");
+    }
+    EXPECT_EQ(ask("checkuser", {{"musername", "joão.NFC"}})["uOK"], "1");
+
+    const std::string unassigned = "ana\xcd\xb8silva";  // U+0378, in the Greek block but unassigned
+    EXPECT_EQ(ask("checkuser", {{"musername", unassigned}})["uOK"], "1");
+    EXPECT_EQ(ask("registoBD", pupil(unassigned, "ana2@mail.pt"))["uOK"], "0");
+}
+
 TEST_P(RegistrationTest, TheAppsRequestChainRegistersInTwoSends) {
     // First send: checks only, then the school and the classes.
     EXPECT_EQ(ask("checkuser", {{"musername", "duarte.m"}})["uOK"], "0");

@@ -6,6 +6,7 @@
 
 #include "server/rules/user_names.h"
 #include "server/storage/schema_steps.h"
+#include "server/storage/user_name_columns.h"
 
 namespace server::pg {
 
@@ -23,8 +24,31 @@ void foldUserNames(Connection& connection) {
     }
 }
 
+/// Every user name in NFC, with its folded form and its looks, as SQLite's
+/// step 5 does.
+void composeUserNames(Connection& connection) {
+    Result names = connection.exec("SELECT id, user_name FROM pupils");
+    int kept = 0;
+    for (int row = 0; row < names.rows(); ++row) {
+        std::int64_t id = names.integer(row, 0);
+        UserNameColumns columns = columnsOfStoredName(names.text(row, 1), [&](const std::string& other) {
+            return !connection
+                        .exec("SELECT 1 FROM pupils WHERE lower(user_name COLLATE \"C\") = lower($1 COLLATE \"C\")"
+                              " AND id <> $2",
+                              {other, id})
+                        .empty();
+        });
+        kept += columns.leftAsItWas;
+        connection.exec("UPDATE pupils SET user_name = $1, name_key = $2, name_look = $3, name_look_capitals = $4"
+                        " WHERE id = $5",
+                        {columns.userName, columns.key, columns.looks.small, columns.looks.capitals, id});
+    }
+    reportNamesKept(kept);
+}
+
 /// Steps 1 to 4 do what SQLite's steps of the same numbers do; step 5 is
-/// PostgreSQL's own. Later steps of either database count on from there.
+/// PostgreSQL's own, and step 6 does what SQLite's step 5 does. Later steps
+/// of either database count on from there.
 ///
 /// User names and e-mail addresses are unique without regard to ASCII case,
 /// as SQLite's NOCASE has them: lower() under the "C" collation folds A-Z
@@ -133,6 +157,13 @@ CREATE TABLE login_failures (
 );
 CREATE INDEX login_failures_by_last_event ON login_failures (greatest(window_start, delayed_until));
 )sql"},
+    // User names in NFC, and what each looks like.
+    {6, R"sql(
+ALTER TABLE pupils ADD COLUMN name_look text;
+ALTER TABLE pupils ADD COLUMN name_look_capitals text;
+CREATE INDEX pupils_by_name_look ON pupils (name_look);
+CREATE INDEX pupils_by_name_look_capitals ON pupils (name_look_capitals);
+)sql", &composeUserNames},
 };
 
 /// The advisory lock of the schema steps: a number of our own, and the

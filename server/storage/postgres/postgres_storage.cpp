@@ -4,6 +4,7 @@
 
 #include "server/rules/class_label.h"
 #include "server/rules/user_names.h"
+#include "server/storage/user_name_columns.h"
 #include "server/storage/postgres/postgres_rows.h"
 #include "server/storage/postgres/postgres_schema.h"
 #include "wire/question_flags.h"
@@ -21,6 +22,11 @@ namespace {
 // E-mail addresses are found by their ASCII-folded form, which is what the
 // unique index holds (postgres_schema.cpp).
 constexpr const char* emailUsedSql = "SELECT 1 FROM pupils WHERE lower(email COLLATE \"C\") = lower($1 COLLATE \"C\")";
+
+// A user name is taken by a name that folds like it or looks like it
+// (user_names.h, nameLooks).
+constexpr const char* nameTakenSql =
+    "SELECT 1 FROM pupils WHERE name_key = $1 OR name_look = $2 OR name_look_capitals = $3";
 
 constexpr const char* accountSelect =
     "SELECT p.id, p.user_name, p.full_name, p.password_hash, s.name, s.code,"
@@ -184,8 +190,9 @@ std::optional<Counters> PostgresStorage::counters(std::int64_t pupilId, int grou
 }
 
 bool PostgresStorage::userNameTaken(std::string_view userName) {
+    NameLooks looks = nameLooks(userName);
     return read([&](Connection& db) {
-        return !db.exec("SELECT 1 FROM pupils WHERE name_key = $1", {foldedUserName(userName)}).empty();
+        return !db.exec(nameTakenSql, {foldedUserName(userName), looks.small, looks.capitals}).empty();
     });
 }
 
@@ -217,16 +224,19 @@ std::vector<std::string> PostgresStorage::teacherClasses(std::string_view teache
 }
 
 RegisterResult PostgresStorage::addPupil(const NewPupil& pupil) {
-    // Checked, then inserted. Registrations of names that fold alike take
-    // turns on an advisory lock of the folded name, so that the second one's
-    // check finds the first. An address taken at the same moment meets the
-    // unique index instead; the pool runs the loser again and its check
-    // then finds the winner.
+    // Checked, then inserted. Registrations of names that look alike take
+    // turns on advisory locks of their looks (names that fold alike look
+    // alike too), the small one's first, so that the second one's check
+    // finds the first and no two wait for each other's second lock. An
+    // address taken at the same moment meets the unique index instead; the
+    // pool runs the loser again and its check then finds the winner.
+    std::string nameKey = foldedUserName(pupil.userName);
+    NameLooks looks = nameLooks(pupil.userName);
     return write([&](Connection& db) {
         Transaction transaction(db);
-        std::string nameKey = foldedUserName(pupil.userName);
-        db.exec("SELECT pg_advisory_xact_lock(1447382092, hashtext($1))", {nameKey});
-        if (!db.exec("SELECT 1 FROM pupils WHERE name_key = $1", {nameKey}).empty()) {
+        db.exec("SELECT pg_advisory_xact_lock(1447382092, hashtext($1))", {looks.small});
+        db.exec("SELECT pg_advisory_xact_lock(1447382094, hashtext($1))", {looks.capitals});
+        if (!db.exec(nameTakenSql, {nameKey, looks.small, looks.capitals}).empty()) {
             return RegisterResult::UserNameTaken;
         }
         if (!pupil.email.empty() &&
@@ -259,11 +269,12 @@ RegisterResult PostgresStorage::addPupil(const NewPupil& pupil) {
         if (teacherId == 0) teacherId = schoolClass.integer(0, 1);
 
         db.exec("INSERT INTO pupils (user_name, full_name, password_hash, school_id, class_id, teacher_id,"
-                " class_number, birth_date, email, country, created_at, name_key)"
+                " class_number, birth_date, email, country, created_at, name_key, name_look, name_look_capitals)"
                 " VALUES ($1, $2, $3, $4, $5, $6, NULLIF($7, 0), NULLIF($8, ''), NULLIF($9, ''), NULLIF($10, ''), $11,"
-                " $12)",
+                " $12, $13, $14)",
                 {pupil.userName, pupil.fullName, pupil.passwordHash, schoolId, schoolClass.integer(0, 0), teacherId,
-                 pupil.classNumber, pupil.birthDate, pupil.email, pupil.country, pupil.createdAt, nameKey});
+                 pupil.classNumber, pupil.birthDate, pupil.email, pupil.country, pupil.createdAt, nameKey,
+                 looks.small, looks.capitals});
         transaction.commit();
         return RegisterResult::Registered;
     });
@@ -331,10 +342,9 @@ std::vector<PupilSummary> PostgresStorage::listPupils() {
 
 std::vector<std::pair<std::string, std::string>> PostgresStorage::nameCollisions() {
     return read([&](Connection& db) {
-        Result rows = db.exec("SELECT a.user_name, b.user_name FROM pupils a"
-                              " JOIN pupils b ON b.name_key = a.name_key AND b.id > a.id ORDER BY a.id, b.id");
+        Result rows = db.exec(nameCollisionsSql);
         std::vector<std::pair<std::string, std::string>> pairs;
-        for (int row = 0; row < rows.rows(); ++row) pairs.emplace_back(rows.text(row, 0), rows.text(row, 1));
+        for (int row = 0; row < rows.rows(); ++row) pairs.emplace_back(rows.text(row, 2), rows.text(row, 3));
         return pairs;
     });
 }

@@ -12,6 +12,7 @@
 
 #include "server/rules/class_label.h"
 #include "server/rules/user_names.h"
+#include "server/storage/user_name_columns.h"
 #include "server/storage/data_folder.h"
 #include "server/storage/sqlite/sqlite_schema.h"
 #include "wire/question_flags.h"
@@ -69,6 +70,11 @@ PupilAccount readAccount(const Query& query) {
     return {query.integer(0), query.text(1), query.text(2), query.text(3),
             query.text(4),    query.text(5), query.text(6)};
 }
+
+// A user name is taken by a name that folds like it or looks like it
+// (user_names.h, nameLooks).
+constexpr const char* nameTakenSql =
+    "SELECT 1 FROM pupils WHERE name_key = ?1 OR name_look = ?2 OR name_look_capitals = ?3";
 
 /// The pupil a user name reaches (see namedAccount).
 std::optional<std::int64_t> pupilNamed(Connection& db, std::string_view userName) {
@@ -268,9 +274,9 @@ std::optional<Counters> SqliteStorage::counters(std::int64_t pupilId, int group,
 }
 
 bool SqliteStorage::userNameTaken(std::string_view userName) {
+    NameLooks looks = nameLooks(userName);
     return read([&](Connection& db) {
-        auto query = db.query("SELECT 1 FROM pupils WHERE name_key = ?1");
-        return query.bind(1, foldedUserName(userName)).step();
+        return db.query(nameTakenSql).bind(1, foldedUserName(userName)).bind(2, looks.small).bind(3, looks.capitals).step();
     });
 }
 
@@ -302,9 +308,10 @@ std::vector<std::string> SqliteStorage::teacherClasses(std::string_view teacherC
 }
 
 RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
+    std::string nameKey = foldedUserName(pupil.userName);
+    NameLooks looks = nameLooks(pupil.userName);
     return write([&](Connection& db) {
-        std::string nameKey = foldedUserName(pupil.userName);
-        if (db.query("SELECT 1 FROM pupils WHERE name_key = ?1").bind(1, nameKey).step()) {
+        if (db.query(nameTakenSql).bind(1, nameKey).bind(2, looks.small).bind(3, looks.capitals).step()) {
             return RegisterResult::UserNameTaken;
         }
         if (!pupil.email.empty() &&
@@ -339,9 +346,9 @@ RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
 
         auto insert = db.query(
             "INSERT INTO pupils (user_name, full_name, password_hash, school_id, class_id, teacher_id,"
-            " class_number, birth_date, email, country, created_at, name_key)"
+            " class_number, birth_date, email, country, created_at, name_key, name_look, name_look_capitals)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, NULLIF(?7, 0), NULLIF(?8, ''), NULLIF(?9, ''),"
-            " NULLIF(?10, ''), ?11, ?12)");
+            " NULLIF(?10, ''), ?11, ?12, ?13, ?14)");
         insert.bind(1, pupil.userName)
             .bind(2, pupil.fullName)
             .bind(3, pupil.passwordHash)
@@ -354,6 +361,8 @@ RegisterResult SqliteStorage::addPupil(const NewPupil& pupil) {
             .bind(10, pupil.country)
             .bind(11, pupil.createdAt)
             .bind(12, nameKey)
+            .bind(13, looks.small)
+            .bind(14, looks.capitals)
             .run();
         return RegisterResult::Registered;
     });
@@ -436,11 +445,9 @@ std::vector<PupilSummary> SqliteStorage::listPupils() {
 
 std::vector<std::pair<std::string, std::string>> SqliteStorage::nameCollisions() {
     return read([&](Connection& db) {
-        auto query = db.query("SELECT a.user_name, b.user_name FROM pupils a"
-                              " JOIN pupils b ON b.name_key = a.name_key AND b.id > a.id"
-                              " ORDER BY a.id, b.id");
+        auto query = db.query(nameCollisionsSql);
         std::vector<std::pair<std::string, std::string>> pairs;
-        while (query.step()) pairs.emplace_back(query.text(0), query.text(1));
+        while (query.step()) pairs.emplace_back(query.text(2), query.text(3));
         return pairs;
     });
 }
