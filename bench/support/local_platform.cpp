@@ -43,6 +43,7 @@ LocalPlatform::LocalPlatform(Settings settings) {
     service.grouping = settings.grouping;
     service.hashing = settings.hashing;
     service.hashWorkers = settings.hashWorkers;
+    service.login = settings.login;
     service.now = &now;
     parts_ = std::make_unique<server::ServiceParts>(service);
     server::HttpServerOptions options;
@@ -113,6 +114,10 @@ std::string LocalPlatform::loginBody(int pupil) const {
         {{"usern", users_[static_cast<std::size_t>(pupil)]}, {"passw", password}, {"action", "dpassword"}});
 }
 
+std::string LocalPlatform::wrongLoginBody(const std::string& user) {
+    return wire::encodeForm({{"usern", user}, {"passw", "nao-e-esta"}, {"action", "dpassword"}});
+}
+
 Client::Client(long timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -136,6 +141,7 @@ Client::Reply Client::post(const std::string& url, const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
+    if (!source_.empty()) curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + source_).c_str());
     if (curl_easy_perform(easy) == CURLE_OK) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
     return reply;
 }

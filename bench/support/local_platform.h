@@ -35,6 +35,7 @@ public:
         server::HashLimits hashing = server::HashLimits::minimal();
         unsigned threads = 8;
         unsigned hashWorkers = 2;
+        server::LoginLimits login = {};
         int pupils = 16;
     };
 
@@ -55,6 +56,8 @@ public:
     std::string reportBody(int pupil) const;
     /// A login of `pupil` with the right password.
     std::string loginBody(int pupil) const;
+    /// A login of `user` (any name) with a wrong password.
+    static std::string wrongLoginBody(const std::string& user);
 
 private:
     void addPupils(const Settings& settings);
@@ -81,6 +84,9 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
+    /// Sends from this local address ("127.0.0.2") from now on.
+    void sendFrom(std::string address) { source_ = std::move(address); }
+
     /// A form-encoded POST of `body`.
     Reply post(const std::string& url, const std::string& body);
 
@@ -88,6 +94,7 @@ private:
     void* easy_;
     void* headers_;
     long timeoutSeconds_;
+    std::string source_;
 };
 
 }  // namespace bench

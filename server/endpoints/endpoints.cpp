@@ -44,8 +44,8 @@ void answerFromHashPool(const ServiceContext& context, const std::string& addres
                 answer.failed(error.what());
             }
         },
-        [answer, busy = std::move(busy)](HashPool::Clock::duration retryAfter) {
-            answer(busy(wholeSecondsToWait(retryAfter)));
+        [&delayed = context.delayed, answer, busy = std::move(busy)](HashPool::Clock::duration retryAfter) {
+            delayed.after(busyReplyPause, [answer, reply = busy(wholeSecondsToWait(retryAfter))] { answer(reply); });
         });
 }
 

@@ -62,9 +62,15 @@ const std::string* field(const FormFields& fields, const char* name);
 /// wait before trying again.
 using BusyReply = std::function<FormFields(std::chrono::seconds retryAfter)>;
 
+/// How long a refusal for lack of hashing time waits before it is sent, so
+/// that a client that ignores `espera` and asks again at once cannot turn
+/// the refusals into a flood of its own on the request threads.
+inline constexpr std::chrono::seconds busyReplyPause{1};
+
 /// Runs `work` on the hash pool, in the turn of the client at `address`,
 /// and answers with what it returns, or with the failure it raises. When
-/// the pool is too busy to take it, `busy` gives the answer.
+/// the pool is too busy to take it, `busy` gives the answer, after
+/// busyReplyPause.
 void answerFromHashPool(const ServiceContext& context, const std::string& address, const Answer& answer,
                         std::function<FormFields()> work, BusyReply busy);
 

@@ -1,12 +1,25 @@
 #include "server/rules/hash_pool.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace server {
 
 HashPool::HashPool(Limits limits) : limits_(limits), typicalJob_(limits.expectedJob) {
     limits_.workers = std::max(1u, limits_.workers);
-    for (unsigned i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(); });
+    for (unsigned i = 0; i < limits_.workers; ++i) {
+        workers_.emplace_back([this] {
+            // Linux gives each thread a niceness of its own. Should it be
+            // refused, the worker runs as the others do.
+            errno = 0;
+            int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+            if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), own + limits_.niceness);
+            work();
+        });
+    }
 }
 
 HashPool::~HashPool() {

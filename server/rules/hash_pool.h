@@ -32,6 +32,10 @@ public:
         Clock::duration expectedJob = std::chrono::milliseconds(100);
         /// Jobs waiting at most, whatever they are expected to take.
         std::size_t maxQueued = 4096;
+        /// The workers' niceness above the process's: a machine whose cores
+        /// are all hashing still gives the threads that answer reports and
+        /// fetches their turn first.
+        int niceness = 10;
     };
 
     explicit HashPool(Limits limits);

@@ -120,7 +120,9 @@ void answerFromHashPool(const PagesContext& context, const std::string& address,
                 respond(serviceFailed());
             }
         },
-        [respond](HashPool::Clock::duration retryAfter) { respond(serviceBusy(wholeSecondsToWait(retryAfter))); });
+        [&delayed = context.delayed, respond](HashPool::Clock::duration retryAfter) {
+            delayed.after(busyReplyPause, [respond, page = serviceBusy(wholeSecondsToWait(retryAfter))] { respond(page); });
+        });
 }
 
 }  // namespace server::pages

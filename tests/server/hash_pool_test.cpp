@@ -2,6 +2,10 @@
 // job that would wait too long is refused with a time to try again, and
 // stopping refuses what still waits.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <mutex>
@@ -127,6 +131,19 @@ TEST(HashPoolTest, TheWaitOfANewJobCountsTheTurnsOfItsOwnAddress) {
         EXPECT_FALSE(pupil.refused) << "two seconds: the running job and one turn of the other address";
         gate.open();
     }
+}
+
+TEST(HashPoolTest, WorkersRunBelowTheThreadsThatAnswerRequests) {
+    int caller = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    std::atomic<int> worker{-100};
+    {
+        HashPool pool({.workers = 1, .maxWait = 10s, .niceness = 10});
+        pool.submit(
+            "10.0.0.1", [&] { worker = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); },
+            [](HashPool::Clock::duration) { FAIL() << "refused"; });
+        while (worker == -100) std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(worker, std::min(caller + 10, 19));
 }
 
 TEST(HashPoolTest, StoppingFinishesTheRunningJobsAndRefusesTheWaitingOnes) {
