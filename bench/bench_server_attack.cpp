@@ -14,10 +14,10 @@
 // --max-hashes sets the hash workers (default: one per core, as the service).
 // Bounded: each phase lasts --seconds (default 20, longer than the request
 // deadline, so that the slow clients are seen dropped), talks only to
-// loopback and stops by itself. The attacking clients run at a lower
-// priority: on a real network their processor is not the service's, and
-// here 200 threads busy with libcurl would otherwise take it from the
-// service's four.
+// loopback and stops by itself. The attacking clients run at the lowest
+// priority, below the service's hash workers: on a real network their
+// processor is not the service's, and here 200 threads busy with libcurl
+// would otherwise take it from the service's threads.
 //
 //   build/bench/bench_server_attack [--seconds N] [--phase quiet|slow|flood|all] [--flood right|made-up] [--max-hashes N]
 #include <sys/resource.h>
@@ -46,6 +46,9 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int reportClients = 4;
+/// Below every thread of the service, its hash workers included (nice 10):
+/// on a network the attackers' processors are not the service's.
+constexpr int attackerNiceness = 19;
 constexpr auto reportPause = 10ms;
 
 struct Latencies {
@@ -116,7 +119,7 @@ void quiet(bench::LocalPlatform& platform, int seconds) {
 void slowClients(bench::LocalPlatform& platform, int seconds) {
     long dropped = 0;
     Latencies reports = reportsDuring(platform, seconds, [&](const std::atomic<bool>& stop) {
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), attackerNiceness);
         server::testing::HostileClients hostile(
             platform.port(), {.idle = 1000, .slow = 200, .addresses = 12, .byteInterval = 1000ms});
         while (!stop) std::this_thread::sleep_for(50ms);
@@ -172,7 +175,7 @@ void loginFlood(bench::LocalPlatform& platform, int seconds, bool madeUp) {
         std::vector<std::thread> flood;
         for (int i = 0; i < floodClients; ++i) {
             flood.emplace_back([&, i] {
-                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), attackerNiceness);
                 bench::Client client(30);
                 client.sendFrom("127.0.0." + std::to_string(2 + i));
                 std::string url = platform.url("newSamdVelkar.php");

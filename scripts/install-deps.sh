@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libcairo2-dev libpango1.0-dev librsvg2-dev fontconfig
   libcurl4-openssl-dev curl ca-certificates libpugixml-dev nlohmann-json3-dev
-  libmicrohttpd-dev libsqlite3-dev libsodium-dev libicu-dev
+  libmicrohttpd-dev libsqlite3-dev libsodium-dev libargon2-dev libicu-dev
   libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-sil-andika

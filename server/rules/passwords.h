@@ -1,8 +1,16 @@
-// Password hashes: argon2id through libsodium's crypto_pwhash_str. Each hash
-// costs megabytes and milliseconds; the service runs them on a pool of its
-// own (hash_pool.h), which also bounds how many run at once. A hash keeps
-// the limits it was made with, so hashes made under other limits verify,
-// and a login that finds one makes it again at the limits of today.
+// Password hashes: argon2id in its encoded form ("$argon2id$v=19$m=...").
+// Each hash costs megabytes and milliseconds; the service runs them on a
+// pool of its own (hash_pool.h), which also bounds how many run at once. A
+// hash keeps the limits it was made with, so hashes made under other limits
+// verify, and a login that finds one makes it again at the limits of today.
+//
+// The hashes are made and checked with the reference implementation
+// (libargon2), which takes its memory from malloc: each worker's arena keeps
+// the block from one hash to the next. libsodium's crypto_pwhash_str, which
+// earlier builds used and whose hashes are of the same form, maps and
+// unmaps the block for every hash; with a worker per core, the page faults
+// and the unmapping took half the processor and stalled every thread of the
+// process, the request threads too.
 #pragma once
 
 #include <cstddef>
