@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "server/admin/service_user.h"
 #include "server/data_folder.h"
 #include "server/database_choice.h"
 #include "server/demo_pupil.h"
@@ -240,6 +241,8 @@ int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& envir
         environment.err << usage;
         return 2;
     }
+    if (std::string refused = admin::becomeOwnerOf(database.dataFolder); !refused.empty())
+        return refuse(environment, refused);
     try {
         std::unique_ptr<Storage> storage = openStorage(database, 1);
         AdminEnvironment withData = environment;
