@@ -19,12 +19,12 @@
 #include <random>
 #include <string>
 
-#include "server/school_year.h"
+#include "server/rules/school_year.h"
+#include "server/rules/tokens.h"
 #include "server/service_parts.h"
-#include "server/sqlite_connection.h"
-#include "server/sqlite_storage.h"
+#include "server/storage/sqlite/sqlite_connection.h"
+#include "server/storage/sqlite/sqlite_storage.h"
 #include "server/teacher/cookies.h"
-#include "server/tokens.h"
 
 namespace {
 

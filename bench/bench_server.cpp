@@ -37,7 +37,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/sqlite_storage.h"
+#include "server/storage/sqlite/sqlite_storage.h"
 #include "support/local_platform.h"
 
 namespace {

@@ -13,7 +13,8 @@ using stage::EventType;
 QuestionSet::QuestionSet(stage::Clip& clip, common::Services& services, common::ShellApi& shell)
     : clip_(clip), services_(services), shell_(shell), keypad_(
           clip, [this] { colocaValida(); },
-          [this]() -> stage::Node* { return questionShown() ? &get(question(questionShown()).validateButton) : nullptr; }) {
+          [this]() -> stage::Node* { return questionShown() ? &get(question(questionShown()).validateButton) : nullptr; },
+          [this] { return questionShown() && question(questionShown()).answersWithList(); }) {
     for (int n = 1; n <= questionCount; ++n) kinds_[std::size_t(n - 1)] = makeAnswerKind(clip_, question(n));
     clip_.setFrameScript(1, [this] { entry(); });
     clip_.setFrameScript(2, [this] { setUp(); });

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "server/admin_cli.h"
+#include "server/admin/admin_cli.h"
 #include "server/serve_command.h"
 
 int main(int argc, char** argv) {

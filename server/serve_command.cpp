@@ -6,10 +6,10 @@
 #include <mutex>
 #include <pthread.h>
 
-#include "server/log_text.h"
-#include "server/open_files.h"
+#include "server/http/log_text.h"
+#include "server/http/open_files.h"
 #include "server/service_parts.h"
-#include "server/request_id_purge.h"
+#include "server/storage/request_id_purge.h"
 
 namespace server {
 

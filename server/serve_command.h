@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "server/database_choice.h"
-#include "server/hash_pool.h"
-#include "server/http_server.h"
-#include "server/login_limiter.h"
-#include "server/public_url.h"
+#include "server/http/http_server.h"
+#include "server/http/public_url.h"
+#include "server/rules/hash_pool.h"
+#include "server/rules/login_limiter.h"
+#include "server/storage/database_choice.h"
 
 namespace server {
 

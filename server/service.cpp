@@ -5,7 +5,7 @@
 #include <exception>
 #include <future>
 
-#include "server/log_text.h"
+#include "server/http/log_text.h"
 #include "wire/form_codec.h"
 
 namespace server {

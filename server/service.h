@@ -7,9 +7,9 @@
 #include <functional>
 #include <string_view>
 
-#include "server/endpoints.h"
-#include "server/host_rule.h"
-#include "server/http_types.h"
+#include "server/endpoints/endpoints.h"
+#include "server/http/host_rule.h"
+#include "server/http/http_types.h"
 #include "server/teacher/pages.h"
 
 namespace server {

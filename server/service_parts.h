@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "server/database_choice.h"
-#include "server/hash_pool.h"
-#include "server/host_rule.h"
-#include "server/login_limiter.h"
-#include "server/passwords.h"
+#include "server/http/host_rule.h"
+#include "server/rules/hash_pool.h"
+#include "server/rules/login_limiter.h"
+#include "server/rules/passwords.h"
 #include "server/service.h"
+#include "server/storage/database_choice.h"
 #include "server/teacher/pages.h"
 
 namespace server {

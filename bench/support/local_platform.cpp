@@ -7,9 +7,9 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "server/demo_seed.h"
-#include "server/open_files.h"
-#include "server/tokens.h"
+#include "server/admin/demo_seed.h"
+#include "server/http/open_files.h"
+#include "server/rules/tokens.h"
 #include "wire/form_codec.h"
 
 namespace bench {

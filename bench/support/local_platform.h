@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "server/http_server.h"
+#include "server/http/http_server.h"
 #include "server/service_parts.h"
 
 namespace bench {

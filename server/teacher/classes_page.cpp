@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "server/school_year.h"
+#include "server/rules/school_year.h"
 #include "server/teacher/formatting.h"
 #include "server/teacher/name_order.h"
 #include "server/teacher/page_frame.h"

@@ -10,12 +10,12 @@
 #include <functional>
 #include <string_view>
 
-#include "server/endpoints.h"
-#include "server/hash_pool.h"
-#include "server/http_types.h"
-#include "server/login_limiter.h"
-#include "server/passwords.h"
-#include "server/storage.h"
+#include "server/endpoints/endpoints.h"
+#include "server/http/http_types.h"
+#include "server/rules/hash_pool.h"
+#include "server/rules/login_limiter.h"
+#include "server/rules/passwords.h"
+#include "server/storage/storage.h"
 #include "server/teacher/teacher_sessions.h"
 
 namespace server {

@@ -2,7 +2,7 @@
 // once to be passed on (the app has no way to change one, so it is the
 // pupil's password from then on, and the pupil's remembered logins end with
 // the old one), and end all the pupil's sessions.
-#include "server/readable_password.h"
+#include "server/rules/readable_password.h"
 #include "server/teacher/formatting.h"
 #include "server/teacher/page_frame.h"
 #include "server/teacher/page_handlers.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/class_records.h"
+#include "server/storage/class_records.h"
 #include "server/teacher/question_titles.h"
 
 namespace server {

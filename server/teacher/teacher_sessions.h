@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/storage.h"
+#include "server/storage/storage.h"
 
 namespace server {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "server/passwords.h"
-#include "server/school_year.h"
-#include "server/sqlite_connection.h"
-#include "server/sqlite_storage.h"
-#include "server/tokens.h"
+#include "server/rules/passwords.h"
+#include "server/rules/school_year.h"
+#include "server/rules/tokens.h"
+#include "server/storage/sqlite/sqlite_connection.h"
+#include "server/storage/sqlite/sqlite_storage.h"
 
 namespace {
 

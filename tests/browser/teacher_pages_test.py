@@ -31,8 +31,8 @@ import unittest
 import urllib.parse
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service as DriverService
-from selenium.common.exceptions import TimeoutException, WebDriverException
+from selenium.webdriver.chromium.remote_connection import ChromiumRemoteConnection
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.wait import WebDriverWait
 
@@ -134,10 +134,46 @@ class Platform:
         return dict(urllib.parse.parse_qsl(text, keep_blank_values=True)) if status == 200 else {}
 
 
-def start_browser(profile, download_folder):
-    """Chromium on a profile of its own in the folder profile, which is emptied first."""
-    shutil.rmtree(profile, ignore_errors=True)
-    os.makedirs(profile)
+class Driver:
+    """chromedriver on a port it picks itself (--port=0) and names on its first
+    lines: no port is chosen free first and taken later, which another process
+    could take in between."""
+
+    def __init__(self, log_path):
+        self.log = open(log_path, "w")
+        self.process = subprocess.Popen(["/usr/bin/chromedriver", "--port=0"], stdout=subprocess.PIPE,
+                                        stderr=self.log, text=True)
+        self.url = None
+        deadline = time.monotonic() + 30
+        while self.url is None and time.monotonic() < deadline:
+            line = self.process.stdout.readline()
+            if not line:
+                break
+            self.log.write(line)
+            found = re.search(r"started successfully on port (\d+)", line)
+            if found:
+                self.url = "http://127.0.0.1:" + found.group(1)
+        if self.url is None:
+            self.stop()
+            raise RuntimeError("chromedriver did not start; see " + log_path)
+        # What it says later goes to the log, never to a full pipe.
+        self.process.stdout.close()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+def start_browser(driver, profile, download_folder):
+    """Chromium, through the running chromedriver, on a profile of its own in
+    the folder profile."""
+    os.makedirs(profile, exist_ok=True)
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -148,14 +184,17 @@ def start_browser(profile, download_folder):
         options.add_argument("--no-sandbox")
     options.add_experimental_option("prefs", {"download.default_directory": download_folder,
                                               "download.prompt_for_download": False})
-    driver = webdriver.Chrome(service=DriverService("/usr/bin/chromedriver"), options=options)
+    # Chromium's connection also names its own commands (the DevTools one below).
+    connection = ChromiumRemoteConnection(driver.url, vendor_prefix="goog", browser_name="chrome")
+    browser = webdriver.Remote(command_executor=connection, options=options)
     try:
-        driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": download_folder})
-        driver.set_window_size(*WIDE)
+        browser.execute("executeCdpCommand", {"cmd": "Browser.setDownloadBehavior",
+                                              "params": {"behavior": "allow", "downloadPath": download_folder}})
+        browser.set_window_size(*WIDE)
     except Exception:
-        driver.quit()
+        browser.quit()
         raise
-    return driver
+    return browser
 
 
 class TeacherPagesTest(unittest.TestCase):
@@ -170,14 +209,9 @@ class TeacherPagesTest(unittest.TestCase):
         cls.fixture = cls.platform.fixture
         cls.downloads = os.path.join(cls.folder, "downloads")
         os.makedirs(cls.downloads)
-        profile = os.path.join(cls.folder, "chromium")
-        try:
-            cls.driver = start_browser(profile, cls.downloads)
-        except WebDriverException as error:
-            # chromedriver takes a port that was free a moment before; on
-            # a busy machine another process may have taken it since.
-            print("starting Chromium again after:", error, file=sys.stderr)
-            cls.driver = start_browser(profile, cls.downloads)
+        chromedriver = Driver(os.path.join(cls.folder, "chromedriver.log"))
+        cls.addClassCleanup(chromedriver.stop)
+        cls.driver = start_browser(chromedriver, os.path.join(cls.folder, "chromium"), cls.downloads)
         cls.addClassCleanup(cls.driver.quit)
 
     def setUp(self):

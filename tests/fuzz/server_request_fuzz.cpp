@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "server/demo_seed.h"
+#include "server/admin/demo_seed.h"
+#include "server/rules/tokens.h"
 #include "server/service_parts.h"
-#include "server/tokens.h"
 #include "wire/form_codec.h"
 
 namespace {

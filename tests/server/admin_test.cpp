@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "server/admin_cli.h"
-#include "server/data_folder.h"
-#include "server/school_year.h"
-#include "server/tokens.h"
+#include "server/admin/admin_cli.h"
+#include "server/rules/school_year.h"
+#include "server/rules/tokens.h"
+#include "server/storage/data_folder.h"
 #include "service_fixture.h"
 
 namespace server::testing {

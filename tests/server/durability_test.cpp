@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "server/demo_seed.h"
-#include "server/sqlite_storage.h"
+#include "server/admin/demo_seed.h"
+#include "server/storage/sqlite/sqlite_storage.h"
 #include "server_process.h"
 #include "service_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "server/sqlite_group_writer.h"
+#include "server/storage/sqlite/sqlite_group_writer.h"
 #include "service_fixture.h"
 
 namespace server::testing {

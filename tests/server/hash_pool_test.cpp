@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "gate.h"
-#include "server/hash_pool.h"
+#include "server/rules/hash_pool.h"
 
 namespace server::testing {
 namespace {

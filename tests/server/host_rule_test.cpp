@@ -2,7 +2,7 @@
 // beyond it.
 #include <gtest/gtest.h>
 
-#include "server/host_rule.h"
+#include "server/http/host_rule.h"
 
 namespace server {
 namespace {

@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "http_client.h"
-#include "server/demo_seed.h"
-#include "server/postgres_connection.h"
-#include "server/tokens.h"
+#include "server/admin/demo_seed.h"
+#include "server/rules/tokens.h"
+#include "server/storage/postgres/postgres_connection.h"
 #include "server_process.h"
 #include "service_fixture.h"
 #include "test_database.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "server/log_text.h"
-#include "server/log_throttle.h"
+#include "server/http/log_text.h"
+#include "server/http/log_throttle.h"
 
 namespace server {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "server/database_choice.h"
-#include "server/login_limiter.h"
+#include "server/rules/login_limiter.h"
+#include "server/storage/database_choice.h"
 #include "test_database.h"
 
 namespace server::testing {

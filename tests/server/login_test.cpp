@@ -1,5 +1,5 @@
 // Login with a password, re-login with the token, and the token's rules.
-#include "server/tokens.h"
+#include "server/rules/tokens.h"
 #include "service_fixture.h"
 
 namespace server::testing {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "hostile_clients.h"
-#include "server/open_files.h"
+#include "server/http/open_files.h"
 #include "service_fixture.h"
 
 namespace server::testing {

@@ -2,8 +2,8 @@
 #include <set>
 #include <thread>
 
-#include "server/passwords.h"
-#include "server/tokens.h"
+#include "server/rules/passwords.h"
+#include "server/rules/tokens.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "http_client.h"
-#include "server/database_choice.h"
-#include "server/demo_seed.h"
-#include "server/postgres_schema.h"
-#include "server/postgres_storage.h"
-#include "server/tokens.h"
+#include "server/admin/demo_seed.h"
+#include "server/rules/tokens.h"
+#include "server/storage/database_choice.h"
+#include "server/storage/postgres/postgres_schema.h"
+#include "server/storage/postgres/postgres_storage.h"
 #include "server_process.h"
 #include "service_fixture.h"
 #include "test_database.h"

@@ -1,5 +1,5 @@
 // Answer reports ("insere") and the fetch of the counters ("devolveD").
-#include "server/tokens.h"
+#include "server/rules/tokens.h"
 #include "service_fixture.h"
 
 namespace server::testing {

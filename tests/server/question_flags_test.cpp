@@ -1,9 +1,9 @@
-// The merge of a report's question flags into the stored ones, item by item.
-#include "server/question_flags.h"
-
+// The merge of a report's question flags into the stored ones, item by item,
+// as the storage applies it to every report.
 #include <gtest/gtest.h>
 
 #include "service_fixture.h"
+#include "wire/question_flags.h"
 
 namespace server {
 namespace {
@@ -26,7 +26,7 @@ TEST(QuestionFlagsTest, AFlagOnceSetStaysSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(mergedFlags(c.stored, c.reported), c.merged);
+        EXPECT_EQ(wire::mergeFlags(c.stored, c.reported), c.merged);
     }
 }
 

@@ -2,7 +2,7 @@
 // many clients at once, or sent again after the service restarted.
 #include <thread>
 
-#include "server/request_id_purge.h"
+#include "server/storage/request_id_purge.h"
 #include "service_fixture.h"
 
 namespace server::testing {

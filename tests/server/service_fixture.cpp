@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "server/demo_seed.h"
+#include "server/admin/demo_seed.h"
 
 namespace server::testing {
 

@@ -14,7 +14,7 @@
 
 #include "gate.h"
 #include "http_client.h"
-#include "server/http_server.h"
+#include "server/http/http_server.h"
 #include "server/service_parts.h"
 #include "test_database.h"
 

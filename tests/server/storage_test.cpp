@@ -4,8 +4,8 @@
 
 #include <sqlite3.h>
 
-#include "server/sqlite_schema.h"
-#include "server/sqlite_storage.h"
+#include "server/storage/sqlite/sqlite_schema.h"
+#include "server/storage/sqlite/sqlite_storage.h"
 #include "service_fixture.h"
 #include "test_database.h"
 

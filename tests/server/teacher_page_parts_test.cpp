@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "server/public_url.h"
+#include "server/http/public_url.h"
 #include "server/teacher/cookies.h"
 #include "server/teacher/csv.h"
 #include "server/teacher/formatting.h"

@@ -4,7 +4,7 @@
 // pupil's name.
 #include <sstream>
 
-#include "server/admin_cli.h"
+#include "server/admin/admin_cli.h"
 #include "server_process.h"
 #include "service_fixture.h"
 

@@ -4,9 +4,9 @@
 // teacher sees in a browser is tested in tests/browser.
 #include <sstream>
 
+#include "server/rules/tokens.h"
 #include "server/serve_command.h"
 #include "server/teacher/cookies.h"
-#include "server/tokens.h"
 #include "service_fixture.h"
 #include "wire/form_codec.h"
 

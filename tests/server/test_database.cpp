@@ -9,11 +9,11 @@
 #include <ostream>
 #include <random>
 
-#include "server/postgres_connection.h"
-#include "server/postgres_schema.h"
-#include "server/sqlite_connection.h"
-#include "server/sqlite_schema.h"
-#include "server/sqlite_storage.h"
+#include "server/storage/postgres/postgres_connection.h"
+#include "server/storage/postgres/postgres_schema.h"
+#include "server/storage/sqlite/sqlite_connection.h"
+#include "server/storage/sqlite/sqlite_schema.h"
+#include "server/storage/sqlite/sqlite_storage.h"
 
 namespace server::testing {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "server/database_choice.h"
-#include "server/storage.h"
+#include "server/storage/database_choice.h"
+#include "server/storage/storage.h"
 
 namespace server::testing {
 

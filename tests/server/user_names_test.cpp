@@ -1,7 +1,7 @@
 // User names by their folded form, and the rule for new names.
 #include <gtest/gtest.h>
 
-#include "server/user_names.h"
+#include "server/rules/user_names.h"
 
 namespace server {
 namespace {

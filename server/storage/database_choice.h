@@ -1,0 +1,55 @@
+// Where the service keeps its data: one SQLite file in a folder (the
+// default, for a school's own machine) or a PostgreSQL database shared by
+// several instances. The serve command and the admin commands read the same
+// options and open the storage the same way.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/rules/login_limiter.h"
+#include "server/storage/sqlite/sqlite_group_writer.h"
+#include "server/storage/storage.h"
+
+namespace server {
+
+struct DatabaseChoice {
+    std::filesystem::path dataFolder;
+    /// A libpq connection string or URI; empty for SQLite in `dataFolder`.
+    std::string postgres;
+    bool folderGiven = false;
+
+    /// The default: SQLite in the user's data folder.
+    DatabaseChoice();
+
+    /// True for the options this reads: --data and --database.
+    static bool isOption(std::string_view name);
+    /// Takes `--data DIR` or `--database CONNINFO`. Empty when taken, else
+    /// what is wrong: both given, not a connection string, or one that
+    /// holds a password (the command line is public on this machine).
+    std::string take(std::string_view name, const std::string& value);
+
+    /// "data in DIR" or "PostgreSQL database NAME on HOST", for messages.
+    std::string describe() const;
+};
+
+/// Opens the storage chosen, with `connections` to the database (the
+/// readers' pool on SQLite, the whole pool on PostgreSQL); raises
+/// StorageError when it cannot. `grouping` is how SQLite groups its writes.
+std::unique_ptr<Storage> openStorage(const DatabaseChoice& choice, int connections,
+                                     sqlite::WriteGrouping grouping = {});
+
+/// The storage and where the login limiter keeps its counts: in this
+/// process beside SQLite, whose file one service owns; in the database on
+/// PostgreSQL, so that every instance sharing it sees every failure.
+struct OpenedDatabase {
+    std::unique_ptr<Storage> storage;
+    std::unique_ptr<LoginLimiter> limiter;
+};
+
+OpenedDatabase openDatabase(const DatabaseChoice& choice, int connections, const LoginLimits& limits,
+                            sqlite::WriteGrouping grouping = {});
+
+}  // namespace server

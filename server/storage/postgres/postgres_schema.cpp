@@ -1,0 +1,173 @@
+#include "server/storage/postgres/postgres_schema.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/rules/user_names.h"
+#include "server/storage/schema_steps.h"
+
+namespace server::pg {
+
+namespace {
+
+using Step = SchemaStep<Connection>;
+
+/// The folded form of every user name, by which accounts are found from
+/// step 3 on. Names that fold alike stay as they are, both of them.
+void foldUserNames(Connection& connection) {
+    Result names = connection.exec("SELECT id, user_name FROM pupils");
+    for (int row = 0; row < names.rows(); ++row) {
+        connection.exec("UPDATE pupils SET name_key = $1 WHERE id = $2",
+                        {foldedUserName(names.text(row, 1)), names.integer(row, 0)});
+    }
+}
+
+/// Steps 1 to 4 do what SQLite's steps of the same numbers do; step 5 is
+/// PostgreSQL's own. Later steps of either database count on from there.
+///
+/// User names and e-mail addresses are unique without regard to ASCII case,
+/// as SQLite's NOCASE has them: lower() under the "C" collation folds A-Z
+/// alone, whatever the database's locale.
+constexpr Step steps[] = {
+    {1, R"sql(
+CREATE TABLE schools (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    code text NOT NULL UNIQUE,
+    name text NOT NULL
+);
+CREATE TABLE teachers (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    code text NOT NULL UNIQUE,
+    name text NOT NULL,
+    school_id bigint NOT NULL REFERENCES schools (id)
+);
+CREATE TABLE classes (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    school_id bigint NOT NULL REFERENCES schools (id),
+    teacher_id bigint NOT NULL REFERENCES teachers (id),
+    code text NOT NULL,
+    year_code text NOT NULL,
+    UNIQUE (school_id, code, year_code)
+);
+CREATE INDEX classes_by_teacher ON classes (teacher_id);
+CREATE TABLE pupils (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    user_name text NOT NULL,
+    full_name text NOT NULL,
+    password_hash text NOT NULL,
+    school_id bigint NOT NULL REFERENCES schools (id),
+    class_id bigint REFERENCES classes (id),
+    teacher_id bigint REFERENCES teachers (id),
+    class_number integer,
+    birth_date text,
+    email text,
+    country text,
+    created_at bigint NOT NULL
+);
+CREATE UNIQUE INDEX pupils_by_user_name ON pupils (lower(user_name COLLATE "C"));
+CREATE UNIQUE INDEX pupils_by_email ON pupils (lower(email COLLATE "C"));
+CREATE TABLE sessions (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    token_hash bytea NOT NULL UNIQUE,
+    pupil_id bigint NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    created_at bigint NOT NULL,
+    expires_at bigint NOT NULL
+);
+CREATE INDEX sessions_by_pupil ON sessions (pupil_id);
+CREATE TABLE progress (
+    pupil_id bigint NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    grp integer NOT NULL,
+    app integer NOT NULL,
+    right_answers bigint NOT NULL,
+    answers bigint NOT NULL,
+    runs bigint NOT NULL,
+    flags text NOT NULL,
+    updated_at bigint NOT NULL,
+    PRIMARY KEY (pupil_id, grp, app)
+);
+)sql"},
+    // Reports that carry a request id count once per pupil and id; the ids
+    // are purged after a while, by the time they were stored.
+    {2, R"sql(
+CREATE TABLE report_requests (
+    pupil_id bigint NOT NULL REFERENCES pupils (id) ON DELETE CASCADE,
+    rid text NOT NULL,
+    stored_at bigint NOT NULL,
+    PRIMARY KEY (pupil_id, rid)
+);
+CREATE INDEX report_requests_by_time ON report_requests (stored_at);
+)sql"},
+    // User names are found by their folded form from here on.
+    {3, R"sql(
+ALTER TABLE pupils ADD COLUMN name_key text;
+CREATE INDEX pupils_by_name_key ON pupils (name_key);
+)sql", &foldUserNames},
+    // The teachers' pages: their passwords and sessions, and when a pupil's
+    // counters got their first report.
+    {4, R"sql(
+ALTER TABLE teachers ADD COLUMN password_hash text;
+CREATE TABLE teacher_sessions (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    token_hash bytea NOT NULL UNIQUE,
+    teacher_id bigint NOT NULL REFERENCES teachers (id) ON DELETE CASCADE,
+    created_at bigint NOT NULL,
+    expires_at bigint NOT NULL,
+    last_used_at bigint NOT NULL
+);
+CREATE INDEX teacher_sessions_by_teacher ON teacher_sessions (teacher_id);
+ALTER TABLE progress ADD COLUMN first_report_at bigint;
+CREATE INDEX pupils_by_class ON pupils (class_id);
+)sql"},
+    // PostgreSQL's own: the login limiter's counts, one row per user name
+    // (kind 0) or client address (kind 1), shared by every instance. SQLite
+    // keeps them in the memory of its one service.
+    {5, R"sql(
+CREATE TABLE login_failures (
+    kind smallint NOT NULL,
+    key text NOT NULL,
+    failures integer NOT NULL,
+    window_start bigint NOT NULL,
+    delayed_until bigint NOT NULL,
+    PRIMARY KEY (kind, key)
+);
+CREATE INDEX login_failures_by_last_event ON login_failures (greatest(window_start, delayed_until));
+)sql"},
+};
+
+/// The advisory lock of the schema steps: a number of our own, and the
+/// schema the connection works in, so that services on different schemas of
+/// one database do not wait for each other.
+constexpr const char* lockSql =
+    "SELECT pg_advisory_xact_lock(1447382091, hashtext(coalesce(current_schema(), '')))";
+
+}  // namespace
+
+int latestSchemaVersion() { return newestVersion(steps); }
+
+int schemaVersion(Connection& connection) {
+    if (connection.exec("SELECT to_regclass('schema_version') IS NOT NULL").text(0, 0) != "t") return 0;
+    Result version = connection.exec("SELECT version FROM schema_version WHERE id = 1");
+    return version.empty() ? 0 : static_cast<int>(version.integer(0, 0));
+}
+
+void migrate(Connection& connection) { migrate(connection, latestSchemaVersion()); }
+
+void migrate(Connection& connection, int targetVersion) {
+    Transaction transaction(connection);
+    connection.exec(lockSql);
+    connection.exec("CREATE TABLE IF NOT EXISTS schema_version ("
+                    " id integer PRIMARY KEY CHECK (id = 1), version integer NOT NULL)");
+    int before = schemaVersion(connection);
+    int current = applySteps(steps, before, targetVersion, [&](const Step& step) {
+        connection.script(step.sql);
+        if (step.fill) step.fill(connection);
+    });
+    if (current == before) return;  // rolled back: nothing was changed
+    connection.exec("INSERT INTO schema_version (id, version) VALUES (1, $1)"
+                    " ON CONFLICT (id) DO UPDATE SET version = excluded.version",
+                    {std::int64_t{current}});
+    transaction.commit();
+}
+
+}  // namespace server::pg

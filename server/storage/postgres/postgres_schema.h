@@ -1,0 +1,25 @@
+// The database's tables on PostgreSQL, created and brought up to date by
+// the service: the same tables, rules and version numbers as on SQLite
+// (sqlite_schema.h), written in PostgreSQL's own terms.
+#pragma once
+
+#include "server/storage/postgres/postgres_connection.h"
+
+namespace server::pg {
+
+/// The version this build creates and expects.
+int latestSchemaVersion();
+
+/// The version recorded in the database; 0 for a new, empty one.
+int schemaVersion(Connection& connection);
+
+/// Applies every step after the database's version, in one transaction,
+/// under an advisory lock: instances that start together take turns, and
+/// the later ones find the work done. A database made by a newer build is
+/// refused (StorageError) rather than changed.
+void migrate(Connection& connection);
+/// The same, up to `targetVersion` only: how a test makes a database as an
+/// older build left it.
+void migrate(Connection& connection, int targetVersion);
+
+}  // namespace server::pg

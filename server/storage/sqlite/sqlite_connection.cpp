@@ -1,0 +1,119 @@
+#include "server/storage/sqlite/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+namespace server::sqlite {
+
+Query::Query(Connection& connection, sqlite3_stmt* statement)
+    : connection_(connection), statement_(statement) {}
+
+Query::~Query() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+Query& Query::bind(int index, std::int64_t value) {
+    int code = sqlite3_bind_int64(statement_, index, value);
+    if (code != SQLITE_OK) connection_.fail(code, "bind");
+    return *this;
+}
+
+Query& Query::bind(int index, std::string_view text) {
+    int code = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    if (code != SQLITE_OK) connection_.fail(code, "bind");
+    return *this;
+}
+
+Query& Query::bind(int index, const TokenHash& blob) {
+    int code = sqlite3_bind_blob(statement_, index, blob.data(), static_cast<int>(blob.size()),
+                                 SQLITE_TRANSIENT);
+    if (code != SQLITE_OK) connection_.fail(code, "bind");
+    return *this;
+}
+
+bool Query::step() {
+    int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) return true;
+    if (code == SQLITE_DONE) return false;
+    connection_.fail(code, "step");
+}
+
+void Query::run() {
+    while (step()) {
+    }
+}
+
+std::int64_t Query::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+std::optional<std::int64_t> Query::optionalInteger(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_int64(statement_, column);
+}
+
+std::string Query::text(int column) const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (!data) return {};
+    return std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+Connection::Connection(const std::filesystem::path& file, int busyTimeoutMillis) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int code = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StorageError("cannot open " + file.string() + ": " + message);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMillis);
+    try {
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA synchronous = FULL");
+        exec("PRAGMA foreign_keys = ON");
+    } catch (...) {
+        // A file that is not a database fails here, after the open: the
+        // destructor will not run for a constructor that throws.
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+Connection::~Connection() {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+}
+
+void Connection::exec(const char* sql) {
+    char* error = nullptr;
+    int code = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errstr(code);
+        sqlite3_free(error);
+        throw StorageError("sqlite: " + message);
+    }
+}
+
+Query Connection::query(const char* sql) {
+    auto found = statements_.find(std::string_view(sql));
+    if (found == statements_.end()) {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        if (code != SQLITE_OK) fail(code, "prepare");
+        found = statements_.emplace(sql, statement).first;
+    }
+    return Query(*this, found->second);
+}
+
+std::int64_t Connection::changes() const { return sqlite3_changes64(db_); }
+
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void Connection::fail(int code, std::string_view what) const {
+    throw StorageError("sqlite " + std::string(what) + ": " + sqlite3_errstr(code) + " (" +
+                       sqlite3_errmsg(db_) + ")");
+}
+
+}  // namespace server::sqlite
