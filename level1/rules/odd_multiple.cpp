@@ -42,10 +42,14 @@ std::array<std::string, 9> panelFields(int n) {
     auto list = passedOver(n);
     std::string ns = std::to_string(n);
     std::array<std::string, 9> t;
-    t[0] = std::to_string(n - 1);
-    t[1] = std::to_string(n - n % 5);
-    t[2] = t[4] = t[5] = ns;
-    t[3] = std::to_string(n - n % 3);
+    // The punctuation goes with its number, so that no space comes before it
+    // however wide the number is: "120: 120, 119, …".
+    t[0] = std::to_string(n - 1) + ", …";
+    t[1] = std::to_string(n - n % 5) + ".";
+    t[2] = ns;
+    t[3] = std::to_string(n - n % 3) + ".";
+    t[4] = ns + ":";
+    t[5] = ns + ",";
     t[6] = joinNumbers({l, l - 10, l - 20, l - 30}, ", ") + ",...";
     if (list.empty()) {
         t[7] = conclusionLine(r);

@@ -29,10 +29,11 @@ std::string wormStatement(int variant, const Digits& digits) {
                             "Arruma-as em fila e forma o " + std::string(greatest ? "MAIOR" : "MENOR") +
                             " número possível que seja " + conditions[v - 1] + ".";
     // The smallest arrangement may start with a 0, which the four places'
-    // names (thousands to units) would not let a pupil guess. Said whenever
-    // there is a 0, so that the line tells nothing of the answer; the example
-    // is odd and ends in 3, so it is never an answer itself.
-    if (!greatest && std::find(digits.begin(), digits.end(), 0) != digits.end())
+    // names (thousands to units) would not let a pupil guess. Said only when
+    // some arrangement that meets the condition does start with a 0: where
+    // the 0 must stay in the units, the line would mislead. The example is
+    // odd and ends in 3, so it is never an answer itself.
+    if (!greatest && extremesOf(digits, wormTask(v).divisor).menor < 1000)
         statement += "\nA minhoca do 0 também pode ficar à frente: 0123 é o número 123.";
     return statement;
 }
