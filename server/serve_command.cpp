@@ -115,6 +115,26 @@ HttpServer::Handler loggingRequests(HttpServer::Handler handler) {
     };
 }
 
+constexpr const char* howToRaise = "raise it (ulimit -n, or LimitNOFILE= in the service's unit)";
+
+/// False, with a message, when too few connections fit beside what the
+/// service keeps open; a warning when fewer fit than it should have, or
+/// than --max-connections asks for.
+bool connectionsFit(const ConnectionRoom& room, std::optional<unsigned> asked, std::ostream& err) {
+    if (room.connections < fewestConnections) {
+        err << "velkaria-server: the open-file limit of " << room.openFiles << " leaves room for " << room.connections
+            << " connections beside the " << room.reserved << " files the service keeps open, and it needs at least "
+            << fewestConnections << ": " << howToRaise << ", or give fewer --threads or --database-connections"
+            << std::endl;
+        return false;
+    }
+    if (asked ? *asked > room.connections : room.connections < comfortableConnections) {
+        err << "velkaria-server: warning: the open-file limit of " << room.openFiles << " leaves room for only "
+            << room.connections << " connections; " << howToRaise << std::endl;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& args, std::ostream& out,
@@ -187,11 +207,11 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
         // Request threads and hash workers each hold a database connection.
         unsigned databaseConnections = options.databaseConnections.value_or(options.http.threads + options.hashWorkers);
         HttpServerOptions http = options.http;
-        unsigned fit = raiseLimitForConnections(options.http.threads, databaseConnections);
-        http.connectionLimit = options.maxConnections ? std::min(*options.maxConnections, fit) : fit;
-        if (options.maxConnections && *options.maxConnections > fit) {
-            err << "velkaria-server: warning: only " << fit << " connections fit in the open-file limit\n";
-        }
+        ConnectionRoom room = roomForConnections(
+            options.http.threads, descriptorsKept(options.database, static_cast<int>(databaseConnections)));
+        if (!connectionsFit(room, options.maxConnections, err)) return 1;
+        http.connectionLimit =
+            options.maxConnections ? std::min(*options.maxConnections, room.connections) : room.connections;
 
         ServiceParts parts({.database = options.database,
                             .databaseConnections = static_cast<int>(databaseConnections),

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +21,11 @@ public:
     /// line and waits until it says where it listens.
     explicit ServerProcess(const std::filesystem::path& data, const std::vector<std::string>& arguments = {});
     /// The same on the database that `database` names (--data DIR or
-    /// --database CONNINFO).
-    ServerProcess(const std::vector<std::string>& database, const std::vector<std::string>& arguments);
+    /// --database CONNINFO), with a hard limit of `openFiles` descriptors
+    /// when given. The child inherits no descriptor but its standard ones,
+    /// as a service started by its manager.
+    ServerProcess(const std::vector<std::string>& database, const std::vector<std::string>& arguments,
+                  std::optional<unsigned> openFiles = std::nullopt);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -35,6 +39,12 @@ public:
     /// Stops the server with SIGTERM and gives what it wrote on standard
     /// error.
     std::string stopAndReadErrors();
+    /// What it has written on standard error until now.
+    std::string errorsSoFar();
+
+    pid_t pid() const { return pid_; }
+    /// Once it has ended: its exit status, or -1 when a signal ended it.
+    int exitStatus() const { return exitStatus_; }
 
 private:
     /// Reads standard error as it comes, so that a server that logs much
@@ -42,6 +52,7 @@ private:
     void collectErrors(int fd);
 
     pid_t pid_ = -1;
+    int exitStatus_ = -1;
     FILE* out_ = nullptr;
     std::string url_;
     std::mutex errorsMutex_;
