@@ -3,10 +3,12 @@
 #include <csignal>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 
 #include "server/http/log_text.h"
+#include "server/http/log_throttle.h"
 #include "server/http/open_files.h"
 #include "server/service_parts.h"
 #include "server/storage/request_id_purge.h"
@@ -102,15 +104,20 @@ void logLine(std::string_view line) {
     std::cerr << "velkaria-server: " << escapedForLog(line) << std::endl;
 }
 
+/// Lines of the request log in a minute: plenty to watch a school's
+/// pupils by, and at most a few megabytes a minute whatever a client sends.
+constexpr std::size_t requestLinesPerMinute = 1200;
+
 /// `handler` with a line per request on the log: method, path and status,
-/// each value escaped.
+/// each value escaped, the method and path cut at 2 KiB; at most so many a
+/// minute, and then how many were left out.
 HttpServer::Handler loggingRequests(HttpServer::Handler handler) {
-    return [handler = std::move(handler)](const HttpRequest& request, Respond respond) {
-        std::string start = logValue(request.method) + " " + logValue(request.path) + " ";
-        handler(request, Respond([respond, start](HttpResponse response) {
+    auto throttle = std::make_shared<LogThrottle>(&logLine, requestLinesPerMinute, "the request log");
+    return [handler = std::move(handler), throttle](const HttpRequest& request, Respond respond) {
+        handler(request, Respond([respond, throttle, method = request.method, path = request.path](HttpResponse response) {
                     int status = response.status;
                     respond(std::move(response));
-                    logLine(start + std::to_string(status));
+                    (*throttle)(requestLineForLog(method, path, std::to_string(status)));
                 }));
     };
 }

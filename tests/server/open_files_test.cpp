@@ -68,7 +68,7 @@ TEST_P(OpenFileLimitTest, ALowLimitIsWarnedAboutAndEveryConnectionItAdmitsIsServ
     ASSERT_FALSE(server.url().empty()) << server.stopAndReadErrors();
     unsigned fit = warnedConnections(server);
     ASSERT_GE(fit, fewestConnections) << server.errorsSoFar();
-    std::uint16_t port = static_cast<std::uint16_t>(std::stoi(server.url().substr(server.url().rfind(':') + 1)));
+    std::uint16_t port = server.port();
 
     // All but one held open by idle clients, the last one a pupil's.
     std::vector<int> held;

@@ -80,6 +80,11 @@ std::string ServerProcess::stopAndReadErrors() {
     return errors_;
 }
 
+std::uint16_t ServerProcess::port() const {
+    if (url_.empty()) return 0;
+    return static_cast<std::uint16_t>(std::stoi(url_.substr(url_.rfind(':') + 1)));
+}
+
 std::string ServerProcess::errorsSoFar() {
     std::lock_guard lock(errorsMutex_);
     return errors_;

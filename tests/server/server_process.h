@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -32,6 +33,8 @@ public:
 
     /// "http://127.0.0.1:PORT/"; empty when it did not start.
     const std::string& url() const { return url_; }
+    /// PORT; 0 when it did not start.
+    std::uint16_t port() const;
 
     /// Sends `signal` and waits for the process to end.
     void kill(int signal);
