@@ -52,7 +52,10 @@ private:
 class Connection {
 public:
     /// Opens (creating it if needed) the database file with WAL journaling,
-    /// synchronous=FULL, foreign keys on and a busy time-out.
+    /// synchronous=FULL, foreign keys on and a busy time-out. The
+    /// write-ahead log is copied into the database once it holds 1 MiB of
+    /// pages, and a log left larger than 1 MiB is cut back when it starts
+    /// again from its beginning, so that it stays small on a small disk.
     explicit Connection(const std::filesystem::path& file, int busyTimeoutMillis = 5000);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -65,11 +68,18 @@ public:
     /// True inside a transaction that SQLite has not ended on its own.
     bool inTransaction() const;
 
+    /// Copies the whole write-ahead log into the database and empties the
+    /// log's file (a TRUNCATE checkpoint), waiting at most `waitMillis` for
+    /// readers of older snapshots. False when it could not finish (readers
+    /// still busy, no room left to grow the database), to be tried again.
+    bool truncateLog(int waitMillis);
+
     /// Raises StorageError for the result code `code` of the last call.
     [[noreturn]] void fail(int code, std::string_view what) const;
 
 private:
     sqlite3* db_ = nullptr;
+    int busyTimeoutMillis_;
     std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
 };
 
