@@ -3,7 +3,6 @@
 #include "account/reply_values.h"
 #include "account/within.h"
 #include "common/panel_keys.h"
-#include "wire/question_flags.h"
 #include "stage/stage.h"
 #include "wire/protocol.h"
 
@@ -28,7 +27,8 @@ Login::Login(common::Services& services, common::ShellApi& shell)
       shell_(shell),
       client_(services),
       store_(services.store),
-      outbox_(client_, services.documents, services.calendar, session_) {
+      relogin_(client_),
+      progress_(client_, services.documents, services.calendar, session_, shell) {
     storeWrites_.onChange([this](bool failing) {
         // A login kept at last is no longer "not kept".
         if (!failing && root_ && panelText("txtError").text() == loginNotKept) panelText("txtError").setText("");
@@ -83,7 +83,8 @@ void Login::wire(stage::Clip& root) {
         return stage::PendingStep(root.stage()->wait(seconds, std::move(done), root.visit()));
     };
     storeWrites_.setSchedule(schedule);
-    outbox_.start(
+    relogin_.setSchedule(schedule);
+    progress_.start(
         schedule, [&root] { return root.stage()->seconds(); },
         [this](common::OfflineSign sign) { shell_.showOfflineSign(sign); });
     // A failed attempt's message has no place beside a pupil who has since
@@ -207,17 +208,21 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
     } else {
         panelText("txtError").setText(wrongLogin);
     }
+    if (success) {
+        relogin_.cancel();
+        progress_.setLoginAwaitsPlatform(false);
+    }
     if (success && panel().get<stage::Node>("keepmelogX").visible()) {
-        if (!remember(user, details.token)) sayLoginNotKept();
+        if (!remember(user, details.token, *fullName)) sayLoginNotKept();
     } else {
         forget();
     }
-    if (success) outbox_.loggedIn(user, details.token);
+    if (success) progress_.loggedIn(user, details.token);
     devolveDados();
 }
 
-bool Login::remember(const std::string& user, const std::string& token) {
-    return storeWrites_.attempt([this, user, token] { return store_.remember(user, token); });
+bool Login::remember(const std::string& user, const std::string& token, const std::string& name) {
+    return storeWrites_.attempt([this, user, token, name] { return store_.remember(user, token, name); });
 }
 
 void Login::forget() {
@@ -228,6 +233,15 @@ void Login::sayLoginNotKept() {
     panelText("txtError").setText(loginNotKept);
     panel().show();
     for (const char* name : {"nivel0", "nivel1", "nivel3"}) child(name).hide();
+}
+
+void Login::showLoggedOut() {
+    auto& bar = menuBar();
+    bar.get<stage::Node>("loginButton").show();
+    bar.get<stage::Node>("logout").hide();
+    auto& badge = bar.get<stage::Clip>("nomeUserLG");
+    badge.hide();
+    badge.get<stage::TextField>("nomeUtilizador").setText("");
 }
 
 void Login::showLoggedIn(const std::string& fullName) {
@@ -241,58 +255,79 @@ void Login::showLoggedIn(const std::string& fullName) {
 
 void Login::logout_F() {
     shell_.playClickSound();
-    auto& bar = menuBar();
-    bar.get<stage::Node>("loginButton").show();
-    bar.get<stage::Node>("logout").hide();
-    auto& badge = bar.get<stage::Clip>("nomeUserLG");
-    badge.hide();
-    badge.get<stage::TextField>("nomeUtilizador").setText("");
+    relogin_.cancel();
+    progress_.setLoginAwaitsPlatform(false);
+    showLoggedOut();
     session_.clear();
-    // The flags go too, so that one pupil's flags never reach another's reports.
-    shell_.clearFlags();
-    clearCounters();
+    progress_.loggedOut();
     forget();
     shell_.liveIndic(2);
 }
-
-void Login::clearCounters() { shell_.setCounters(0, 0); }
 
 // ---- The remembered login ---------------------------------------------------------
 
 void Login::imLogged() {
     if (!store_.known()) {
         forget();
-        clearCounters();
+        progress_.clearCounters();
     } else if (store_.remembered() && !store_.user().empty()) {
         std::string user = store_.user(), token = store_.token();
-        // A transport error leaves the app logged out; the next start tries again.
-        FormFields fields = {{wire::relogin::userName, user},
-                             {wire::action, wire::relogin::withToken},
-                             {wire::relogin::token, token}};
-        client_.post(wire::relogin::script, fields,
-                     [this, user, token](const FormFields& reply) { reloginReply(user, token, reply); });
+        relogin_.start(user, token,
+                       {[this, user, token](const FormFields& reply) { reloginReply(user, token, reply); },
+                        [this, user] { reloginRefused(user); }, [this, user, token] { reloginUnreached(user, token); }});
     } else {
-        clearCounters();
+        progress_.clearCounters();
     }
 }
 
 void Login::reloginReply(const std::string& user, const std::string& token, const FormFields& reply) {
-    const std::string* fullName = variable(reply, wire::loginReply::fullName);
-    if (!fullName || fullName->empty()) return;  // unknown user or token: stay logged out
+    const std::string& fullName = textOf(reply, wire::loginReply::fullName);
     auto& details = session_;
     details.nomeDaEscola = textOf(reply, wire::loginReply::schoolName);
-    details.globalName = *fullName;
+    details.globalName = fullName;
     details.globalCodUser = user;
     details.globalCodEscola = textOf(reply, wire::loginReply::schoolCode);
     details.globalCodTurma = textOf(reply, wire::loginReply::classLabel);
     details.token = token;
+    progress_.setLoginAwaitsPlatform(false);
+    showRemembered(fullName);
+    progress_.loggedIn(user, token);
+    devolveDados();
+}
+
+void Login::reloginUnreached(const std::string& user, const std::string& token) {
+    // The pupil plays as the remembered login meanwhile: their answers wait
+    // in the outbox under it, and the sign says the platform is not reached.
+    progress_.setLoginAwaitsPlatform(true);
+    if (session_.globalCodUser == user) return;  // logged in so since an earlier try
+    session_.globalCodUser = user;
+    session_.token = token;
+    session_.globalName = store_.fullName();
+    showRemembered(store_.fullName().empty() ? user : store_.fullName());
+    progress_.loggedIn(user, token);
+    progress_.clearCounters();
+}
+
+void Login::reloginRefused(const std::string& user) {
+    progress_.setLoginAwaitsPlatform(false);
+    forget();
+    panelText("txtError").setText(loginExpired);
+    if (session_.globalCodUser != user) return;
+    // Logged in so while the platform was out of reach: logged out now,
+    // and what was answered meanwhile waits for the pupil's next login.
+    progress_.loginRefused(user);
+    showLoggedOut();
+    session_.clear();
+    progress_.loggedOut();
+    shell_.liveIndic(2);
+}
+
+void Login::showRemembered(const std::string& fullName) {
     // A pupil who opened the login panel meanwhile finds the menu again.
     auto& login = panel();
     if (login.visible()) showActivityButtons();
     login.hide();
-    showLoggedIn(*fullName);
-    outbox_.loggedIn(user, token);
-    devolveDados();
+    showLoggedIn(fullName);
     // The spinner's end makes the bar opaque; once it has ended, nothing
     // else would.
     bool spinnerTurning = root_->get<stage::Node>("spinner").visible();
@@ -303,77 +338,11 @@ void Login::reloginReply(const std::string& user, const std::string& token, cons
 // ---- Reports and the fetch ----------------------------------------------------------
 
 void Login::saveDados(int first, int right, int count, const std::string& flags) {
-    const std::string& user = session_.globalCodUser;
-    if (user.empty()) return;
-    FormFields fields = {
-        {wire::progress::user, user},
-        {wire::progress::group, appNumber},
-        {wire::progress::app, appNumber},
-        {wire::progress::first, std::to_string(first)},
-        {wire::progress::right, std::to_string(right)},
-        {wire::progress::answers, std::to_string(count)},
-        {wire::progress::flags, flags},
-        {wire::action, wire::progress::report},
-        {wire::progress::token, session_.token},
-    };
-    if (flagsDuringFetch_ && fetchUser_ == user) {
-        auto reported = wire::readFlags(flags, flagsDuringFetch_->size());
-        for (std::size_t i = 0; i < reported.size(); ++i)
-            if (reported[i] != 0) (*flagsDuringFetch_)[i] = reported[i];
-    }
-    // Kept before it is sent, and sent in its turn; its user and token stay
-    // with it whoever logs in next.
-    outbox_.keep(std::move(fields));
+    progress_.report(first, right, count, flags);
 }
 
 void Login::devolveDados() {
-    const std::string user = session_.globalCodUser;
-    if (user.empty()) return;
-    // A report made while the fetch is under way may be acknowledged before
-    // the reply comes, which the platform computed without it: its flags are
-    // kept aside so that the reply cannot take them back.
-    fetchUser_ = user;
-    flagsDuringFetch_ = std::vector<int>(shell_.globalProblems().size(), 0);
-    FormFields fields = {
-        {wire::progress::user, user},
-        {wire::progress::group, appNumber},
-        {wire::progress::app, appNumber},
-        {wire::action, wire::progress::fetch},
-        {wire::progress::token, session_.token},
-    };
-    client_.post(wire::progress::script, fields, [this, user](const FormFields& reply) { fetchReply(user, reply); },
-                 [this] { showTransportError(); });
-}
-
-void Login::fetchReply(const std::string& user, const FormFields& reply) {
-    // Another pupil's counters must never become this one's.
-    if (session_.globalCodUser != user) return;
-    std::vector<int> flags = shell_.globalProblems();
-    if (readsAs(variable(reply, wire::progress::error), 0)) {
-        auto fetched = wire::readFlags(textOf(reply, wire::progress::flagsText), flags.size());
-        if (flagsDuringFetch_)
-            for (std::size_t i = 0; i < fetched.size() && i < flagsDuringFetch_->size(); ++i)
-                if ((*flagsDuringFetch_)[i] != 0) fetched[i] = (*flagsDuringFetch_)[i];
-        flagsDuringFetch_.reset();
-        addPendingReports(user, wholeNumber(variable(reply, wire::progress::rightCount)),
-                          wholeNumber(variable(reply, wire::progress::answerCount)), fetched);
-    } else {
-        addPendingReports(user, 0, 0, flags);  // the flags stay as they are
-    }
-}
-
-void Login::addPendingReports(const std::string& user, int right, int total, std::vector<int> flags) {
-    // The platform has not counted these yet; the newest flags of a question
-    // answered in one of them are "answered", whatever the fetch says.
-    for (const KeptReport& report : outbox_.outbox().reportsOf(user)) {
-        right += wholeNumber(variable(report.fields, wire::progress::right));
-        total += wholeNumber(variable(report.fields, wire::progress::answers));
-        auto kept = wire::readFlags(textOf(report.fields, wire::progress::flags), flags.size());
-        for (std::size_t i = 0; i < flags.size(); ++i)
-            if (flags[i] == 0 && kept[i] != 0) flags[i] = kept[i];
-    }
-    shell_.setFlagsText(wire::writeFlags(flags));
-    shell_.setCounters(right, total);
+    progress_.fetch([this] { showTransportError(); });
 }
 
 void Login::showTransportError() {

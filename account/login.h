@@ -4,14 +4,13 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "account/login_store.h"
-#include "account/outbox_sender.h"
 #include "account/platform_client.h"
+#include "account/progress.h"
 #include "account/registration.h"
+#include "account/relogin.h"
 #include "account/session.h"
 #include "account/write_retry.h"
 #include "common/peers.h"
@@ -27,6 +26,7 @@ public:
     static constexpr const char* wrongLogin = "Utilizador ou palavra-chave incorreto(s).";
     static constexpr const char* transportError = "Ocorreu um erro. Feche esta janela e tente de novo.";
     static constexpr const char* loginNotKept = "Não foi possível guardar o início de sessão neste computador.";
+    static constexpr const char* loginExpired = "Este início de sessão já não é válido. Entra outra vez.";
 
     Login(common::Services& services, common::ShellApi& shell);
 
@@ -53,29 +53,29 @@ public:
 
     Registration& registration() { return *registration_; }
     /// The reports kept until the platform has them.
-    const OutboxSender& outbox() const { return outbox_; }
+    const OutboxSender& outbox() const { return progress_.outbox(); }
     Session& session() { return session_; }
     const Session& session() const { return session_; }
 
 private:
     void loginReply(const std::string& user, const platform::FormFields& reply);
     void reloginReply(const std::string& user, const std::string& token, const platform::FormFields& reply);
-    void fetchReply(const std::string& user, const platform::FormFields& reply);
+    void reloginUnreached(const std::string& user, const std::string& token);
+    void reloginRefused(const std::string& user);
+    /// The remembered pupil's badge and bar, over the menu.
+    void showRemembered(const std::string& fullName);
+    void showLoggedOut();
     /// The menu's bar for a logged-in pupil: the badge with the first name, the logout button.
     void showLoggedIn(const std::string& fullName);
     void showActivityButtons();
     /// The remembered login written to the local store, or forgotten there;
     /// a write the device refuses is tried again until it succeeds.
-    bool remember(const std::string& user, const std::string& token);
+    bool remember(const std::string& user, const std::string& token, const std::string& name);
     void forget();
     /// A login to remember could not be written to the device: the panel
     /// stays over the menu and says so.
     void sayLoginNotKept();
     void showTransportError();
-    void clearCounters();
-    /// After a fetch: the pupil's reports still in the outbox count too, so
-    /// that nothing the pupil answered is missing from the bar.
-    void addPendingReports(const std::string& user, int right, int total, std::vector<int> flags);
 
     stage::Node& child(const char* name) { return root_->get<stage::Node>(name); }
     stage::Clip& panel() { return root_->get<stage::Clip>("autenticacao"); }
@@ -89,10 +89,8 @@ private:
     PlatformClient client_;
     LoginStore store_;
     WriteRetry storeWrites_;
-    OutboxSender outbox_;
-    /// The flags of the reports made since the last fetch was sent, for whom.
-    std::optional<std::vector<int>> flagsDuringFetch_;
-    std::string fetchUser_;
+    Relogin relogin_;
+    Progress progress_;
     stage::Clip* root_ = nullptr;
     std::shared_ptr<Registration> registration_;
 };

@@ -2,7 +2,6 @@
 
 #include <variant>
 
-
 namespace account {
 
 bool LoginStore::known() const {
@@ -22,10 +21,11 @@ std::string LoginStore::text(const char* key) const {
     return text ? *text : std::string();
 }
 
-bool LoginStore::remember(const std::string& user, const std::string& token) {
+bool LoginStore::remember(const std::string& user, const std::string& token, const std::string& name) {
     store_.set("loggedin", 1.0);
     store_.set("user", user);
     store_.set("token", token);
+    store_.set("name", name);
     return store_.flush();
 }
 
@@ -33,6 +33,7 @@ bool LoginStore::forget() {
     store_.set("loggedin", 0.0);
     store_.set("user", std::string());
     store_.set("token", std::monostate{});
+    store_.set("name", std::monostate{});
     return store_.flush();
 }
 

@@ -1,6 +1,7 @@
 // The remembered login in the local store "fatorlab0001": `loggedin` (1:
-// log in again at the next start), `user` and the session `token`. The
-// password is never stored.
+// log in again at the next start), `user`, the session `token` and the
+// pupil's full `name` (shown while the platform cannot be reached at
+// start). The password is never stored.
 #pragma once
 
 #include <string>
@@ -24,12 +25,15 @@ public:
     bool remembered() const;
     std::string user() const { return text("user"); }
     std::string token() const { return text("token"); }
+    /// The full name of the remembered pupil ("" in a store of an older
+    /// version, which kept none).
+    std::string fullName() const { return text("name"); }
 
-    /// `loggedin` 1 with the user code and its token, written through;
+    /// `loggedin` 1 with the user code, its token and the pupil's full
+    /// name, written through; false when the store could not be written.
+    bool remember(const std::string& user, const std::string& token, const std::string& name);
+    /// `loggedin` 0, `user` "", no token and no name, written through;
     /// false when the store could not be written.
-    bool remember(const std::string& user, const std::string& token);
-    /// `loggedin` 0, `user` "" and no token, written through; false when
-    /// the store could not be written.
     bool forget();
 
 private:

@@ -10,9 +10,10 @@ namespace account {
 Outbox::Verdict Outbox::verdictOf(const platform::FormFields* reply) {
     if (!reply) return Verdict::Retry;
     const std::string* erro = variable(*reply, wire::progress::error);
-    if (!erro || readsAs(erro, 0)) return Verdict::Acknowledged;
-    if (readsAs(erro, 2)) return Verdict::NoSession;
-    if (readsAs(erro, 3) || readsAs(erro, 4)) return Verdict::Refused;
+    using wire::progress::Erro;
+    if (!erro || readsAs(erro, Erro::ok)) return Verdict::Acknowledged;
+    if (readsAs(erro, Erro::noSession)) return Verdict::NoSession;
+    if (readsAs(erro, Erro::badFields) || readsAs(erro, Erro::unknownAction)) return Verdict::Refused;
     // Anything else does not say the report was counted; its request id
     // makes sending it again safe.
     return Verdict::Retry;
@@ -124,6 +125,14 @@ std::vector<std::string> Outbox::wakeable() const {
     for (const auto& [key, queue] : queues_)
         if (queue.state == State::Waiting && !queue.wokenThisStep) keys.push_back(key);
     return keys;
+}
+
+void Outbox::park(const std::string& user) {
+    for (auto& [key, queue] : queues_) {
+        if (queue.reports.front().user() != user || queue.state == State::Sending) continue;
+        queue.state = State::Parked;
+        queue.failures = 0;
+    }
 }
 
 bool Outbox::resume(const std::string& user, const std::string& token) {

@@ -97,6 +97,10 @@ public:
     /// queue is woken early at most once per backoff step, however often
     /// the platform answers.
     std::vector<std::string> wakeable() const;
+    /// The platform no longer knows the pupil's login: their queues wait
+    /// for the next login, as for "no valid session" (a report in flight
+    /// parks when its answer comes).
+    void park(const std::string& user);
     /// The pupil has logged in again with `token`: their parked queues take
     /// the new token and go on. True when a report changed.
     bool resume(const std::string& user, const std::string& token);

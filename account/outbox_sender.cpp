@@ -59,6 +59,16 @@ void OutboxSender::loggedIn(const std::string& user, const std::string& token) {
     pump();
 }
 
+void OutboxSender::park(const std::string& user) {
+    outbox_.park(user);
+    updateSign();
+}
+
+void OutboxSender::setLoginAwaitsPlatform(bool awaits) {
+    loginAwaitsPlatform_ = awaits;
+    updateSign();
+}
+
 void OutboxSender::pump() {
     if (!started_) return;
     std::size_t deadBefore = outbox_.dead();
@@ -156,7 +166,7 @@ void OutboxSender::saveSoon() {
 void OutboxSender::updateSign() {
     using common::OfflineSign;
     OfflineSign sign = writes_.failing() && outbox_.pending() > 0 ? OfflineSign::NotSaved
-                       : outbox_.anyFailing()                     ? OfflineSign::Waiting
+                       : outbox_.anyFailing() || loginAwaitsPlatform_ ? OfflineSign::Waiting
                                                                   : OfflineSign::Hidden;
     if (sign == sign_ || !showSign_) return;
     sign_ = sign;

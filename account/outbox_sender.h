@@ -63,6 +63,12 @@ public:
     /// The pupil logged in (or in again) with `token`: their queues that
     /// waited for a login go on with it.
     void loggedIn(const std::string& user, const std::string& token);
+    /// The platform no longer knows the pupil's login: their queues wait
+    /// for the next login.
+    void park(const std::string& user);
+    /// While the pupil's login waits for the platform to be reached, the
+    /// sign shows as for a failed report.
+    void setLoginAwaitsPlatform(bool awaits);
 
     const Outbox& outbox() const { return outbox_; }
     /// The name a broken document was kept under at start ("" when none was).
@@ -108,6 +114,7 @@ private:
     std::mt19937_64 jitter_{std::random_device{}()};
     bool started_ = false;
     bool writable_ = true;  ///< false while a document that could not be set aside is in the way
+    bool loginAwaitsPlatform_ = false;
     common::OfflineSign sign_ = common::OfflineSign::Hidden;
     std::string setAsideAs_;
 };

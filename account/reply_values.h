@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/services.h"
+#include "wire/protocol.h"
 
 namespace account {
 
@@ -17,6 +18,8 @@ std::string textOf(const platform::FormFields& reply, const std::string& name);
 /// True when the text reads as the given number ("0", "00", " 1 ", "1.0").
 /// The empty text reads as no number at all: it is neither 0 nor 1.
 bool readsAs(const std::string* text, int number);
+/// True when the text reads as the reply code (`erro`) given.
+inline bool readsAs(const std::string* text, wire::progress::Erro code) { return readsAs(text, int(code)); }
 
 /// A whole number from a reply variable; a missing value or one that is
 /// not a whole number gives 0.

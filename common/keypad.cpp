@@ -59,11 +59,21 @@ void Keypad::listenToTheKeyboard(const stage::Visit& owner) {
     }));
 }
 
+void Keypad::typeAs(std::string typed, std::string key, std::function<bool()> when) {
+    typedAs_.push_back({std::move(typed), std::move(key), std::move(when)});
+}
+
+std::string_view Keypad::keyFor(std::string_view character) const {
+    for (const auto& t : typedAs_)
+        if (t.typed == character && (!t.when || t.when())) return t.key;
+    return character;
+}
+
 void Keypad::typed(const std::string& utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         auto point = utf8::decode(utf8, i);
         std::size_t length = point ? point->length : 1;  // a broken byte is skipped alone
-        std::string_view character(utf8.data() + i, length);
+        std::string_view character = keyFor(std::string_view(utf8.data() + i, length));
         i += length;
         for (const auto& key : keys_)
             if (key.text == character) buttonAction(key.text);

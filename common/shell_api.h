@@ -1,11 +1,14 @@
 // What the shell offers its peers (the activities, the account and the pen),
 // reached through the one shell of the run: the score and its bar, the
 // level-3 flags, the click sound, the keypad clip of level 1 and the return
-// to the main menu.
+// to the main menu. The account's progress writes the platform's counters
+// and flags through the score's own port (common/score_port.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
+
+#include "common/score_port.h"
 
 namespace stage {
 class Clip;
@@ -20,7 +23,7 @@ enum class OfflineSign {
     NotSaved,  ///< answers are only in memory: the device refused to keep them
 };
 
-class ShellApi {
+class ShellApi : public ScorePort {
 public:
     virtual ~ShellApi() = default;
 
@@ -28,16 +31,13 @@ public:
     /// sound, hands the report on and moves the score bar.
     virtual void reportAnswer(bool right) = 0;
 
-    /// One flag per level-3 question (index 0 is question 1): 0 until its
-    /// first answer has been reported.
-    virtual std::vector<int>& globalProblems() = 0;
-    /// The flags read from their text form (a fetch of the platform).
-    virtual void setFlagsText(const std::string& text) = 0;
-    /// Every flag back to 0 (a logout).
-    virtual void clearFlags() = 0;
-    /// Right answers and all answers taken from the platform, or cleared;
-    /// the score bar follows.
-    virtual void setCounters(int right, int total) = 0;
+    /// True once the first answer to level-3 question `index` + 1 has been
+    /// reported (its flag is not 0).
+    virtual bool questionReported(std::size_t index) const = 0;
+    /// The first answer to a level-3 question: its flag is set, then the
+    /// answer is reported as reportAnswer() does, so that the report already
+    /// carries the flag. Nothing happens for a question reported already.
+    virtual void reportFirstAnswer(std::size_t index, bool right) = 0;
 
     /// Where the score bar stands (`liveIndic`): 0 small on the menu (only
     /// while logged in), 1 beside an activity, anything else hidden.

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "wire/question_flags.h"
+
 namespace level3 {
 
-inline constexpr int questionCount = 30;
+/// The questions of the set: as many as the platform keeps flags for.
+inline constexpr int questionCount = int(wire::questionCount);
 
 enum class Kind { Typed, Tick, Boxes };
 
@@ -38,6 +41,9 @@ struct Question {
 
     /// The statement's field `txt` ignores the pointer (questions 3, 4, 9).
     bool statementIgnoresPointer = false;
+
+    /// A typed answer that is a list: its numbers joined by ";".
+    bool answersWithList() const;
 
     int frame() const { return number + 2; }
     int flagIndex() const { return number - 1; }

@@ -13,7 +13,8 @@ using stage::EventType;
 QuestionSet::QuestionSet(stage::Clip& clip, common::Services& services, common::ShellApi& shell)
     : clip_(clip), services_(services), shell_(shell), keypad_(
           clip, [this] { colocaValida(); },
-          [this]() -> stage::Node* { return questionShown() ? &get(question(questionShown()).validateButton) : nullptr; }) {
+          [this]() -> stage::Node* { return questionShown() ? &get(question(questionShown()).validateButton) : nullptr; },
+          [this] { return questionShown() && question(questionShown()).answersWithList(); }) {
     for (int n = 1; n <= questionCount; ++n) kinds_[std::size_t(n - 1)] = makeAnswerKind(clip_, question(n));
     clip_.setFrameScript(1, [this] { entry(); });
     clip_.setFrameScript(2, [this] { setUp(); });
@@ -63,8 +64,7 @@ void QuestionSet::show(int n) {
         stage->setFocus(nullptr);
     if (q.statementIgnoresPointer) get("txt").setMouseEnabled(false);
     answerOf(n).prepare();
-    bool answered = shell_.globalProblems().size() > std::size_t(q.flagIndex()) &&
-                    shell_.globalProblems()[std::size_t(q.flagIndex())] != 0;
+    bool answered = shell_.questionReported(std::size_t(q.flagIndex()));
     get<stage::TextField>("jaResolvi").setText(answered ? alreadyAnswered : "");
     auto& validate = get(q.validateButton);
     validate.show();
@@ -109,12 +109,9 @@ void QuestionSet::validar_F(int n) {
 }
 
 void QuestionSet::reportFirstAnswer(const Question& q, bool right) {
-    auto& flags = shell_.globalProblems();
-    auto index = std::size_t(q.flagIndex());
-    if (index >= flags.size() || flags[index] != 0) return;
-    // The flag is set first, so that the report already carries it.
-    flags[index] = 1;
-    shell_.reportAnswer(right);
+    // Only the first answer counts; the shell sets the flag before it
+    // reports, so that the report already carries it.
+    shell_.reportFirstAnswer(std::size_t(q.flagIndex()), right);
 }
 
 void QuestionSet::eyeSol_F() {

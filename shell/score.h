@@ -39,6 +39,15 @@ public:
     int globalFreq() const { return freq_; }
     std::vector<int>& globalProblems() { return problems_; }
     const std::vector<int>& globalProblems() const { return problems_; }
+    /// True when question `index` + 1 has its first answer reported.
+    bool reported(std::size_t index) const { return index < problems_.size() && problems_[index] != 0; }
+    /// Sets the flag of a question not reported yet; false when there is no
+    /// such question or it was reported already.
+    bool markReported(std::size_t index);
+    /// The flags replaced (missing ones 0, any other than 0 as 1).
+    void setFlags(const std::vector<int>& flags);
+    /// The questions flagged in `flags` marked as reported; the others kept.
+    void markAnswered(const std::vector<int>& flags);
 
     /// The flags in decimal joined by "," (29 commas).
     std::string flagsText() const;

@@ -344,6 +344,11 @@ void Shell::reportAnswer(bool right) {
     updateBar();
 }
 
+void Shell::reportFirstAnswer(std::size_t index, bool right) {
+    if (!score_.markReported(index)) return;
+    reportAnswer(right);
+}
+
 void Shell::setCounters(int right, int total) {
     score_.set(right, total);
     updateBar();

@@ -47,10 +47,14 @@ public:
 
     // ---- Offered to the peers ----------------------------------------------
     void reportAnswer(bool right) override;
-    std::vector<int>& globalProblems() override { return score_.globalProblems(); }
-    void setFlagsText(const std::string& text) override { score_.setFlagsText(text); }
-    void clearFlags() override { score_.globalProblems().assign(Score::questions, 0); }
+    bool questionReported(std::size_t index) const override { return score_.reported(index); }
+    void reportFirstAnswer(std::size_t index, bool right) override;
     void setCounters(int right, int total) override;
+    void setFlags(const std::vector<int>& flags) override { score_.setFlags(flags); }
+    void markAnswered(const std::vector<int>& flags) override { score_.markAnswered(flags); }
+    void clearFlags() override { score_.setFlags({}); }
+    /// The flags themselves, for the tests and the automation mode.
+    std::vector<int>& globalProblems() { return score_.globalProblems(); }
     void liveIndic(int place) override;
     void showOfflineSign(common::OfflineSign sign) override;
     void playClickSound() override;

@@ -5,7 +5,7 @@
 // name without an account is checked against a hash all the same, so that
 // the answer takes as long as for a name with one.
 #include "server/endpoints/account_reply.h"
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "server/rules/tokens.h"
 #include "server/rules/user_names.h"
 
@@ -46,7 +46,7 @@ void answerLogin(const ServiceContext& context, const ScriptCall& call, const An
     const std::string* userName = field(call.fields, wire::login::userName);
     const std::string* password = field(call.fields, wire::login::password);
     if (!action || *action != wire::login::checkPassword || !userName || !password ||
-        !rules::isUserName(*userName) || !rules::isLoginPassword(*password)) {
+        !wire::rules::isUserName(*userName) || !wire::rules::isLoginPassword(*password)) {
         return answer(refusedLogin());
     }
 

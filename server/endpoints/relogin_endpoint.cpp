@@ -1,7 +1,7 @@
 // Re-login of a remembered user: the token from their login stands in for
 // the password. The same token comes back, so the app's store is unchanged.
 #include "server/endpoints/account_reply.h"
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 
 namespace server {
 
@@ -10,7 +10,7 @@ FormFields answerRelogin(const ServiceContext& context, const FormFields& fields
     const std::string* userName = field(fields, wire::relogin::userName);
     const std::string* token = field(fields, wire::relogin::token);
     if (!action || *action != wire::relogin::withToken || !userName || !token) return refusedLogin();
-    if (!rules::isUserName(*userName) || !rules::isToken(*token)) return refusedLogin();
+    if (!wire::rules::isUserName(*userName) || !wire::rules::isToken(*token)) return refusedLogin();
 
     auto account = context.storage.findSession(*userName, hashToken(*token), context.now());
     if (!account) return refusedLogin();

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "utf8/utf8.h"
 
 namespace server {
@@ -50,9 +50,9 @@ bool mixesScripts(std::string_view name) {
 }
 
 bool isNewUserName(std::string_view name) {
-    if (!rules::isUserName(name)) return false;
+    if (!wire::rules::isUserName(name)) return false;
     std::string folded = foldedUserName(name);
-    return rules::isUserName(folded) && !mixesScripts(folded);
+    return wire::rules::isUserName(folded) && !mixesScripts(folded);
 }
 
 std::optional<std::int64_t> namedAccount(const std::vector<NamedAccount>& sameFold, std::string_view userName) {

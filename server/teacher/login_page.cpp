@@ -3,7 +3,7 @@
 // a form that no teacher could send) gives the same page, and every code
 // that could exist costs the same hash check, so that the page never tells
 // whether a teacher code exists.
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "server/teacher/cookies.h"
 #include "server/teacher/page_frame.h"
 #include "server/teacher/page_handlers.h"
@@ -90,9 +90,9 @@ void logIn(const PagesContext& context, const TeacherSessions& sessions, const H
            const wire::FormFields& form, const Respond& respond) {
     const std::string* code = formValue(form, codeField);
     const std::string* password = formValue(form, passwordField);
-    if (!code || !password || !rules::isCode(*code) || !rules::isLoginPassword(*password)) {
+    if (!code || !password || !wire::rules::isCode(*code) || !wire::rules::isLoginPassword(*password)) {
         // No teacher has such a code: refused without a check, and uncounted.
-        return respond(loginPage(LoginNotice::Refused, code && rules::isCode(*code) ? *code : ""));
+        return respond(loginPage(LoginNotice::Refused, code && wire::rules::isCode(*code) ? *code : ""));
     }
     // While the code or the address is delayed, every attempt is refused
     // unchecked, a right one too, so that the delay cannot test passwords.

@@ -19,6 +19,11 @@ std::map<std::string, StoreValue> storeOf(AccountApp& app) { return app.store.va
 const std::map<std::string, StoreValue> loggedOutStore = {{"loggedin", 0.0}, {"user", std::string()}};
 const std::map<std::string, StoreValue> rememberedStore = {
     {"loggedin", 1.0}, {"user", std::string("ana.silva")}, {"token", std::string(accounttest::token)}};
+/// As a login remembers it now: with the pupil's full name.
+const std::map<std::string, StoreValue> rememberedWithName = {{"loggedin", 1.0},
+                                                               {"user", std::string("ana.silva")},
+                                                               {"token", std::string(accounttest::token)},
+                                                               {"name", std::string("Ana Maria Silva")}};
 
 struct LoginPanel : ::testing::Test {
     platform::MemoryStore device;
@@ -236,7 +241,7 @@ TEST(LoginStore, HoldsTheLoginOnlyWhenItSucceededWithTheTick) {
         std::map<std::string, StoreValue> store;
     };
     const Case cases[] = {
-        {"success with the tick", true, loginReplyBody(), rememberedStore},
+        {"success with the tick", true, loginReplyBody(), rememberedWithName},
         {"success without the tick", false, loginReplyBody(), loggedOutStore},
         {"failure with the tick", true, "onome=", loggedOutStore},
         {"failure without the tick", false, "onome=", loggedOutStore},
@@ -487,31 +492,127 @@ TEST(Relogin, ARememberedLoginComesBackWithItsToken) {
     EXPECT_EQ(app.at("liveIndicator").alpha(), 1);
 }
 
-TEST(Relogin, ARefusedReloginLeavesTheAppLoggedOutAndTheStoreAsItWas) {
-    for (const char* body : {"onome=", "aescola=X", ""}) {
-        auto device = deviceWith(rememberedStore);
-        AccountApp app(device);
-        app.reply(app.request(), body);
+/// Lets the stage's clock run until the re-login is tried again (the
+/// platform still out of reach for every other request); nullopt when it
+/// is not within 20 s.
+static std::optional<platform::RecordedRequest> nextRelogin(AccountApp& app) {
+    for (int i = 0; i < 40; ++i) {
+        app.advance(0.5);
+        std::optional<platform::RecordedRequest> relogin;
+        for (const auto& r : app.requests()) {
+            if (r.fields.at("action") == "devolvePass") relogin = r;
+            else app.fail(r);
+        }
+        if (relogin) return relogin;
+    }
+    return std::nullopt;
+}
+
+TEST(Relogin, APlatformThatKnowsNoSuchLoginForgetsItAndSaysSo) {
+    auto device = deviceWith(rememberedStore);
+    AccountApp app(device);
+    app.reply(app.request(), "onome=");
+    app.toMenu();
+    EXPECT_EQ(app.fields().globalCodUser, "");
+    EXPECT_TRUE(app.shown("subBT.loginButton"));
+    EXPECT_FALSE(app.shown("liveIndicator"));
+    EXPECT_EQ(storeOf(app), loggedOutStore) << "not tried again at the next start";
+    app.click("subBT.loginButton");
+    EXPECT_EQ(app.text("autenticacao.txtError"), "Este início de sessão já não é válido. Entra outra vez.");
+    app.advance(600);
+    EXPECT_TRUE(app.requests().empty());
+}
+
+TEST(Relogin, APlatformOutOfReachAtStartLeavesThePupilLoggedInAndIsTriedAgain) {
+    // No connection, a time-out, a captive portal's page, a form that is no
+    // answer to a re-login, an empty body: the platform was not reached.
+    struct Case {
+        const char* what;
+        std::optional<std::string> body;  ///< nullopt: a transport error
+        std::map<std::string, StoreValue> store;
+        const char* badge;
+    };
+    const Case cases[] = {
+        {"transport error", std::nullopt, rememberedWithName, "Ana"},
+        {"a page", "<html><body>Wi-Fi</body></html>", rememberedWithName, "Ana"},
+        {"a form without a name", "aescola=X", rememberedWithName, "Ana"},
+        {"an empty body, an older store", "", rememberedStore, "ana.silva"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = deviceWith(c.store);
+        platform::MemoryDocuments documents;
+        AccountApp app(device, documents);
+        auto first = app.request();
+        if (c.body) app.reply(first, *c.body);
+        else app.fail(first);
         app.toMenu();
-        EXPECT_EQ(app.fields().globalCodUser, "") << body;
-        EXPECT_TRUE(app.shown("subBT.loginButton")) << body;
-        EXPECT_FALSE(app.shown("liveIndicator")) << body;
-        EXPECT_TRUE(app.requests().empty()) << body;
-        EXPECT_EQ(storeOf(app), rememberedStore) << body;
+        EXPECT_FALSE(app.shown("mensagens"));
+        EXPECT_EQ(app.fields().globalCodUser, "ana.silva");
+        EXPECT_TRUE(app.shown("subBT.logout"));
+        EXPECT_EQ(app.text("subBT.nomeUserLG.nomeUtilizador"), c.badge);
+        EXPECT_TRUE(app.shown("liveIndicator.semLigacao")) << "the platform is not reached";
+        EXPECT_EQ(storeOf(app), c.store) << "still remembered";
+
+        // An answer meanwhile is kept under the remembered login.
+        app.shell().reportAnswer(true);
+        auto kept = app.login().outbox().outbox().reportsOf("ana.silva");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].fields.at("token"), accounttest::token);
+        for (const auto& r : app.requests()) app.fail(r);
+
+        // Tried again after the backoff, until the platform answers; then
+        // the fetch, and the kept answer goes out.
+        auto retried = nextRelogin(app);
+        ASSERT_TRUE(retried);
+        EXPECT_EQ(retried->fields.at("token"), accounttest::token);
+        app.reply(*retried, loginReplyBody());
+        EXPECT_EQ(app.text("subBT.nomeUserLG.nomeUtilizador"), "Ana");
+        bool fetched = false, reported = false;
+        for (int i = 0; i < 10 && !(fetched && reported); ++i) {
+            app.advance(0.5);
+            for (const auto& r : app.requests()) {
+                fetched = fetched || r.fields.at("action") == "devolveD";
+                if (r.fields.at("action") == "insere") {
+                    reported = true;
+                    app.reply(r, "erro=0");
+                }
+            }
+        }
+        EXPECT_TRUE(fetched);
+        EXPECT_TRUE(reported);
+        EXPECT_FALSE(app.shown("liveIndicator.semLigacao")) << "the platform is reached";
     }
 }
 
-TEST(Relogin, ATransportErrorShowsNothingAndTriesAgainAtTheNextStart) {
-    auto device = deviceWith(rememberedStore);
-    {
-        AccountApp app(device);
-        app.fail(app.request());
-        app.toMenu();
-        EXPECT_FALSE(app.shown("mensagens"));
-        EXPECT_EQ(app.fields().globalCodUser, "");
-    }
-    AccountApp again(device);
-    EXPECT_EQ(again.request().fields.at("action"), "devolvePass");
+TEST(Relogin, ALoginRefusedAfterPlayingOfflineLogsOutAndKeepsTheAnswersForTheNextLogin) {
+    auto device = deviceWith(rememberedWithName);
+    platform::MemoryDocuments documents;
+    AccountApp app(device, documents);
+    app.fail(app.request());
+    app.toMenu();
+    app.shell().reportAnswer(true);
+    for (const auto& r : app.requests()) app.fail(r);
+    auto retried = nextRelogin(app);
+    ASSERT_TRUE(retried);
+    app.reply(*retried, "onome=");
+    EXPECT_EQ(app.fields().globalCodUser, "");
+    EXPECT_TRUE(app.shown("subBT.loginButton"));
+    EXPECT_EQ(storeOf(app), loggedOutStore);
+    EXPECT_EQ(app.fields().globalTotal, 0);
+    EXPECT_EQ(app.login().outbox().outbox().pending(), 1u) << "kept, not sent with a login the platform refuses";
+    app.advance(600);
+    for (const auto& r : app.requests()) EXPECT_NE(r.fields.at("action"), "insere");
+
+    // The pupil logs in again: the kept answer goes with the new token.
+    app.reply(app.submitLogin("ana.silva", "segredo1", false), loginReplyBody(std::string(32, 'f')));
+    bool sent = false;
+    for (const auto& r : app.requests())
+        if (r.fields.at("action") == "insere") {
+            sent = true;
+            EXPECT_EQ(r.fields.at("token"), std::string(32, 'f'));
+        }
+    EXPECT_TRUE(sent);
 }
 
 TEST(Relogin, TheBarIsHiddenWhileTheSpinnerTurnsAndOpaqueAfter) {

@@ -217,3 +217,33 @@ TEST_F(Progress, AReportAcknowledgedWhileTheFetchIsUnderWayKeepsItsFlags) {
     app.shell().reportAnswer(false);
     EXPECT_EQ(app.request().fields.at("probl"), flagsWith({1, 10}));
 }
+
+TEST_F(Progress, AReportKeptFromBeforeTheFetchAndAcknowledgedBeforeItsReplyKeepsItsFlags) {
+    // The last run was killed just after question 16's first answer: its
+    // report is still kept when this run logs in again, goes out beside the
+    // fetch and is acknowledged before the fetch's reply, which the
+    // platform computed without it.
+    platform::MemoryStore store;
+    platform::MemoryDocuments documents;
+    {
+        AccountApp first(store, documents);
+        first.toMenu();
+        first.reply(first.submitLogin("ana.silva", "segredo1", false), accounttest::loginReplyBody());
+        first.reply(first.request(), "erro=1");
+        first.shell().globalProblems()[15] = 1;
+        first.shell().reportAnswer(true);
+    }
+    AccountApp app(store, documents);
+    auto report = app.request();  // sent again at the start
+    ASSERT_EQ(report.fields.at("action"), "insere");
+    app.toMenu();
+    app.reply(app.submitLogin("ana.silva", "segredo1", false), accounttest::loginReplyBody());
+    auto fetch = app.request();
+    ASSERT_EQ(fetch.fields.at("action"), "devolveD");
+    app.reply(report, "erro=0");
+    app.reply(fetch, "erro=0&dbc=0&dbt=0&dbp=" + flagsWith({}));
+    EXPECT_EQ(app.fields().globalProblems.at(15), 1) << "question 16 stays answered";
+    // So a second answer to it is no first answer: nothing is reported.
+    app.shell().reportFirstAnswer(15, true);
+    EXPECT_TRUE(app.requests().empty());
+}

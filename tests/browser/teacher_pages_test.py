@@ -6,7 +6,10 @@ does (log in, classes, a class sorted by its columns, a pupil, the CSV
 against the database, a new password, ended sessions, logging out and the
 back button) and what another teacher must never see or change. Markup is
 checked with tidy; screenshots of the class page on a wide and a phone-sized
-window are left in the folder given with --screenshots.
+window are left in the folder given with --screenshots. After every click
+or address that loads a page, the test waits for what that page shows. The
+service's data, the downloads and Chromium's profile are in one temporary
+folder, removed at the end whether the tests pass or not.
 
   teacher_pages_test.py --server PATH --seed PATH --screenshots DIR
 """
@@ -28,10 +31,9 @@ import unittest
 import urllib.parse
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service as DriverService
-from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.chromium.remote_connection import ChromiumRemoteConnection
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.wait import WebDriverWait
 
 ARGS = None
@@ -39,12 +41,46 @@ ARGS = None
 WIDE = (1280, 900)
 PHONE = (390, 844)
 
+# How long a page may take to come: the login and a new password are
+# answered after a password hash, which on a busy 2-core machine can be slow.
+PAGE_WAIT = 30
+
+
+def xpath_text(text):
+    """The text as an XPath string literal, whatever quotes it holds."""
+    if "'" not in text:
+        return "'" + text + "'"
+    if '"' not in text:
+        return '"' + text + '"'
+    return "concat(" + ", \"'\", ".join("'" + part + "'" for part in text.split("'")) + ")"
+
+
+# What a page shows, as XPath: what the tests wait for after a navigation.
+# Each is looked for afresh in whatever document is there, never through an
+# element of the page before (which Chromium may answer, while it replaces
+# the page, with an error that is not "stale").
+
+def heading(text):
+    return "//h1[normalize-space(.)=%s]" % xpath_text(text)
+
+
+def notice(text):
+    return "//p[contains(@class, 'aviso')][contains(., %s)]" % xpath_text(text)
+
+
+def sorted_by(label, direction):
+    return "//thead//th[@aria-sort='%s'][a[starts-with(normalize-space(.), %s)]]" % (direction, xpath_text(label))
+
+
+LOGIN_FORM = heading("Área do professor") + "[not(//p[contains(@class, 'aviso')])]"
+
 
 class Platform:
     """The service on a fresh, seeded data folder, started and stopped here."""
 
-    def __init__(self, server, seed):
-        self.folder = tempfile.mkdtemp(prefix="velkaria-pages-")
+    def __init__(self, server, seed, folder):
+        self.folder = folder
+        os.makedirs(folder)
         seeded = subprocess.run([seed, self.folder], check=True, capture_output=True, text=True)
         self.fixture = json.loads(seeded.stdout)
         self.process = subprocess.Popen(
@@ -98,46 +134,85 @@ class Platform:
         return dict(urllib.parse.parse_qsl(text, keep_blank_values=True)) if status == 200 else {}
 
 
-def start_browser(download_folder):
+class Driver:
+    """chromedriver on a port it picks itself (--port=0) and names on its first
+    lines: no port is chosen free first and taken later, which another process
+    could take in between."""
+
+    def __init__(self, log_path):
+        self.log = open(log_path, "w")
+        self.process = subprocess.Popen(["/usr/bin/chromedriver", "--port=0"], stdout=subprocess.PIPE,
+                                        stderr=self.log, text=True)
+        self.url = None
+        deadline = time.monotonic() + 30
+        while self.url is None and time.monotonic() < deadline:
+            line = self.process.stdout.readline()
+            if not line:
+                break
+            self.log.write(line)
+            found = re.search(r"started successfully on port (\d+)", line)
+            if found:
+                self.url = "http://127.0.0.1:" + found.group(1)
+        if self.url is None:
+            self.stop()
+            raise RuntimeError("chromedriver did not start; see " + log_path)
+        # What it says later goes to the log, never to a full pipe.
+        self.process.stdout.close()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+def start_browser(driver, profile, download_folder):
+    """Chromium, through the running chromedriver, on a profile of its own in
+    the folder profile."""
+    os.makedirs(profile, exist_ok=True)
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--user-data-dir=" + tempfile.mkdtemp(prefix="velkaria-chromium-")):
+                     "--user-data-dir=" + profile):
         options.add_argument(argument)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     options.add_experimental_option("prefs", {"download.default_directory": download_folder,
                                               "download.prompt_for_download": False})
-    driver = webdriver.Chrome(service=DriverService("/usr/bin/chromedriver"), options=options)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": download_folder})
-    driver.set_window_size(*WIDE)
-    return driver
+    # Chromium's connection also names its own commands (the DevTools one below).
+    connection = ChromiumRemoteConnection(driver.url, vendor_prefix="goog", browser_name="chrome")
+    browser = webdriver.Remote(command_executor=connection, options=options)
+    try:
+        browser.execute("executeCdpCommand", {"cmd": "Browser.setDownloadBehavior",
+                                              "params": {"behavior": "allow", "downloadPath": download_folder}})
+        browser.set_window_size(*WIDE)
+    except Exception:
+        browser.quit()
+        raise
+    return browser
 
 
 class TeacherPagesTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.platform = Platform(ARGS.server, ARGS.seed)
+        # Class clean-ups run last first, and also when this set-up fails:
+        # the browser quits, then its profile and downloads go with the folder.
+        cls.folder = tempfile.mkdtemp(prefix="velkaria-browser-")
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
+        cls.platform = Platform(ARGS.server, ARGS.seed, os.path.join(cls.folder, "platform"))
+        cls.addClassCleanup(cls.platform.stop)
         cls.fixture = cls.platform.fixture
-        cls.downloads = tempfile.mkdtemp(prefix="velkaria-downloads-")
-        try:
-            try:
-                cls.driver = start_browser(cls.downloads)
-            except WebDriverException as error:
-                # chromedriver takes a port that was free a moment before; on
-                # a busy machine another process may have taken it since.
-                print("starting Chromium again after:", error, file=sys.stderr)
-                cls.driver = start_browser(cls.downloads)
-        except Exception:
-            cls.platform.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.platform.stop()
-        shutil.rmtree(cls.downloads, ignore_errors=True)
+        cls.downloads = os.path.join(cls.folder, "downloads")
+        os.makedirs(cls.downloads)
+        chromedriver = Driver(os.path.join(cls.folder, "chromedriver.log"))
+        cls.addClassCleanup(chromedriver.stop)
+        cls.driver = start_browser(chromedriver, os.path.join(cls.folder, "chromium"), cls.downloads)
+        cls.addClassCleanup(cls.driver.quit)
 
     def setUp(self):
         self.driver.delete_all_cookies()
@@ -145,27 +220,36 @@ class TeacherPagesTest(unittest.TestCase):
 
     # Helpers ------------------------------------------------------------
 
-    def open(self, path):
+    def open(self, path, shows):
+        """Goes to the path and waits for the page that shows the XPath shows."""
         self.driver.get(self.platform.base.rstrip("/") + path)
+        return self.wait_for(shows)
+
+    def follow(self, element, shows):
+        """Clicks a link or a form's button and waits for the next page by
+        what it shows (an XPath that the page before does not match)."""
+        element.click()
+        return self.wait_for(shows)
+
+    def wait_for(self, shows):
+        """The first element at the XPath shows, once a page that has it has come."""
+        try:
+            return WebDriverWait(self.driver, PAGE_WAIT).until(lambda d: d.find_elements(By.XPATH, shows))[0]
+        except TimeoutException:
+            headings = [h.text for h in self.driver.find_elements(By.TAG_NAME, "h1")]
+            self.fail("no page showing %s came in %d s; at %s, headed %s"
+                      % (shows, PAGE_WAIT, self.driver.current_url, headings))
 
     def log_in(self, code="profA"):
-        self.open("/professor")
+        self.open("/professor", LOGIN_FORM)
         self.driver.find_element(By.ID, "codigo").send_keys(code)
         self.driver.find_element(By.ID, "palavra-chave").send_keys(self.fixture["teachers"][code]["password"])
-        self.follow(self.driver.find_element(By.CSS_SELECTOR, "main button[type=submit]"))
-        self.assertEqual(self.wait_for("main h1").text, "As minhas turmas")
+        self.follow(self.driver.find_element(By.CSS_SELECTOR, "main button[type=submit]"),
+                    heading("As minhas turmas"))
         return self.driver.get_cookie("sessao")["value"]
 
-    def follow(self, element):
-        """Clicks a link or a form's button and waits until the next page has replaced this one."""
-        page = self.driver.find_element(By.TAG_NAME, "html")
-        element.click()
-        WebDriverWait(self.driver, 10).until(expected_conditions.staleness_of(page))
-
-    def wait_for(self, css):
-        """The element, once the page that has it has come (the login and a
-        new password are answered after a password hash)."""
-        return WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.CSS_SELECTOR, css))
+    def open_pupil(self, user):
+        self.open("/professor/alunos/%d" % self.pupil(user)["id"], heading(self.pupil(user)["name"]))
 
     def main_text(self):
         return self.driver.find_element(By.TAG_NAME, "main").text
@@ -277,25 +361,24 @@ class TeacherPagesTest(unittest.TestCase):
 
     def test_the_class_page_shows_every_name_as_text_and_sorts_by_its_columns(self):
         self.log_in()
-        self.follow(self.driver.find_element(By.LINK_TEXT, "5A"))
-        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Turma 5A")
+        self.follow(self.driver.find_element(By.LINK_TEXT, "5A"), heading("Turma 5A"))
         # By number in class, the pupil without one last.
         self.assertEqual(self.names_in_table(), ['Rui O\'Neil "Tó"', "<b>Bruno</b> & Filhos", "Inês Conceição",
                                                  "@Sónia Dias", "=1+1 Zé", "Álvaro Magalhães"])
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "main b"), [])
 
-        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Nome"))
+        # Each order's page is known by the column its header marks as sorted.
+        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Nome"), sorted_by("Nome", "ascending"))
         by_name = self.names_in_table()
         self.assertEqual(by_name[3:], ["Álvaro Magalhães", "Inês Conceição", 'Rui O\'Neil "Tó"'])
-        header = self.driver.find_element(By.XPATH, "//thead/tr/th[a[starts-with(., 'Nome')]]")
-        self.assertEqual(header.get_attribute("aria-sort"), "ascending")
-        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Nome"))
+        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Nome"), sorted_by("Nome", "descending"))
         self.assertEqual(self.names_in_table(), list(reversed(by_name)))
 
-        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Certas"))
+        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Certas"), sorted_by("Certas", "descending"))
         self.assertIn("ordem=certas&sentido=desc", self.driver.current_url)
         self.assertEqual(self.names_in_table()[:2], ["Inês Conceição", "@Sónia Dias"])
-        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Última resposta"))
+        self.follow(self.driver.find_element(By.PARTIAL_LINK_TEXT, "Última resposta"),
+                    sorted_by("Última resposta", "descending"))
         self.assertEqual(self.names_in_table()[0], "@Sónia Dias")
         self.assertEqual(self.names_in_table()[-1], "Álvaro Magalhães")
 
@@ -307,19 +390,21 @@ class TeacherPagesTest(unittest.TestCase):
                          "Questão 1 – Múltiplos de 3: 5 de 6 alunos")
         self.assertEqual(cells[29].find_element(By.CLASS_NAME, "c").text, "1")
 
-        self.open("/professor/turmas/%d" % self.class_id("5A"))
+        self.open("/professor/turmas/%d" % self.class_id("5A"), heading("Turma 5A"))
         self.screenshot("class-page-wide.png", WIDE)
         self.screenshot("class-page-phone.png", PHONE)
 
     def test_every_text_is_large_enough_and_contrasted_on_a_wide_and_a_phone_window(self):
-        self.open("/professor")
+        self.open("/professor", LOGIN_FORM)
         self.assert_readable("login")
         self.log_in()
+        ines = self.pupil("ines.c")
         for size in (WIDE, PHONE):
             self.driver.set_window_size(*size)
-            for path in ("/professor/turmas", "/professor/turmas/%d" % self.class_id("5A"),
-                         "/professor/alunos/%d" % self.pupil("ines.c")["id"]):
-                self.open(path)
+            for path, title in (("/professor/turmas", "As minhas turmas"),
+                                ("/professor/turmas/%d" % self.class_id("5A"), "Turma 5A"),
+                                ("/professor/alunos/%d" % ines["id"], ines["name"])):
+                self.open(path, heading(title))
                 self.assert_readable("%s at %dx%d" % ((path,) + size))
 
     def test_every_page_is_valid_markup_with_the_private_headers(self):
@@ -356,7 +441,7 @@ class TeacherPagesTest(unittest.TestCase):
 
     def test_the_pupil_page_shows_the_counters_per_app_and_the_questions(self):
         self.log_in()
-        self.open("/professor/alunos/%d" % self.pupil("ines.c")["id"])
+        self.open_pupil("ines.c")
         rows = self.driver.find_elements(By.CSS_SELECTOR, "section table tbody tr")
         self.assertEqual([r.find_element(By.TAG_NAME, "th").text for r in rows],
                          ["Múltiplos e Divisores", "Aplicação 5/7"])
@@ -368,12 +453,12 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertEqual(shown(questions[9]), ("Questão 10 – m.m.c.(16, 24)", "respondida"))
         self.assertEqual(shown(questions[10]), ("Questão 11 – Divisível por 9", "por responder"))
         # A row from before first reports were recorded: no first date.
-        self.open("/professor/alunos/%d" % self.pupil("carla.n")["id"])
+        self.open_pupil("carla.n")
         self.assertIn("Primeira resposta: —", self.main_text())
 
     def test_the_csv_holds_what_the_storage_holds(self):
         self.log_in()
-        self.open("/professor/turmas/%d" % self.class_id("5A"))
+        self.open("/professor/turmas/%d" % self.class_id("5A"), heading("Turma 5A"))
         for name in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, name))
         self.driver.find_element(By.LINK_TEXT, "Descarregar CSV").click()
@@ -425,15 +510,16 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertEqual(self.platform.script("gera_exames.php", relogin)["onome"], "Inês Conceição")
 
         self.log_in()
-        self.open("/professor/alunos/%d" % self.pupil("ines.c")["id"])
-        self.follow(self.driver.find_element(By.XPATH, "//button[.='Dar uma nova palavra-chave']"))
-        password = self.wait_for(".segredo code").text
+        self.open_pupil("ines.c")
+        password = self.follow(self.driver.find_element(By.XPATH, "//button[.='Dar uma nova palavra-chave']"),
+                               "//p[@class='segredo']/code").text
         self.assertRegex(password, "^.{12}$")
 
         self.assertEqual(self.platform.script("gera_exames.php", relogin)["onome"], "")
         login = {"action": "dpassword", "usern": "ines.c", "passw": password}
         self.assertEqual(self.platform.script("newSamdVelkar.php", login)["onome"], "Inês Conceição")
-        self.follow(self.driver.find_element(By.LINK_TEXT, "Voltar à página do aluno"))
+        self.follow(self.driver.find_element(By.LINK_TEXT, "Voltar à página do aluno"),
+                    heading(self.pupil("ines.c")["name"]))
         self.assertNotIn(password, self.driver.page_source)
 
     def test_ending_a_pupils_sessions_refuses_their_remembered_logins(self):
@@ -443,14 +529,14 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertNotEqual(self.platform.script("gera_exames.php", relogin)["onome"], "")
 
         self.log_in()
-        self.open("/professor/alunos/%d" % self.pupil("rui.o")["id"])
-        self.follow(self.driver.find_element(By.XPATH, "//button[.='Terminar todas as sessões']"))
-        self.assertIn("Todas as sessões do aluno terminaram", self.main_text())
+        self.open_pupil("rui.o")
+        self.follow(self.driver.find_element(By.XPATH, "//button[.='Terminar todas as sessões']"),
+                    notice("Todas as sessões do aluno terminaram"))
         self.assertEqual(self.platform.script("gera_exames.php", relogin)["onome"], "")
 
     def test_another_teachers_classes_and_pupils_are_pages_that_do_not_exist(self):
         cookie = self.log_in("profA")
-        self.open("/professor/alunos/%d" % self.pupil("ines.c")["id"])
+        self.open_pupil("ines.c")
         token = self.csrf()
         other_class = self.class_id("5C")
         beatriz = self.pupil("beatriz.s")["id"]
@@ -471,8 +557,7 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertEqual(self.stored_password_and_sessions("beatriz.s"), before)
 
         # The same pages in the browser, and the other teacher's own view.
-        self.open("/professor/turmas/%d" % other_class)
-        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Página não encontrada")
+        self.open("/professor/turmas/%d" % other_class, heading("Página não encontrada"))
         self.driver.delete_all_cookies()
         self.log_in("profB")
         self.assertEqual([a.text for a in self.driver.find_elements(By.CSS_SELECTOR, "main tbody th a")], ["5C"])
@@ -493,14 +578,14 @@ class TeacherPagesTest(unittest.TestCase):
 
     def test_after_logging_out_the_back_button_shows_nothing_of_the_class(self):
         cookie = self.log_in()
-        self.open("/professor/turmas/%d" % self.class_id("5A"))
+        self.open("/professor/turmas/%d" % self.class_id("5A"), heading("Turma 5A"))
         self.assertIn("Inês Conceição", self.main_text())
-        self.follow(self.driver.find_element(By.XPATH, "//button[.='Sair']"))
-        self.assertIn("Saiu da área do professor", self.main_text())
+        self.follow(self.driver.find_element(By.XPATH, "//button[.='Sair']"), notice("Saiu da área do professor"))
         self.assertIsNone(self.driver.get_cookie("sessao"))
         self.driver.back()
+        # The class's address again, which now sends to the login without the notice.
+        self.wait_for(LOGIN_FORM)
         self.assertNotIn("Inês Conceição", self.driver.page_source)
-        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Área do professor")
         status, headers, _ = self.platform.request("GET", "/professor/turmas", cookie=cookie)
         self.assertEqual((status, headers.get("location")), (303, "/professor"), "the old session has ended")
 

@@ -21,6 +21,11 @@ namespace {
 const std::string acceptedLists[] = {std::string(LAYOUT_DIR) + "/texts/hunspell-accept.txt",
                                      std::string(LAYOUT_DIR) + "/texts/hunspell-accept-countries.txt"};
 
+/// Hunspell with the pt_PT dictionary, in a UTF-8 locale of its own: in the
+/// C locale (no LANG, as in containers and under env -i) it reads the texts
+/// byte by byte and cuts every word at its first accent.
+const std::string hunspell = "LC_ALL=C.UTF-8 hunspell -d pt_PT";
+
 /// Runs a command and returns what it wrote on its standard output, or
 /// nothing when it could not run.
 std::optional<std::string> outputOf(const std::string& command) {
@@ -35,7 +40,7 @@ std::optional<std::string> outputOf(const std::string& command) {
 }  // namespace
 
 TEST(Spelling, EveryPupilTextIsInTheDictionaryOrInTheAcceptedWords) {
-    ASSERT_TRUE(outputOf("echo casa | hunspell -d pt_PT -l 2>&1"))
+    ASSERT_TRUE(outputOf("echo casa | " + hunspell + " -l 2>&1"))
         << "hunspell with its pt_PT dictionary is needed (scripts/install-deps.sh installs both)";
     auto texts = content::allPupilTexts();
     std::erase_if(texts, [](const content::PupilText& t) { return !t.portuguese; });
@@ -55,7 +60,7 @@ TEST(Spelling, EveryPupilTextIsInTheDictionaryOrInTheAcceptedWords) {
                 if (!line.empty() && line[0] != '#') accepted << line << "\n";
         }
     }
-    auto unknown = outputOf("hunspell -d pt_PT -p '" + words + "' -l '" + file + "' 2>&1");
+    auto unknown = outputOf(hunspell + " -p '" + words + "' -l '" + file + "' 2>&1");
     std::filesystem::remove(file);
     std::filesystem::remove(words);
     ASSERT_TRUE(unknown);

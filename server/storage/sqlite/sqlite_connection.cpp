@@ -70,7 +70,8 @@ std::string Query::text(int column) const {
     return std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
-Connection::Connection(const std::filesystem::path& file, int busyTimeoutMillis, StatementFaults* faults) {
+Connection::Connection(const std::filesystem::path& file, int busyTimeoutMillis, StatementFaults* faults)
+    : busyTimeoutMillis_(busyTimeoutMillis) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int code = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
@@ -85,6 +86,10 @@ Connection::Connection(const std::filesystem::path& file, int busyTimeoutMillis,
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = FULL");
         exec("PRAGMA foreign_keys = ON");
+        // 256 pages of 4 KiB: the log is copied into the database at 1 MiB
+        // rather than SQLite's 4 MiB, and never left on disk larger.
+        exec("PRAGMA wal_autocheckpoint = 256");
+        exec("PRAGMA journal_size_limit = 1048576");
     } catch (...) {
         // A file that is not a database fails here, after the open: the
         // destructor will not run for a constructor that throws.
@@ -151,6 +156,13 @@ SqlRows Connection::run(const char* sql, std::initializer_list<SqlValue> params)
 std::int64_t Connection::changes() const { return sqlite3_changes64(db_); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+bool Connection::truncateLog(int waitMillis) {
+    sqlite3_busy_timeout(db_, waitMillis);
+    int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, busyTimeoutMillis_);
+    return code == SQLITE_OK;
+}
 
 void Connection::starting(std::string_view what) {
     if (!faults_) return;

@@ -60,8 +60,12 @@ private:
 class Connection : public SqlStatements {
 public:
     /// Opens (creating it if needed) the database file with WAL journaling,
-    /// synchronous=FULL, foreign keys on and a busy time-out. `faults`, when
-    /// given, fails the statements it names (statement_faults.h).
+    /// synchronous=FULL, foreign keys on and a busy time-out. The
+    /// write-ahead log is copied into the database once it holds 1 MiB of
+    /// pages, and a log left larger than 1 MiB is cut back when it starts
+    /// again from its beginning, so that it stays small on a small disk.
+    /// `faults`, when given, fails the statements it names
+    /// (statement_faults.h).
     explicit Connection(const std::filesystem::path& file, int busyTimeoutMillis = 5000,
                         StatementFaults* faults = nullptr);
     ~Connection() override;
@@ -78,6 +82,12 @@ public:
     /// True inside a transaction that SQLite has not ended on its own.
     bool inTransaction() const;
 
+    /// Copies the whole write-ahead log into the database and empties the
+    /// log's file (a TRUNCATE checkpoint), waiting at most `waitMillis` for
+    /// readers of older snapshots. False when it could not finish (readers
+    /// still busy, no room left to grow the database), to be tried again.
+    bool truncateLog(int waitMillis);
+
     /// Raises StorageError for the result code `code` of the last call.
     [[noreturn]] void fail(int code, std::string_view what) const;
 
@@ -87,6 +97,7 @@ private:
     void starting(std::string_view what);
 
     sqlite3* db_ = nullptr;
+    int busyTimeoutMillis_;
     std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
     StatementFaults* faults_ = nullptr;
 };
