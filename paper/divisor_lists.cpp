@@ -1,6 +1,7 @@
 // Exercises 4 and 5 on paper: lines to write the divisors on, and for the
 // walk the rows of both numbers' divisors, the common ones and the answer;
-// the key writes the lists as the app does (numbers joined by ",").
+// the key writes the lists as running text does (a space after each ","),
+// so that a long one wraps between its numbers.
 #include "level1/rules/divisor_lists.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
@@ -12,7 +13,7 @@ PaperExercise divisorList(common::Random& random, const SheetLayout&) {
     auto form = [](Canvas& canvas, double top, double width) {
         return writingLines(canvas, 0, top, width, 3, "Resposta:");
     };
-    auto key = [list = level1::divisorList(v)](Canvas& canvas, double top, double width) {
+    auto key = [list = runningList(level1::divisorList(v))](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, list);
     };
     return {level1::divisorListStatement(v), form, key};
@@ -34,7 +35,11 @@ PaperExercise walkGroups(common::Random& random, const SheetLayout& layout) {
         return answerBox(canvas, 0, y + mm(2), mm(30));
     };
     auto answers = level1::walkAnswers(a, b);
-    std::vector<std::string> lists = {first + ": " + answers[0], second + ": " + answers[1], common + " " + answers[2]};
+    // The key names the row as the others are named ("Divisores comuns de 24
+    // e de 36: 1, 2, 3"), so that "36 = 1" is never read in it.
+    std::string commonHeading = common.substr(0, common.find_last_not_of(" =") + 1);
+    std::vector<std::string> lists = {first + ": " + runningList(answers[0]), second + ": " + runningList(answers[1]),
+                                      commonHeading + ": " + runningList(answers[2])};
     auto key = [answer = "Resposta: " + answers[3], lists](Canvas& canvas, double top, double width) {
         return keyLines(canvas, 0, keyAnswer(canvas, 0, top, width, answer), width, lists);
     };

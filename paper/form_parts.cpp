@@ -88,6 +88,15 @@ std::vector<stage::Rect> cards(Canvas& canvas, const std::string& art, const std
     return boxes;
 }
 
+std::string runningList(const std::string& list) {
+    std::string out;
+    for (char c : list) {
+        out += c;
+        if (c == ',') out += ' ';
+    }
+    return out;
+}
+
 double keyAnswer(Canvas& canvas, double x, double top, double width, const std::string& answer) {
     return top + canvas.text(answer, style(size::key + 1, true, ink::accent), x, top, width);
 }

@@ -45,6 +45,10 @@ stage::Rect artWithText(Canvas& canvas, const TextOnArt& place, double x, double
 std::vector<stage::Rect> cards(Canvas& canvas, const std::string& art, const std::vector<std::string>& texts, double x,
                                double top, double cardWidth, double gap);
 
+/// A list as the app writes it ("1,2,4") as running text writes it
+/// ("1, 2, 4"): a long one then wraps between its numbers, never inside one.
+std::string runningList(const std::string& list);
+
 /// The key: the answer in strong ink, and worked lines under it (the first
 /// of them a title when `titled`).
 double keyAnswer(Canvas& canvas, double x, double top, double width, const std::string& answer);

@@ -43,6 +43,10 @@ Options:
                         all the sheets, the default), "after-each" (after
                         each sheet) or "none"
   --paper SIZE          "a4" (the default) or "letter"
+  --single-sided        no blank backs: by default every sheet and every
+                        sheet's key starts on an odd page, so that a
+                        double-sided print never puts two pupils' pages on
+                        one sheet of paper (a back left blank says so)
   --title TEXT          the title in each sheet's header (default
                         "Múltiplos e Divisores — Ficha"), at most 80
                         characters
@@ -120,6 +124,8 @@ PrintParse parsePrintOptions(const std::vector<std::string>& args) {
                 else if (*characters > longestTitle) r.error = "--title is longer than 80 characters";
                 else o.title = *v;
             }
+        } else if (a == "--single-sided") {
+            o.doubleSided = false;
         } else if (a == "--layout") {
             if (auto v = value(i)) o.layoutDir = *v;
         } else {

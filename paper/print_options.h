@@ -25,6 +25,7 @@ struct PrintOptions {
     KeyPlace key = KeyPlace::Separate;
     PaperSize paper = PaperSize::A4;
     std::string title = defaultTitle;
+    bool doubleSided = true;             ///< every sheet and key starts on a front
     std::string layoutDir;               ///< empty: the app's own layout
     bool help = false;
 };

@@ -28,8 +28,9 @@ void badge(Canvas& canvas, int number, double x, double y, double diameter) {
 }
 
 /// A label and a dotted line to write on after it, `width` long in all.
-double fillIn(Canvas& canvas, const std::string& label, double x, double baseline, double width) {
-    auto s = style(size::statement, true);
+double fillIn(Canvas& canvas, const std::string& label, double x, double baseline, double width,
+              double points = size::statement) {
+    auto s = style(points, true);
     auto size = canvas.measure(label, s);
     canvas.text(label, s, x, baseline - size.height + mm(0.8));
     canvas.line({x + size.width + mm(1.5), baseline}, {x + width, baseline}, ink::rule, 0.9, true);
@@ -53,6 +54,25 @@ Block sheetHeader(Tools tools, double width, const std::string& title, const sta
         baseline += handRow;
         fillIn(canvas, "Data:", 0, baseline, mm(55));
         return baseline + mm(2);
+    });
+}
+
+Block sheetPageHeader(Tools tools, double width) {
+    return measured(tools, [width](Canvas& canvas) {
+        double baseline = handRow - mm(2);
+        double x = fillIn(canvas, "Nome:", 0, baseline, width * 0.62, size::label);
+        x = fillIn(canvas, "N.º:", x + mm(4), baseline, width * 0.12, size::label);
+        fillIn(canvas, "Turma:", x + mm(4), baseline, width - x - mm(4), size::label);
+        return baseline + mm(2);
+    });
+}
+
+Block keyPageHeader(Tools tools, double width, const std::string& covers) {
+    return measured(tools, [width, covers](Canvas& canvas) {
+        double y = canvas.text("Soluções \u00B7 " + covers + " (continuação)", style(size::statement, true), 0, 0, width);
+        y += mm(1.5);
+        canvas.line({0, y}, {width, y}, ink::accent, 0.8);
+        return y + mm(1);
     });
 }
 

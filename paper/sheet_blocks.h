@@ -13,8 +13,14 @@ namespace paper {
 /// The title with the app's logo beside it (the tiles of `logo`, when
 /// given), and lines for the pupil's name, number, class and the date.
 Block sheetHeader(Tools tools, double width, const std::string& title, const stage::ClassDef* logo);
+/// The short header of a sheet's later pages: small lines for the pupil's
+/// name, number and class, so that a page gone astray finds its owner.
+Block sheetPageHeader(Tools tools, double width);
 /// "Soluções" over the title and what the key covers.
 Block keyHeader(Tools tools, double width, const std::string& title, const std::string& covers);
+
+/// The heading of a key's later pages: which sheet they belong to.
+Block keyPageHeader(Tools tools, double width, const std::string& covers);
 
 /// Exercise `number`: its number in a badge, its statement and its form.
 Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& exercise);

@@ -165,8 +165,11 @@ TEST_P(PrintedSheets, TheKeyAgreesWithAnIndependentSolveOfThePrintedNumbers) {
             auto expected = solve(form);
             ASSERT_EQ(expected.error, "");
             if (!expected.firstLine.empty()) {
+                // The answer comes first; a long list may wrap onto the next lines.
+                std::string text = answer.text();
                 ASSERT_FALSE(answer.lines.empty());
-                EXPECT_EQ(answer.lines.front().text(), expected.firstLine);
+                EXPECT_EQ(text.substr(0, expected.firstLine.size()), expected.firstLine);
+                EXPECT_TRUE(text.size() == expected.firstLine.size() || text[expected.firstLine.size()] == ' ') << text;
             }
             for (const auto& text : expected.holds) EXPECT_NE(answer.text().find(text), std::string::npos) << text;
         }
