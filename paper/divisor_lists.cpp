@@ -3,6 +3,7 @@
 // the key writes the lists as running text does (a space after each ","),
 // so that a long one wraps between its numbers.
 #include "level1/rules/divisor_lists.h"
+#include "level1/rules/paper_wording.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -16,7 +17,7 @@ PaperExercise divisorList(common::Random& random, const SheetLayout&) {
     auto key = [list = runningList(level1::divisorList(v))](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, list);
     };
-    return {level1::divisorListStatement(v), form, key};
+    return {level1::divisorListOnPaper(v), form, key};
 }
 
 PaperExercise walkGroups(common::Random& random, const SheetLayout& layout) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "level1/rules/relation_rows.h"
+#include "level1/rules/paper_wording.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -19,7 +20,8 @@ std::string answerOf(const level1::RelationRow& row, const Relations& relations)
     auto said = [&](std::size_t relation) {
         return std::to_string(row.left) + " " + relations[relation] + " " + std::to_string(row.right);
     };
-    if (level1::rightPosition(row.left, row.right) == 2) return said(1) + "\n" + said(2);
+    if (level1::rightPosition(row.left, row.right) == 2)
+        return said(1) + "\n" + said(2) + "\n" + level1::bothRelationsCount;
     return said(0);
 }
 
@@ -70,7 +72,7 @@ PaperExercise relationRows(common::Random& random, const SheetLayout& layout) {
         }
         return y;
     };
-    return {layout.fixedStatement(1), form, key};
+    return {level1::relationsOnPaper(), form, key};
 }
 
 }  // namespace paper

@@ -134,7 +134,7 @@ PrintedNumbers numbersOf(const Entry& e) {
             add(text.find("MAIOR") != std::string::npos ? 1 : 0);
             break;
         case 3: break;
-        case 4: add(captured(text, R"(divisores de (\d+)\.)")); break;
+        case 4: add(captured(text, R"(divisores de (\d+),)")); break;
         case 5:
             add(captured(text, R"((\d+) alunos da escola do Pipo)"));
             add(captured(text, R"(e (\d+) alunos de outra escola)"));
