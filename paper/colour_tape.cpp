@@ -63,7 +63,7 @@ PaperExercise colourTape(common::Random& random, const SheetLayout& layout) {
                    Canvas& canvas, double top, double width) {
         return keyLines(canvas, 0, keyAnswer(canvas, 0, top, width, answer), width, worked, true);
     };
-    return {level1::tapeOnPaper(level1::tapeQuestion(draw.tape)), form, key};
+    return {level1::tapeOnPaper(level1::tapeQuestion(draw.tape)), form, key, level1::tapeSolution(draw.tape)};
 }
 
 }  // namespace paper

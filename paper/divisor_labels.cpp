@@ -28,7 +28,7 @@ PaperExercise divisorLabels(common::Random& random, const SheetLayout& layout) {
     auto key = [list = level1::joinNumbers(divisors, ", ")](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, list);
     };
-    return {level1::labelsOnPaper(draw.v), form, key};
+    return {level1::labelsOnPaper(draw.v), form, key, level1::joinNumbers(divisors, ", ")};
 }
 
 }  // namespace paper

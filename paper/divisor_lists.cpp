@@ -17,7 +17,7 @@ PaperExercise divisorList(common::Random& random, const SheetLayout&) {
     auto key = [list = runningList(level1::divisorList(v))](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, list);
     };
-    return {level1::divisorListOnPaper(v), form, key};
+    return {level1::divisorListOnPaper(v), form, key, runningList(level1::divisorList(v))};
 }
 
 PaperExercise walkGroups(common::Random& random, const SheetLayout& layout) {
@@ -44,7 +44,7 @@ PaperExercise walkGroups(common::Random& random, const SheetLayout& layout) {
     auto key = [answer = "Resposta: " + answers[3], lists](Canvas& canvas, double top, double width) {
         return keyLines(canvas, 0, keyAnswer(canvas, 0, top, width, answer), width, lists);
     };
-    return {level1::walkStory(a, b), form, key};
+    return {level1::walkStory(a, b), form, key, answers[3]};
 }
 
 }  // namespace paper

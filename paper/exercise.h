@@ -23,6 +23,7 @@ struct PaperExercise {
     std::string statement;  ///< what the pupil reads first: the app's own statement
     Part form;              ///< what the pupil fills in
     Part key;               ///< the answer and the worked answer
+    std::string answer;     ///< the final answer alone, one short line, for the compact key
 };
 
 /// Exercise `number` (1 to 11) drawn from the stream of `seed` (a seed of

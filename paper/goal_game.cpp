@@ -25,7 +25,7 @@ PaperExercise goalGame(common::Random& random, const SheetLayout& layout) {
     auto key = [product = level1::goalProduct(draw)](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, product);
     };
-    return {level1::goalOnPaper(draw.n), form, key};
+    return {level1::goalOnPaper(draw.n), form, key, level1::goalProduct(draw)};
 }
 
 }  // namespace paper

@@ -79,6 +79,23 @@ bool printSheets(const PrintOptions& options, std::uint64_t first, const SheetLa
             if (!file.ok(report.message)) return false;
         }
     }
+    if (options.key == KeyPlace::Compact) {
+        // Several sheets a page: no sheet's key starts a page of its own, so
+        // no blank backs either.
+        std::string covers = options.sheets == 1 ? "Ficha 1" : "Fichas 1 a " + std::to_string(options.sheets);
+        covers += " \u00B7 resumo";
+        const int columns = 3;
+        double columnAt = columnWidth(frame, columns);
+        Unit key{keyHeader(tools, width, options.title, covers), keyPageHeader(tools, width, covers), {},
+                 "Soluções \u00B7 " + covers, columns};
+        for (int j = 1; j <= options.sheets; ++j) {
+            std::uint64_t seed = sheetSeed(first, j);
+            std::string heading = "Ficha " + std::to_string(j) + " \u00B7 " + seedWords(seed);
+            key.blocks.push_back(compactKeyBlock(tools, columnAt, heading, options.exercises,
+                                                 drawSheet(seed, options.exercises, layout)));
+        }
+        writeUnit(file, frame, tools, key, false);
+    }
     report.pages = file.pages();
     return file.finish(report.message);
 }

@@ -72,7 +72,19 @@ PaperExercise relationRows(common::Random& random, const SheetLayout& layout) {
         }
         return y;
     };
-    return {level1::relationsOnPaper(), form, key};
+    // Short: a row a line, its numbers and the word of each right relation
+    // ("24 e 6: múltiplo, divisível").
+    auto word = [](const std::string& relation) {
+        auto from = relation.find(' ') + 1;
+        return relation.substr(from, relation.find(' ', from) - from);
+    };
+    std::string answer;
+    for (const auto& row : rows) {
+        bool both = level1::rightPosition(row.left, row.right) == 2;
+        std::string said = both ? word(relations[1]) + ", " + word(relations[2]) : word(relations[0]);
+        answer += (answer.empty() ? "" : "\n") + std::to_string(row.left) + " e " + std::to_string(row.right) + ": " + said;
+    }
+    return {level1::relationsOnPaper(), form, key, answer};
 }
 
 }  // namespace paper

@@ -114,4 +114,21 @@ Block keyBlock(Tools tools, double width, int number, const PaperExercise& exerc
     });
 }
 
+Block compactKeyBlock(Tools tools, double width, const std::string& heading, const std::vector<int>& numbers,
+                      const std::vector<PaperExercise>& exercises) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::size_t i = 0; i < exercises.size(); ++i) rows.push_back({std::to_string(numbers[i]) + ".", exercises[i].answer});
+    return measured(tools, [width, heading, rows](Canvas& canvas) {
+        double y = canvas.text(heading, style(size::key, true, ink::accent), 0, 0, width) + mm(1);
+        canvas.line({0, y}, {width, y}, ink::rule, 0.6);
+        y += mm(1.5);
+        const double indent = mm(7);
+        for (const auto& [number, answer] : rows) {
+            canvas.text(number, style(size::key, true), 0, y);
+            y += canvas.text(answer, style(size::key), indent, y, width - indent) + mm(0.8);
+        }
+        return y;
+    });
+}
+
 }  // namespace paper

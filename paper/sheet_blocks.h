@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "paper/block.h"
 #include "paper/exercise.h"
@@ -27,5 +28,10 @@ Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& 
 /// Its answer in the key, under `heading` (a sheet's name) when one is given.
 Block keyBlock(Tools tools, double width, int number, const PaperExercise& exercise,
                const std::string& heading = "");
+
+/// A sheet's final answers alone, under its name: one short line each,
+/// "3. 1899", for the compact key.
+Block compactKeyBlock(Tools tools, double width, const std::string& heading, const std::vector<int>& numbers,
+                      const std::vector<PaperExercise>& exercises);
 
 }  // namespace paper

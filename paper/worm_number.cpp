@@ -45,7 +45,7 @@ PaperExercise wormNumber(common::Random& random, const SheetLayout& layout) {
         double y = keyAnswer(canvas, 0, top, width, answer);
         return note.empty() ? y : keyLines(canvas, 0, y, width, {note});
     };
-    return {level1::wormsOnPaper(draw.variant, draw.number), form, key};
+    return {level1::wormsOnPaper(draw.variant, draw.number), form, key, answer};
 }
 
 }  // namespace paper

@@ -154,3 +154,46 @@ TEST(DoubleSided, TheSameCommandWritesTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompactKey, EachSheetsFinalAnswersStandUnderItsNameSeveralSheetsAPage) {
+    Folder folder;
+    std::string compact = folder.file("compact.pdf"), full = folder.file("full.pdf");
+    std::vector<std::string> common = {"--seed", "21", "--sheets", "9", "--exercises", "3,11,4"};
+    auto args = [&](const std::string& out, const std::string& key) {
+        std::vector<std::string> a = {"--out", out, "--key", key};
+        a.insert(a.end(), common.begin(), common.end());
+        return a;
+    };
+    ASSERT_EQ(print(args(compact, "compact")).status, 0);
+    ASSERT_EQ(print(args(full, "separate")).status, 0);
+    auto keyed = readPrinted(full);
+    auto pages = pageTexts(compact);
+    std::string answers;  // the compact key's pages, after the sheets'
+    int keyPages = 0;
+    for (const auto& text : pages)
+        if (text.find("Soluções · Fichas 1 a 9 · resumo") != std::string::npos) {
+            answers += text;
+            ++keyPages;
+        }
+    EXPECT_GE(keyPages, 1);
+    EXPECT_LT(keyPages, 9) << "several sheets share a page";
+    std::size_t at = 0;
+    for (const auto& sheet : keyed.sheets) {
+        // In sheet order: the sheet's name, then its three answers, as the full key gives them.
+        std::string heading = "Ficha " + std::to_string(sheet.sheet) + " · semente " + std::to_string(sheet.seed);
+        at = answers.find(heading, at);
+        ASSERT_NE(at, std::string::npos) << heading;
+        const auto& full = keyed.keys[sheet.sheet].answers;
+        ASSERT_EQ(full.size(), 3u);
+        std::string next = "Ficha " + std::to_string(sheet.sheet + 1) + " · semente ";
+        std::string block = answers.substr(at, answers.find(next, at) - at);
+        for (int i : {0, 1}) {  // exercises 3 and 11: a number alone
+            std::string expected = std::to_string(full[std::size_t(i)].number) + ". " + full[std::size_t(i)].lines.front().text();
+            EXPECT_NE(block.find(expected), std::string::npos) << expected << " in " << block;
+        }
+    }
+}
+
+}  // namespace
