@@ -3,6 +3,7 @@
 // the key writes the lists as running text does (a space after each ","),
 // so that a long one wraps between its numbers.
 #include "level1/rules/divisor_lists.h"
+#include "level1/rules/longest_answers.h"
 #include "level1/rules/paper_wording.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
@@ -12,7 +13,8 @@ namespace paper {
 PaperExercise divisorList(common::Random& random, const SheetLayout&) {
     int v = level1::drawDivisorListNumber(random);
     auto form = [](Canvas& canvas, double top, double width) {
-        return writingLines(canvas, 0, top, width, 3, "Resposta:");
+        static const std::size_t longest = level1::longestDivisorList();
+        return writingRoom(canvas, 0, top, width, longest, "Resposta:", 2);
     };
     auto key = [list = runningList(level1::divisorList(v))](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, list);
@@ -30,9 +32,11 @@ PaperExercise walkGroups(common::Random& random, const SheetLayout& layout) {
     auto form = [=](Canvas& canvas, double top, double width) {
         double y = top + canvas.text(heading, style(size::statement, true), 0, top, width);
         y += canvas.text(instruction, style(size::statement), 0, y, width) + mm(1);
-        y = writingLines(canvas, 0, y, width, 1, first);
-        y = writingLines(canvas, 0, y, width, 1, second);
-        y = writingLines(canvas, 0, y, width, 1, common);
+        // Room for the longest lists the walk can draw, whatever this one's.
+        static const auto longest = level1::longestWalkLists();
+        y = writingRoom(canvas, 0, y, width, longest[0], first);
+        y = writingRoom(canvas, 0, y, width, longest[1], second);
+        y = writingRoom(canvas, 0, y, width, longest[2], common);
         return answerBox(canvas, 0, y + mm(2), mm(30));
     };
     auto answers = level1::walkAnswers(a, b);

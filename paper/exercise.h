@@ -26,6 +26,10 @@ struct PaperExercise {
     std::string answer;     ///< the final answer alone, one short line, for the compact key
 };
 
+/// The exercises whose working a pupil writes down (a riddle, lists of
+/// divisors, the diagrams, the odd multiple): --working gives them a box.
+bool helpsWorking(int number);
+
 /// Exercise `number` (1 to 11) drawn from the stream of `seed` (a seed of
 /// exerciseSeed, paper/seeds.h); an empty exercise for another number.
 PaperExercise drawExercise(int number, std::uint64_t seed, const SheetLayout& layout);

@@ -19,6 +19,17 @@ double answerBox(Canvas& canvas, double x, double top, double boxWidth = mm(42))
 /// stands before the first.
 double writingLines(Canvas& canvas, double x, double top, double width, int count, const std::string& label = "");
 
+/// A handwritten character's width on a writing line.
+inline constexpr double handCharacter = mm(4);
+
+/// As writingLines, as many lines (at least `fewest`) as `characters`
+/// written by hand need after the label.
+double writingRoom(Canvas& canvas, double x, double top, double width, std::size_t characters,
+                   const std::string& label, int fewest = 1);
+
+/// Room for working: a box titled "Cálculos", `height` tall.
+double workingBox(Canvas& canvas, double x, double top, double width, double height);
+
 /// Where a picture of the layout carries its text: the text's box in the
 /// picture's own units, and the picture's size in them.
 struct TextOnArt {

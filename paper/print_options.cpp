@@ -45,6 +45,8 @@ Options:
                         "compact" (the final answers alone, several sheets
                         a page, after all the sheets) or "none"
   --paper SIZE          "a4" (the default) or "letter"
+  --working             a "Cálculos" box for the working under exercises
+                        3, 4, 5, 8, 9 and 11
   --single-sided        no blank backs: by default every sheet and every
                         sheet's key starts on an odd page, so that a
                         double-sided print never puts two pupils' pages on
@@ -127,6 +129,8 @@ PrintParse parsePrintOptions(const std::vector<std::string>& args) {
                 else if (*characters > longestTitle) r.error = "--title is longer than 80 characters";
                 else o.title = *v;
             }
+        } else if (a == "--working") {
+            o.working = true;
         } else if (a == "--single-sided") {
             o.doubleSided = false;
         } else if (a == "--layout") {

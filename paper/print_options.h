@@ -26,6 +26,7 @@ struct PrintOptions {
     KeyPlace key = KeyPlace::Separate;
     PaperSize paper = PaperSize::A4;
     std::string title = defaultTitle;
+    bool working = false;                ///< a "Cálculos" box where working helps
     bool doubleSided = true;             ///< every sheet and key starts on a front
     std::string layoutDir;               ///< empty: the app's own layout
     bool help = false;

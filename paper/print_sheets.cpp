@@ -64,7 +64,7 @@ bool printSheets(const PrintOptions& options, std::uint64_t first, const SheetLa
         Unit sheet{sheetHeader(tools, width, options.title, layout.classDef("shLogo")), sheetPageHeader(tools, width),
                    {}, sheetFooter(j, options.sheets, seed, options.exercises)};
         for (std::size_t i = 0; i < exercises.size(); ++i)
-            sheet.blocks.push_back(exerciseBlock(tools, width, options.exercises[i], exercises[i]));
+            sheet.blocks.push_back(exerciseBlock(tools, width, options.exercises[i], exercises[i], options.working));
         writeUnit(file, frame, tools, sheet, twoSides);
         if (options.key == KeyPlace::AfterEach) writeKey(j, seed, exercises);
         texts.endFrame();  // the texts of one sheet are not needed by the next

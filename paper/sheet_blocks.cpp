@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "paper/class_picture.h"
+#include "paper/form_parts.h"
 #include "render/cairo_util.h"
 
 namespace paper {
@@ -86,8 +87,9 @@ Block keyHeader(Tools tools, double width, const std::string& title, const std::
     });
 }
 
-Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& exercise) {
-    return measured(tools, [width, number, statement = exercise.statement, form = exercise.form](Canvas& canvas) {
+Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& exercise, bool working) {
+    working = working && helpsWorking(number);
+    return measured(tools, [width, number, working, statement = exercise.statement, form = exercise.form](Canvas& canvas) {
         auto s = style(size::statement);
         double first = canvas.measure("M", s).height;
         badge(canvas, number, mm(3.5), first / 2, mm(7));
@@ -95,6 +97,7 @@ Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& 
         cairo_save(canvas.cr());
         cairo_translate(canvas.cr(), formIndent, 0);
         double bottom = form(canvas, y, width - formIndent);
+        if (working) bottom = workingBox(canvas, 0, bottom + mm(1), width - formIndent, mm(32));
         cairo_restore(canvas.cr());
         return std::max(bottom, mm(7));
     });

@@ -23,8 +23,9 @@ Block keyHeader(Tools tools, double width, const std::string& title, const std::
 /// The heading of a key's later pages: which sheet they belong to.
 Block keyPageHeader(Tools tools, double width, const std::string& covers);
 
-/// Exercise `number`: its number in a badge, its statement and its form.
-Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& exercise);
+/// Exercise `number`: its number in a badge, its statement and its form,
+/// and with `working` a box for the working where it helps (helpsWorking).
+Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& exercise, bool working = false);
 /// Its answer in the key, under `heading` (a sheet's name) when one is given.
 Block keyBlock(Tools tools, double width, int number, const PaperExercise& exercise,
                const std::string& heading = "");
