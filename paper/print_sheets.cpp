@@ -67,7 +67,7 @@ bool printSheets(const PrintOptions& options, std::uint64_t first, const SheetLa
             sheet.blocks.push_back(exerciseBlock(tools, width, options.exercises[i], exercises[i], options.working));
         writeUnit(file, frame, tools, sheet, twoSides);
         if (options.key == KeyPlace::AfterEach) writeKey(j, seed, exercises);
-        texts.endFrame();  // the texts of one sheet are not needed by the next
+        texts.clear();  // the texts of one sheet are not needed by the next: memory stays flat
         if (!file.ok(report.message)) return false;
     }
 
@@ -75,7 +75,7 @@ bool printSheets(const PrintOptions& options, std::uint64_t first, const SheetLa
         for (int j = 1; j <= options.sheets; ++j) {
             std::uint64_t seed = sheetSeed(first, j);
             writeKey(j, seed, drawSheet(seed, options.exercises, layout));
-            texts.endFrame();
+            texts.clear();
             if (!file.ok(report.message)) return false;
         }
     }
