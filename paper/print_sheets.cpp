@@ -52,7 +52,7 @@ bool printSheets(const PrintOptions& options, std::uint64_t first, const SheetLa
         std::string covers = "Ficha " + std::to_string(j) + " de " + std::to_string(options.sheets) + " \u00B7 " +
                              seedWords(seed);
         Unit key{keyHeader(tools, width, options.title, covers), keyPageHeader(tools, width, covers), {},
-                 "Soluções \u00B7 " + sheetFooter(j, options.sheets, seed, options.exercises), keyColumns};
+                 "Soluções \u00B7 " + sheetFooter(j, options.sheets, seed, options.exercises), keyColumns, mm(4.5)};
         for (std::size_t i = 0; i < exercises.size(); ++i)
             key.blocks.push_back(keyBlock(tools, keyWidth, options.exercises[i], exercises[i]));
         writeUnit(file, frame, tools, key, twoSides);

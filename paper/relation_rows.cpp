@@ -20,8 +20,7 @@ std::string answerOf(const level1::RelationRow& row, const Relations& relations)
     auto said = [&](std::size_t relation) {
         return std::to_string(row.left) + " " + relations[relation] + " " + std::to_string(row.right);
     };
-    if (level1::rightPosition(row.left, row.right) == 2)
-        return said(1) + "\n" + said(2) + "\n" + level1::bothRelationsCount;
+    if (level1::rightPosition(row.left, row.right) == 2) return said(1) + "\n" + said(2);
     return said(0);
 }
 
@@ -64,6 +63,9 @@ PaperExercise relationRows(common::Random& random, const SheetLayout& layout) {
     };
     auto key = [rows, relations, worked](Canvas& canvas, double top, double width) {
         double y = worked.empty() ? top : keyLines(canvas, 0, top, width, {worked.front()}, true);
+        bool twoRight = std::any_of(rows.begin(), rows.end(),
+                                    [](const auto& row) { return level1::rightPosition(row.left, row.right) == 2; });
+        if (twoRight) y = keyLines(canvas, 0, y, width, {level1::bothRelationsCount});
         double column = width * 0.64;
         for (std::size_t k = 0; k < rows.size(); ++k) {
             double rowTop = y;

@@ -41,7 +41,7 @@ void writeUnit(PdfFile& file, const PageFrame& frame, Tools tools, const Unit& u
     double headerRoom = unit.header.height + blockGap;
     double continuedRoom = unit.continued.draw ? unit.continued.height + blockGap : 0;
     auto columns = std::size_t(std::max(unit.columns, 1));
-    auto placed = paginate(heights, frame.room() - headerRoom, frame.room() - continuedRoom, blockGap, columns);
+    auto placed = paginate(heights, frame.room() - headerRoom, frame.room() - continuedRoom, unit.gap, columns);
     std::size_t pages = (slotCount(placed) + columns - 1) / columns;
     double width = columnWidth(frame, int(columns));
     std::size_t next = 0;

@@ -21,9 +21,10 @@ struct Unit {
     std::vector<Block> blocks;  ///< each drawn as wide as a column
     std::string footer;         ///< left of the footer: which sheet, its seed
     int columns = 1;
+    double gap = mm(7);         ///< between blocks (a key's short answers stand closer)
 };
 
-/// The room between blocks, and between columns.
+/// The room under a page's header, and between columns.
 inline constexpr double blockGap = mm(7);
 inline constexpr double columnGap = mm(8);
 

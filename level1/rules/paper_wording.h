@@ -22,7 +22,7 @@ std::string goalOnPaper(int n);
 std::string labelsOnPaper(int v);
 /// Exercise 10: the tape's question, and circle the colour.
 std::string tapeOnPaper(const std::string& question);
-/// Exercise 1's key, after a row where two relations are right.
-inline constexpr const char* bothRelationsCount = "As duas relações estão certas: cada uma conta.";
+/// Exercise 1's key, under its title when a row has two right relations.
+inline constexpr const char* bothRelationsCount = "Onde estão certas duas relações, as duas contam.";
 
 }  // namespace level1
