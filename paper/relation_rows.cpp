@@ -74,8 +74,8 @@ PaperExercise relationRows(common::Random& random, const SheetLayout& layout) {
         }
         return y;
     };
-    // Short: a row a line, its numbers and the word of each right relation
-    // ("24 e 6: múltiplo, divisível").
+    // Short: each row's numbers and the word of each right relation
+    // ("24 e 6: múltiplo, divisível; 3 e 12: divisor").
     auto word = [](const std::string& relation) {
         auto from = relation.find(' ') + 1;
         return relation.substr(from, relation.find(' ', from) - from);
@@ -84,7 +84,7 @@ PaperExercise relationRows(common::Random& random, const SheetLayout& layout) {
     for (const auto& row : rows) {
         bool both = level1::rightPosition(row.left, row.right) == 2;
         std::string said = both ? word(relations[1]) + ", " + word(relations[2]) : word(relations[0]);
-        answer += (answer.empty() ? "" : "\n") + std::to_string(row.left) + " e " + std::to_string(row.right) + ": " + said;
+        answer += (answer.empty() ? "" : "; ") + std::to_string(row.left) + " e " + std::to_string(row.right) + ": " + said;
     }
     return {level1::relationsOnPaper(), form, key, answer};
 }

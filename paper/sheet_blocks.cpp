@@ -125,10 +125,10 @@ Block compactKeyBlock(Tools tools, double width, const std::string& heading, con
         double y = canvas.text(heading, style(size::key, true, ink::accent), 0, 0, width) + mm(1);
         canvas.line({0, y}, {width, y}, ink::rule, 0.6);
         y += mm(1.5);
-        const double indent = mm(7);
+        const double indent = mm(6.5), points = size::key - 1;
         for (const auto& [number, answer] : rows) {
-            canvas.text(number, style(size::key, true), 0, y);
-            y += canvas.text(answer, style(size::key), indent, y, width - indent) + mm(0.8);
+            canvas.text(number, style(points, true), 0, y);
+            y += canvas.text(answer, style(points), indent, y, width - indent) + mm(0.4);
         }
         return y;
     });
