@@ -16,7 +16,8 @@ PaperExercise divisorList(common::Random& random, const SheetLayout&) {
         static const std::size_t longest = level1::longestDivisorList();
         return writingRoom(canvas, 0, top, width, longest, "Resposta:", 2);
     };
-    auto key = [list = runningList(level1::divisorList(v))](Canvas& canvas, double top, double width) {
+    auto key = [list = runningList(level1::divisorList(v)) + " " + level1::anyOrderCounts](Canvas& canvas, double top,
+                                                                                           double width) {
         return keyAnswer(canvas, 0, top, width, list);
     };
     return {level1::divisorListOnPaper(v), form, key, runningList(level1::divisorList(v))};

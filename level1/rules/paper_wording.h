@@ -25,4 +25,8 @@ std::string tapeOnPaper(const std::string& question);
 /// Exercise 1's key, under its title when a row has two right relations.
 inline constexpr const char* bothRelationsCount = "Onde estão certas duas relações, as duas contam.";
 
+/// After exercise 4's list in the key: the divisors count in any order, as
+/// on screen.
+inline constexpr const char* anyOrderCounts = "(por qualquer ordem)";
+
 }  // namespace level1

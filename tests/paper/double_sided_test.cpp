@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 
+#include "level1/rules/paper_wording.h"
 #include "print_run.h"
 #include "printed_document.h"
 
@@ -122,11 +123,16 @@ TEST(DoubleSided, LongListsOfDivisorsWrapBetweenNumbersInTheKey) {
         std::string expected;
         for (int d = 1; d <= n; ++d)
             if (n % d == 0) expected += (expected.empty() ? "" : ", ") + std::to_string(d);
-        EXPECT_EQ(answer[0].lines.empty() ? "" : answer[0].text(), expected) << "sheet " << sheet.sheet;
+        // The list, and that any order counts.
+        EXPECT_EQ(answer[0].lines.empty() ? "" : answer[0].text(), expected + " " + level1::anyOrderCounts)
+            << "sheet " << sheet.sheet;
         if (answer[0].lines.size() > 1) ++wrapped;
-        for (const auto& line : answer[0].lines) {
-            const std::string& last = line.words.back().text;
-            EXPECT_TRUE(&line == &answer[0].lines.back() || last.back() == ',') << "a line ends inside a number: " << line.text();
+        // A line ends after a comma, or with the list's last number before the note.
+        const auto& lines = answer[0].lines;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            char last = lines[i].words.back().text.back();
+            bool inside = last >= '0' && last <= '9' && lines[i + 1].words.front().text.front() != '(';
+            EXPECT_FALSE(inside) << "a line ends inside a number: " << lines[i].text();
         }
     }
     EXPECT_GT(wrapped, 0) << "some list wraps, or the test shows nothing";
