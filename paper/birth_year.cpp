@@ -18,7 +18,7 @@ PaperExercise birthYear(common::Random& random, const SheetLayout& layout) {
     auto key = [year = level1::riddleAnswer(drawn)](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, year);
     };
-    return {riddle.statement, form, key};
+    return {riddle.statement, form, key, level1::riddleAnswer(drawn)};
 }
 
 }  // namespace paper

@@ -2,6 +2,7 @@
 // the three colours to circle; the key gives the colour and the app's
 // explanation.
 #include "level1/rules/colour_tape.h"
+#include "level1/rules/paper_wording.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -62,7 +63,7 @@ PaperExercise colourTape(common::Random& random, const SheetLayout& layout) {
                    Canvas& canvas, double top, double width) {
         return keyLines(canvas, 0, keyAnswer(canvas, 0, top, width, answer), width, worked, true);
     };
-    return {level1::tapeQuestion(draw.tape), form, key};
+    return {level1::tapeOnPaper(level1::tapeQuestion(draw.tape)), form, key, level1::tapeSolution(draw.tape)};
 }
 
 }  // namespace paper

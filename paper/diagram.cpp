@@ -111,9 +111,11 @@ PaperExercise diagram(common::Random& random, const SheetLayout& layout, int kin
         return std::max(bottom, y);
     };
     auto key = [=, regions = regionTexts(item, k)](Canvas& canvas, double top, double width) {
-        return drawDiagram(canvas, top, std::min(width, mm(100)), look, left, right, &regions);
+        return drawDiagram(canvas, top, std::min(width, mm(68)), look, left, right, &regions);
     };
-    return {writeIntoTheDiagram, form, key};
+    auto regions = regionTexts(item, k);
+    std::string answer = left + ": " + regions[0] + " \u00B7 nos dois: " + regions[1] + " \u00B7 " + right + ": " + regions[2];
+    return {writeIntoTheDiagram, form, key, answer};
 }
 
 }  // namespace paper
