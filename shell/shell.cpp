@@ -56,6 +56,8 @@ void Shell::startUp() {
     // The return button, the credits and the sheet's cover.
     auto& retmenu = child("retmenu");
     retmenu.hide();
+    // No arrow leaves an activity for the controls around it.
+    for (const char* activity : {"qN1", "qN3", "recorda"}) child<stage::Clip>(activity).setArrowRegion();
     onClick(retmenu, "retmenu_F", [this] { retmenu_F(); });
     wireCredits();
     child("capa").hide();
@@ -97,6 +99,9 @@ void Shell::wireDeviceKeys() {
         }
     }));
     common::keepKeysIn(menu, [&menu] { menu.hide(); });
+    // Its one item leaves the app: it waits for a Tab, not for the Enter
+    // that may follow the menu key.
+    menu.setScopeTakesFocus(false);
     auto& exitButton = menu.get<stage::Clip>("androidBT4");
     exitButton.setHandCursor(true);
     auto& label = exitButton.get<stage::TextField>("androidBT4Text");
@@ -220,6 +225,7 @@ void Shell::expectShown(std::initializer_list<const char*> screens) {
 
 void Shell::F_nivel0() {
     if (!beginHandOver()) return;
+    cameFrom_ = "nivel0";
     expectShown({"recorda", "titsubst", "ativaLapis"});
     handOverTweens(1, &Shell::inv000);
     auto& lessons = child("recorda");
@@ -230,12 +236,14 @@ void Shell::F_nivel0() {
 
 void Shell::F_nivel1() {
     if (!beginHandOver()) return;
+    cameFrom_ = "nivel1";
     expectShown({"qN1", "capa", "retmenu", "titsubst", "ativaLapis", "liveIndicator"});
     handOverTweens(1, &Shell::inv01);
 }
 
 void Shell::F_nivel3() {
     if (!beginHandOver()) return;
+    cameFrom_ = "nivel3";
     expectShown({"qN3", "retmenu", "titsubst", "ativaLapis", "liveIndicator"});
     handOverTweens(1.25, &Shell::inv03);
 }
@@ -255,6 +263,7 @@ void Shell::inv000() {
     if (peers_.lessons) peers_.lessons->enter();
     if (peers_.pen) peers_.pen->showToggle(false);
     liveIndic(2);
+    focusInto("recorda");
 }
 
 void Shell::inv01() {
@@ -267,6 +276,7 @@ void Shell::inv01() {
     child("capa").show();
     if (peers_.pen) peers_.pen->showToggle(true);
     liveIndic(1);
+    focusInto("qN1");
 }
 
 void Shell::inv03() {
@@ -279,6 +289,14 @@ void Shell::inv03() {
     child("capa").hide();
     if (peers_.pen) peers_.pen->showToggle(true);
     liveIndic(1);
+    focusInto("qN3");
+}
+
+void Shell::focusInto(std::string_view activity) {
+    auto& input = stage().input();
+    // Only a pupil on the keys: after a pointer's touch nothing has the focus.
+    if (cameFrom_.empty() || input.focus() != &child(cameFrom_)) return;
+    input.focusFirstIn(child(activity));
 }
 
 void Shell::retmenu_F() {
@@ -304,6 +322,8 @@ void Shell::retmenu_F() {
     lessons.setY(1120);
     for (const char* name : {"retmenu", "capa", "qN3"}) child(name).hide();
     if (peers_.pen) peers_.pen->hide();
+    // Back on the card the pupil came from (it takes keys once it has faded in).
+    if (!cameFrom_.empty()) stage().input().setFocus(&child(cameFrom_));
 }
 
 void Shell::liveIndic(int n) {

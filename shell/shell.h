@@ -102,6 +102,9 @@ private:
     void ts();
     /// The menu's buttons and bar hidden at the end of a hand-over.
     void hideMenu();
+    /// The keyboard's focus, on the card that started the hand-over, goes
+    /// into the activity it opened (its first control).
+    void focusInto(std::string_view activity);
     /// The cards and the bar fade in, each taking the pointer once its
     /// fade has begun (the menu's reveal and the return to it).
     void fadeInMenu();
@@ -122,6 +125,9 @@ private:
     Score score_;
     bool soundOn_ = true;
     bool handingOver_ = false;
+    /// The card the open activity was started from, which has the focus
+    /// again back on the menu.
+    std::string cameFrom_;
 };
 
 }  // namespace shell

@@ -107,14 +107,21 @@ TEST_F(KeyboardPlay, TheMenuCardsAndBarAreStopsAndEnterOpensTheSheet) {
     key("enter");
     advance(4);
     EXPECT_EQ(get("qN1")["onStage"], true);
-    // The card keeps the focus under the sheet it opened: no ring there, and Enter does nothing to it.
-    EXPECT_EQ(focus(), "nivel1");
-    EXPECT_EQ(shell()["focusShown"], false);
+    // The card gives the focus to the sheet it opened: its first control, with the ring.
+    EXPECT_EQ(focus().rfind("qN1.", 0), 0u) << focus();
+    EXPECT_EQ(shell()["focusShown"], true);
     app->sound.takePlayed();
-    EXPECT_EQ(key("enter")["prevented"], false);
+    // Back on the menu, on the card the pupil came from.
+    tabTo("retmenu");
+    key("enter");
     advance(4);
-    EXPECT_TRUE(app->sound.takePlayed().empty()) << "no second hand-over";
+    EXPECT_EQ(focus(), "nivel1");
+    EXPECT_EQ(shell()["focusShown"], true);
+    key("enter");
+    advance(4);
     EXPECT_EQ(get("qN1")["onStage"], true);
+    auto& sheet = app->at<stage::Clip>("qN1");
+    if (sheet.currentFrame() != 1) sheet.gotoAndStop(1);
     // The activity and the shell's controls around it, the return button among them.
     tabTo("retmenu");
     tabTo("ativaLapis");
