@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include "common/panel_keys.h"
+#include "shell/score_texts.h"
 #include "stage/stage.h"
 #include "stage/text_field.h"
 #include "wire/protocol.h"
@@ -50,6 +51,7 @@ void Shell::startUp() {
 
     // The score bar waits for the menu; the device menu for its key.
     child("liveIndicator").hide();
+    updateBar();
     wireDeviceKeys();
     child("menuAndroid").hide();
 
@@ -61,6 +63,9 @@ void Shell::startUp() {
     onClick(retmenu, "retmenu_F", [this] { retmenu_F(); });
     wireCredits();
     child("capa").hide();
+    auto& summary = child("resumoVisita");
+    summary.hide();
+    onClick(summary, "resumoVisita_F", [&summary] { summary.hide(); });
 
     // The keypad of level 1 (the sheet routes it to its boxes).
     tecladoVirtual_ = &child<stage::Clip>("tecladoVirtual");
@@ -204,7 +209,26 @@ bool Shell::beginHandOver() {
     // and the account's panels go with the menu.
     gate_->close();
     if (peers_.account) peers_.account->closePanels();
+    beginVisit();
     return true;
+}
+
+void Shell::beginVisit() {
+    visitRight_ = score_.globalScore();
+    visitAnswers_ = score_.globalTotal();
+    summaryAway_.cancel();
+    child("resumoVisita").hide();
+}
+
+void Shell::showVisitSummary() {
+    // Counters fetched from the platform meanwhile may have moved them back.
+    const int answers = score_.globalTotal() - visitAnswers_, right = score_.globalScore() - visitRight_;
+    std::string text = right >= 0 && right <= answers ? visitSummary(answers, right) : "";
+    if (text.empty()) return;
+    auto& summary = child<stage::TextField>("resumoVisita");
+    summary.setText(std::move(text));
+    summary.show();
+    summaryAway_ = stage::PendingStep(stage().wait(6, [&summary] { summary.hide(); }, root_->visit()));
 }
 
 void Shell::handOverTweens(double subBTSeconds, void (Shell::*done)()) {
@@ -322,6 +346,7 @@ void Shell::retmenu_F() {
     lessons.setY(1120);
     for (const char* name : {"retmenu", "capa", "qN3"}) child(name).hide();
     if (peers_.pen) peers_.pen->hide();
+    showVisitSummary();
     // Back on the card the pupil came from (it takes keys once it has faded in).
     if (!cameFrom_.empty()) stage().input().setFocus(&child(cameFrom_));
 }
@@ -378,6 +403,9 @@ void Shell::updateBar() {
     auto& barra = child<stage::Clip>("liveIndicator").get<stage::Node>("barra");
     double natural = barra.contentBounds().width;
     barra.setScaleX(natural > 0 ? score_.barWidth() / natural : 0);
+    child<stage::Clip>("liveIndicator")
+        .get<stage::TextField>("contagem")
+        .setText(countText(score_.globalScore(), score_.globalTotal()));
 }
 
 common::ShellFields Shell::fields() const {

@@ -17,6 +17,7 @@
 #include "shell/menu_gate.h"
 #include "shell/score.h"
 #include "stage/clip.h"
+#include "stage/pending_step.h"
 #include "stage/tween.h"
 
 namespace shell {
@@ -105,6 +106,10 @@ private:
     /// The keyboard's focus, on the card that started the hand-over, goes
     /// into the activity it opened (its first control).
     void focusInto(std::string_view activity);
+    /// The counters noted as a visit to an activity begins.
+    void beginVisit();
+    /// Back on the menu: what the visit counted, for a few seconds.
+    void showVisitSummary();
     /// The cards and the bar fade in, each taking the pointer once its
     /// fade has begun (the menu's reveal and the return to it).
     void fadeInMenu();
@@ -128,6 +133,9 @@ private:
     /// The card the open activity was started from, which has the focus
     /// again back on the menu.
     std::string cameFrom_;
+    /// The counters when the open activity began, for its visit's summary.
+    int visitRight_ = 0, visitAnswers_ = 0;
+    stage::PendingStep summaryAway_;
 };
 
 }  // namespace shell
