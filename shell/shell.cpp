@@ -63,6 +63,7 @@ void Shell::startUp() {
     onClick(retmenu, "retmenu_F", [this] { retmenu_F(); });
     wireCredits();
     child("capa").hide();
+    child("celebracao").hide();
     auto& summary = child("resumoVisita");
     summary.hide();
     onClick(summary, "resumoVisita_F", [&summary] { summary.hide(); });
@@ -385,8 +386,27 @@ void Shell::showOfflineSign(common::OfflineSign state) {
 void Shell::reportAnswer(bool right) {
     Report r = score_.count(right);
     services_.sound.play(right ? "certo" : "wrong");
+    celebrate(right);
     if (peers_.account) peers_.account->saveDados(r.first, r.right, r.count, r.flags);
     updateBar();
+}
+
+void Shell::celebrate(bool right) {
+    auto& party = child<stage::Clip>("celebracao");
+    party.get<stage::TextField>("palavra").setText(right ? rightWord : wrongWord);
+    party.setAlpha(1);
+    party.show();
+    auto& pipo = party.get<stage::Node>("pipo");
+    pipo.setScale(right ? 0.6 : 0.9);
+    stage().tween(pipo, right ? 0.45 : 0.3).scale(1).ease(right ? stage::Ease::BounceOut : stage::Ease::QuadOut);
+    for (const char* star : {"estrela1", "estrela2", "estrela3"}) {
+        auto& s = party.get<stage::Node>(star);
+        s.setVisible(right);
+        s.setAlpha(0);
+        if (right) stage().tween(s, 0.25).alpha(1);
+    }
+    stage().tween(party, 0.25).alpha(0).delay(0.6);
+    celebrationAway_ = stage::PendingStep(stage().wait(0.85, [&party] { party.hide(); }, root_->visit()));
 }
 
 void Shell::reportFirstAnswer(std::size_t index, bool right) {

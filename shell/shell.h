@@ -36,6 +36,9 @@ class Shell : public common::ShellApi {
 public:
     static constexpr const char* offlineText = "Sem ligação — as respostas ficam guardadas";
     static constexpr const char* notSavedText = "Não foi possível guardar as respostas neste computador";
+    /// Pipo's words after a right and after a wrong answer.
+    static constexpr const char* rightWord = "Muito bem!";
+    static constexpr const char* wrongWord = "Boa tentativa!";
 
     explicit Shell(common::Services& services) : services_(services) {}
 
@@ -110,6 +113,9 @@ private:
     void beginVisit();
     /// Back on the menu: what the visit counted, for a few seconds.
     void showVisitSummary();
+    /// Pipo after an answer: a jump and three stars for a right one, a
+    /// gentle word for a wrong one; gone within a second, taking no input.
+    void celebrate(bool right);
     /// The cards and the bar fade in, each taking the pointer once its
     /// fade has begun (the menu's reveal and the return to it).
     void fadeInMenu();
@@ -136,6 +142,7 @@ private:
     /// The counters when the open activity began, for its visit's summary.
     int visitRight_ = 0, visitAnswers_ = 0;
     stage::PendingStep summaryAway_;
+    stage::PendingStep celebrationAway_;
 };
 
 }  // namespace shell
