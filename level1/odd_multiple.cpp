@@ -1,5 +1,6 @@
 #include "level1/odd_multiple.h"
 
+#include "common/panel_keys.h"
 #include "stage/text_field.h"
 
 namespace level1 {
@@ -11,8 +12,10 @@ void Exercise11::wire() {
     sheet_.get("btver11").on(EventType::Click, [this](stage::Event&) { btver11_F(); }, "btver11_F");
     sheet_.get("btcor11").on(EventType::Click, [this](stage::Event&) { btcor11_F(); }, "btcor11_F");
     sheet_.get("verPR11").on(EventType::Click, [this](stage::Event&) { sheet_.show("PR11", true); }, "verPR11_F");
-    sheet_.get<stage::Clip>("PR11").get<stage::Node>("botaoClose").on(
-        EventType::Click, [this](stage::Event&) { sheet_.show("PR11", false); }, "PR11botaoClose_F");
+    auto& panel = sheet_.get<stage::Clip>("PR11");
+    auto& close = panel.get<stage::Node>("botaoClose");
+    close.on(EventType::Click, [this](stage::Event&) { sheet_.show("PR11", false); }, "PR11botaoClose_F");
+    common::keepKeysIn(panel, close);
 }
 
 void Exercise11::generate() {

@@ -28,8 +28,11 @@ void CheckCycle::countCheck() {
 }
 
 void CheckCycle::end() {
+    // A pupil on the keys who checked or corrected goes on to a new exercise.
+    const bool keys = sheet_.hasFocus(check_) || sheet_.hasFocus(correct_);
     sheet_.switchOn(check_, false);
     sheet_.switchOn(correct_, false);
+    if (keys) sheet_.focusOn("trocarimg");
 }
 
 Sheet::Sheet(stage::Clip& clip, common::Services& services, common::ShellApi& shell)
@@ -99,9 +102,24 @@ void Sheet::showExercise(int frame) {
 }
 
 void Sheet::trocarimg_F() {
+    const bool keys = hasFocus("trocarimg");
     int k = randomNumber(1, exercises);
     if (k != clip_.currentFrame()) clip_.gotoAndStop(k);
     else exercises_[std::size_t(k)]->generate();
+    // On the keys, the new exercise's first control.
+    if (keys)
+        if (stage::Stage* stage = clip_.stage()) stage->input().focusFirstIn(clip_);
+}
+
+bool Sheet::hasFocus(std::string_view name) {
+    stage::Stage* stage = clip_.stage();
+    stage::Node* node = clip_.find<stage::Node>(name);
+    return stage && node && stage->input().focus() == node;
+}
+
+void Sheet::focusOn(std::string_view name) {
+    if (stage::Stage* stage = clip_.stage())
+        if (stage::Node* node = clip_.find<stage::Node>(name)) stage->input().setFocus(node);
 }
 
 void Sheet::switchOn(std::string_view name, bool on) { common::switchOn(get(name), on); }

@@ -39,6 +39,7 @@ enum class TabStop {
     Auto,    ///< when it takes a click or a press, or the focus
     Never,   ///< a surface that takes presses but is no control (a drawing board)
     Always,  ///< a control the keyboard must reach whatever it listens to
+    Arrows,  ///< reached by the arrows from a control near it, never by Tab (a keypad's keys)
 };
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -147,9 +148,11 @@ public:
     /// True when Tab and the arrows may stop on it (if it is shown and
     /// nothing covers it).
     bool keyReachable() const {
-        if (tabStop_ != TabStop::Auto) return tabStop_ == TabStop::Always;
+        if (tabStop_ != TabStop::Auto) return tabStop_ == TabStop::Always || tabStop_ == TabStop::Arrows;
         return takesFocus() || takesClicks();
     }
+    /// True when Tab stops on it: reachable by the keys, and not only by the arrows.
+    bool tabReachable() const { return tabStop_ != TabStop::Arrows && keyReachable(); }
 
     /// Listeners: adding again under the same key replaces.
     void on(EventType type, Handler handler, std::string key = {});

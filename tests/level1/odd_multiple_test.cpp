@@ -97,6 +97,14 @@ TEST_F(OddMultipleExercise, ARightAnswerAfterAWrongOneOpensTheExplanation) {
         click("PR11.botaoClose");
         EXPECT_FALSE(shown("PR11"));
     }
+    // Escape closes it too, and leaves the pupil on the exercise.
+    click("verPR11");
+    app.advance(0);
+    EXPECT_EQ(app.stage().input().focus(), &node("PR11.botaoClose")) << "the panel took the focus";
+    EXPECT_TRUE(app.stage().keyDown(stage::Key::Escape));
+    EXPECT_FALSE(shown("PR11"));
+    EXPECT_TRUE(sheet().onStage());
+    EXPECT_EQ(sheet().currentFrame(), 11);
 }
 
 TEST_F(OddMultipleExercise, TheCorrectionWritesTheAnswerAndReportsWrong) {

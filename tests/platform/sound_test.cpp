@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,18 @@ TEST(SoundSynthesis, EachSoundIsAudibleUnclippedAndStartsAndEndsInSilence) {
         EXPECT_LT(std::abs(int(samples.front())), 300) << c.name;
         EXPECT_LT(std::abs(int(samples.back())), 300) << c.name;
     }
+}
+
+TEST(SoundSynthesis, TheRightAndTheWrongSoundAreAsLoudAsEachOther) {
+    auto rms = [](const std::vector<std::int16_t>& samples) {
+        double sum = 0;
+        for (std::int16_t s : samples) sum += double(s) * s;
+        return std::sqrt(sum / double(samples.size())) / 32767.0;
+    };
+    const double right = rms(synthesise("certo")), wrong = rms(synthesise("wrong"));
+    // Within 1 dB: a wrong answer is not told louder than a right one.
+    EXPECT_LT(std::abs(20 * std::log10(right / wrong)), 1.0) << "RMS " << right << " and " << wrong;
+    EXPECT_GT(right, 0.1) << "and both well heard";
 }
 
 TEST(SoundSynthesis, UnknownNamesGiveNoSound) {
