@@ -101,6 +101,9 @@ void Sheet::showExercise(int frame) {
     }
     // The chooser always offers the choice again.
     get<stage::ComboBox>("escolheTipo").setSelectedIndex(0);
+    // The keypad belongs to the boxes of the exercise it was opened for: no
+    // other exercise finds it still open over its own controls.
+    if (keypad_) keypad_->clip().hide();
     auto& exercise = *exercises_[std::size_t(frame)];
     exercise.wire();
     exercise.generate();

@@ -136,3 +136,14 @@ TEST_F(TapeExercise, AWrongPickCostsItsOptionAndTheRightOneOpensTheExplanation) 
     }
     EXPECT_NE(text("PR.PR_linha_4").find("o " + std::to_string(p()) + ".º quadrado é"), std::string::npos);
 }
+
+TEST_F(TapeExercise, TheKeypadLeftOpenOnAnotherExerciseDoesNotCoverTheExplanation) {
+    for (int from : {3, 4, 5, 11}) {
+        SCOPED_TRACE(from);
+        open(from, 2);
+        click(level1::answerBoxesOf(from).front().box);
+        ASSERT_TRUE(app.at("tecladoVirtual").visible()) << "the box opened the keypad";
+        sheet().gotoAndStop(10);
+        EXPECT_FALSE(app.at("tecladoVirtual").visible()) << "exercise 10 has no box: no keypad over «Porquê?»";
+    }
+}
