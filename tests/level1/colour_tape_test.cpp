@@ -147,3 +147,19 @@ TEST_F(TapeExercise, TheKeypadLeftOpenOnAnotherExerciseDoesNotCoverTheExplanatio
         EXPECT_FALSE(app.at("tecladoVirtual").visible()) << "exercise 10 has no box: no keypad over «Porquê?»";
     }
 }
+
+TEST_F(TapeExercise, EachMarkStandsClearOfTheNextOption) {
+    open(10, 1);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const stage::Rect option = node("bt" + std::to_string(i)).stageBounds();
+        for (const char* mark : {"errado10", "certo10"}) {
+            auto& markNode = node(mark + std::to_string(i));
+            markNode.show();
+            const stage::Rect m = markNode.stageBounds();
+            EXPECT_GE(m.x, option.right()) << mark << ": beside its own option";
+            if (i < 3) EXPECT_GE(node("bt" + std::to_string(i + 1)).stageBounds().x - m.right(), 16.0)
+                << mark << ": a clear gap before the next option";
+        }
+    }
+}
