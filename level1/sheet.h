@@ -110,6 +110,8 @@ public:
 
     /// New exercise: the next type at random.
     void trocarimg_F();
+    /// The exercise chosen by the pupil: a fresh one of that type.
+    void escolheTipo_F();
     /// Exercise type k (1 to 11).
     Exercise& exercise(int k) { return *exercises_.at(std::size_t(k)); }
 
