@@ -33,8 +33,8 @@ void removeStaleTemporaries(const std::string& target);
 /// While it lives, a caught signal removes the temporary it watches before
 /// the signal takes its usual course; the handlers before it are put back
 /// after. It is made before the temporary: a signal that comes before
-/// watch() is held until then (whichever thread takes it), so that none
-/// falls between the temporary's making and its guard.
+/// watch() is held until then, so that none falls between the
+/// temporary's making and its guard.
 class TemporaryGuard {
 public:
     TemporaryGuard();
