@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -33,12 +34,34 @@ constexpr std::array caught = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGA
 char guarded[PATH_MAX + 1];
 struct sigaction before[caught.size()];
 
+// 0 while the temporary is being made, 1 once it is guarded, minus the
+// signal's number when one came before that.
+std::atomic<int> state{1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void endWith(int signal) {
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+bool isFault(int signal) {
+    return signal == SIGILL || signal == SIGTRAP || signal == SIGBUS || signal == SIGFPE || signal == SIGSEGV ||
+           signal == SIGSYS;
+}
+
 void removeAndGoOn(int signal) {
+    // A fault cannot wait: the instruction would fault again.
+    if (isFault(signal)) {
+        if (state.load() == 1 && guarded[0]) ::unlink(guarded);
+        endWith(signal);
+        return;
+    }
+    int expected = 0;
+    if (state.compare_exchange_strong(expected, -signal)) return;  // watch() ends the program
+    if (expected != 1) return;  // one came already and watch() sees to it
     if (guarded[0]) ::unlink(guarded);
     guarded[0] = 0;
-    // The handler was reset on entry (SA_RESETHAND): the signal now does
-    // what it would have done.
-    ::raise(signal);
+    endWith(signal);  // the signal now does what it would have done
 }
 
 }  // namespace
@@ -75,21 +98,28 @@ void removeStaleTemporaries(const std::string& target) {
     platform::files::removeLeftoverTemporaries(dir, dir + "/" + printTemporaryName, staleTemporarySeconds);
 }
 
-TemporaryGuard::TemporaryGuard(const std::string& temporary) {
-    if (temporary.size() > PATH_MAX) return;
-    std::memcpy(guarded, temporary.c_str(), temporary.size() + 1);
+TemporaryGuard::TemporaryGuard() {
+    guarded[0] = 0;
+    state = 0;
     struct sigaction action {};
     action.sa_handler = removeAndGoOn;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < caught.size(); ++i) ::sigaction(caught[i], &action, &before[i]);
-    installed_ = true;
+}
+
+void TemporaryGuard::watch(const std::string& temporary) {
+    if (temporary.size() <= PATH_MAX) std::memcpy(guarded, temporary.c_str(), temporary.size() + 1);
+    int expected = 0;
+    if (state.compare_exchange_strong(expected, 1)) return;
+    ::unlink(temporary.c_str());  // a signal came while it was made
+    endWith(-expected);
 }
 
 TemporaryGuard::~TemporaryGuard() {
-    if (!installed_) return;
     for (std::size_t i = 0; i < caught.size(); ++i) ::sigaction(caught[i], &before[i], nullptr);
     guarded[0] = 0;
+    int came = state.exchange(1);
+    if (came < 0) ::raise(-came);  // held while no temporary was made: its course now
 }
 
 }  // namespace paper

@@ -30,17 +30,20 @@ OutputTarget resolveOutput(const std::string& path);
 /// Removes the stale temporaries of earlier prints in `target`'s folder.
 void removeStaleTemporaries(const std::string& target);
 
-/// While it lives, a caught signal removes `temporary` before the signal
-/// takes its usual course; the handlers before it are put back after.
+/// While it lives, a caught signal removes the temporary it watches before
+/// the signal takes its usual course; the handlers before it are put back
+/// after. It is made before the temporary: a signal that comes before
+/// watch() is held until then, so that none falls between the
+/// temporary's making and its guard.
 class TemporaryGuard {
 public:
-    explicit TemporaryGuard(const std::string& temporary);
+    TemporaryGuard();
     ~TemporaryGuard();
     TemporaryGuard(const TemporaryGuard&) = delete;
     TemporaryGuard& operator=(const TemporaryGuard&) = delete;
 
-private:
-    bool installed_ = false;
+    /// Guards `temporary`, just made; a signal held meanwhile removes it now.
+    void watch(const std::string& temporary);
 };
 
 }  // namespace paper

@@ -43,10 +43,11 @@ PdfFile::PdfFile(const std::string& path, double width, double height, const std
     : path_(path), target_(resolveOutput(path)) {
     if (!target_.error.empty()) return;
     removeStaleTemporaries(target_.path);
+    guard_ = std::make_unique<TemporaryGuard>();  // before the temporary: no signal falls between
     writer_ = std::make_unique<platform::files::AtomicWriter>(target_.path, target_.mode.value_or(usualMode()),
                                                               printTemporaryName);
+    if (writer_->ok()) guard_->watch(writer_->temporary());
     if (!writer_->ok()) return;
-    guard_ = std::make_unique<TemporaryGuard>(writer_->temporary());
     surface_.reset(cairo_pdf_surface_create_for_stream(writeTo, writer_.get(), width, height));
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "Múltiplos e Divisores");

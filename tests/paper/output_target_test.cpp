@@ -142,7 +142,8 @@ TEST(PrintOutput, AKilledPrintLeavesNoTemporaryAndNoFile) {
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_TRUE(folder.contents().empty());
+        auto left = folder.contents();
+        EXPECT_TRUE(left.empty()) << left.size() << " left, the first " << (left.empty() ? "" : left.front());
     }
 }
 
