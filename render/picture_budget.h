@@ -56,7 +56,7 @@ public:
     void trim();
 
     /// At one pixel a stage pixel: a screen's pictures fit a few times over.
-    static constexpr std::size_t budgetAtScale1 = 16u << 20;
+    static constexpr std::size_t budgetAtScale1 = 8u << 20;
 
 private:
     std::vector<Holder*> holders_;
