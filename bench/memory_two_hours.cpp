@@ -6,7 +6,10 @@
 // kept against their budget, and the screens reached; last, the memory once
 // every cache is emptied, to tell the pictures from the rest.
 //
-//   memory_two_hours [--seed N] [--hours H] [--scale S]     (1, 2 and 1 by default)
+//   memory_two_hours [--seed N] [--hours H] [--scale S] [--every E]
+//
+// (seed 1, two hours, scale 1, a screenshot every 25 events by default; a
+// large E leaves the drawing out, to tell the app's own memory from its pictures)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,11 +51,13 @@ std::string loadAverage() {
 int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     double hours = 2, scale = 1;
+    long every = 25;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (a == "--hours") hours = std::strtod(argv[i + 1], nullptr);
         else if (a == "--scale") scale = std::strtod(argv[i + 1], nullptr);
+        else if (a == "--every") every = std::strtol(argv[i + 1], nullptr, 10);
     }
     auto began = std::chrono::steady_clock::now();
     support::Harness app(seed, LAYOUT_DIR);
@@ -93,7 +98,7 @@ int main(int argc, char** argv) {
         for (const auto& r : app.http.takeRequests()) pending.push_back(r);
         app.sound.takePlayed();
         coverage.note(app.stage(), command, nlohmann::json::parse(answer, nullptr, false));
-        if (++events % 25 == 0) screenshot();
+        if (++events % every == 0) screenshot();
         if (app.stage().seconds() >= nextReport) {
             char when[32];
             std::snprintf(when, sizeof when, "after %.0f min", (nextReport - start) / 60);
@@ -113,7 +118,7 @@ int main(int argc, char** argv) {
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("%ld events, %.0f virtual minutes, %ld screenshots at scale %g, in %.0f s; load %s\n", events,
-                (app.stage().seconds() - start) / 60, events / 25 + 2, scale, seconds, loadAverage().c_str());
+                (app.stage().seconds() - start) / 60, events / every + 2, scale, seconds, loadAverage().c_str());
     std::printf("resident after the play / at the menu: %.2f (goal at most 1.3)\n", double(atEnd) / double(atMenu));
     std::printf("on screen: %s\n", coverage.summary().c_str());
     return 0;
