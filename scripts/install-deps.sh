@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
   poppler-utils time
   chromium chromium-driver python3-selenium tidy
+  patroni etcd-server haproxy pgbouncer  # tests only: the pooler and the throwaway cluster's failover
 )
 
 missing=()

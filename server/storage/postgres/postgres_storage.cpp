@@ -47,7 +47,7 @@ std::optional<int> namedRow(const Result& rows, std::string_view userName) {
 
 PostgresStorage::PostgresStorage(const pg::ConnectionSettings& settings, int connections)
     : pool_(settings, connections) {
-    pool_.run(pg::ConnectionPool::Rerun::OnlyIfNothingSent, [](Connection& db) { pg::migrate(db); });
+    pg::bringUpToDate(settings, pool_);
 }
 
 std::optional<PupilAccount> PostgresStorage::findPupil(std::string_view userName) {

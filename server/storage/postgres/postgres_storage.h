@@ -15,7 +15,7 @@ public:
     /// Request ids forgotten in one transaction of purgeRequestIds.
     static constexpr std::int64_t purgeBatchRows = 5000;
 
-    /// Connects and brings the schema up to date (see pg::migrate); raises
+    /// Connects and brings the schema up to date (see pg::bringUpToDate); raises
     /// StorageError when the database cannot be reached or is newer.
     /// `connections` is the size of the pool.
     PostgresStorage(const pg::ConnectionSettings& settings, int connections);
