@@ -1,7 +1,7 @@
 // Exercises 8 and 9 on paper: the diagram of the two sets with its regions
 // empty and the four numbers to write into it; the key draws it smaller with
 // every number in its region.
-#include "level1/diagram.h"
+#include "level1/rules/diagram.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 

@@ -1,7 +1,7 @@
 // Exercise 7 on paper: the eight labels, the divisors among them to circle;
 // the key lists the divisors.
-#include "level1/divisor_labels.h"
-#include "level1/numbers.h"
+#include "level1/rules/divisor_labels.h"
+#include "level1/rules/numbers.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 

@@ -1,8 +1,7 @@
 // Exercises 4 and 5 on paper: lines to write the divisors on, and for the
 // walk the rows of both numbers' divisors, the common ones and the answer;
 // the key writes the lists as the app does (numbers joined by ",").
-#include "level1/divisor_lists.h"
-#include "level1/numbers.h"
+#include "level1/rules/divisor_lists.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -13,7 +12,7 @@ PaperExercise divisorList(common::Random& random, const SheetLayout&) {
     auto form = [](Canvas& canvas, double top, double width) {
         return writingLines(canvas, 0, top, width, 3, "Resposta:");
     };
-    auto key = [list = level1::joinNumbers(level1::divisorsOf(v))](Canvas& canvas, double top, double width) {
+    auto key = [list = level1::divisorList(v)](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, list);
     };
     return {level1::divisorListStatement(v), form, key};
@@ -34,12 +33,9 @@ PaperExercise walkGroups(common::Random& random, const SheetLayout& layout) {
         y = writingLines(canvas, 0, y, width, 1, common);
         return answerBox(canvas, 0, y + mm(2), mm(30));
     };
-    auto divisors = level1::commonDivisors(a, b);
-    std::vector<std::string> lists = {first + ": " + level1::joinNumbers(level1::divisorsOf(a)),
-                                      second + ": " + level1::joinNumbers(level1::divisorsOf(b)),
-                                      common + " " + level1::joinNumbers(divisors)};
-    auto key = [answer = "Resposta: " + std::to_string(divisors.back()), lists](Canvas& canvas, double top,
-                                                                                 double width) {
+    auto answers = level1::walkAnswers(a, b);
+    std::vector<std::string> lists = {first + ": " + answers[0], second + ": " + answers[1], common + " " + answers[2]};
+    auto key = [answer = "Resposta: " + answers[3], lists](Canvas& canvas, double top, double width) {
         return keyLines(canvas, 0, keyAnswer(canvas, 0, top, width, answer), width, lists);
     };
     return {level1::walkStory(a, b), form, key};

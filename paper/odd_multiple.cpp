@@ -1,6 +1,6 @@
 // Exercise 11 on paper: the question and a box; the key gives the number and
 // the app's panel that works it out.
-#include "level1/odd_multiple.h"
+#include "level1/rules/odd_multiple.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 

@@ -3,7 +3,7 @@
 // number is a multiple) with the row's worked line.
 #include <algorithm>
 
-#include "level1/exercise01.h"
+#include "level1/rules/relation_rows.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 

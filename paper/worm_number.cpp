@@ -1,7 +1,7 @@
 // Exercise 2 on paper: the four worms with their digits, and four boxes,
 // thousands to units, for the number asked; the key writes the number as the
 // correction shows it (with its leading zeros) and the correction's note.
-#include "level1/worm_number.h"
+#include "level1/rules/worm_number.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 

@@ -35,6 +35,8 @@ class Clip : public Node {
 public:
     explicit Clip(Kind kind = Kind::Clip) : Node(kind) {}
     ~Clip() override;
+    /// A clip of the definition's class, or a bare clip when it names none.
+    static std::shared_ptr<Node> make(const ChildDef& def, const Library& library, Stage* stage);
 
     /// The class this clip was made from (null for a bare clip).
     const ClassDef* classDef() const { return def_; }
@@ -130,6 +132,9 @@ public:
 
     Rect localBounds() const override;
     bool hitsContent(Point local) const override;
+    /// Its frame, the frame's label and whether it plays.
+    void writeFields(FieldWriter& out) const override;
+    Accessible accessible() const override;
 
     // ---- Used by the library and the stage -----------------------------
 

@@ -48,7 +48,9 @@ LocalPlatform::LocalPlatform(Settings settings) {
     server::HttpServerOptions options;
     options.address = *server::ListenAddress::parse("127.0.0.1:0");
     options.threads = settings.threads;
-    options.connectionLimit = server::raiseLimitForConnections(settings.threads, connections);
+    options.connectionLimit =
+        server::roomForConnections(settings.threads, server::descriptorsKept(service.database, static_cast<int>(connections)))
+            .connections;
     http_ = std::make_unique<server::HttpServer>(options, [this](const server::HttpRequest& request,
                                                                 server::Respond respond) {
         parts_->service.handle(request, std::move(respond));

@@ -7,6 +7,7 @@
 #include "server/admin/demo_pupil.h"
 #include "server/admin/demo_seed.h"
 #include "server/admin/demo_teacher.h"
+#include "server/admin/service_user.h"
 #include "wire/field_rules.h"
 #include "server/rules/school_year.h"
 #include "server/rules/user_names.h"
@@ -240,6 +241,8 @@ int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& envir
         environment.err << usage;
         return 2;
     }
+    if (std::string refused = admin::becomeOwnerOf(database.dataFolder); !refused.empty())
+        return refuse(environment, refused);
     try {
         std::unique_ptr<Storage> storage = openStorage(database, 1);
         AdminEnvironment withData = environment;

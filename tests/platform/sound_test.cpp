@@ -101,5 +101,25 @@ TEST(SdlSound, IsSilentWithoutAnAudioDevice) {
     EXPECT_FALSE(sound.closeWhenSilent());
 }
 
+TEST(SdlSound, WithoutASoundCardSaysOnceThatSoundIsOffAndNothingMore) {
+    // ALSA asked for a card this computer lacks: its library has eight
+    // lines of its own to say about that.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:97", 1);
+    testing::internal::CaptureStderr();
+    {
+        SdlSound sound;
+        sound.warmUp();
+        playEverything(sound);
+        sound.play("certo");
+        EXPECT_FALSE(sound.deviceOpen());
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("AUDIODEV");
+    EXPECT_EQ(said.rfind("multiplos: sound is off: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace platform
