@@ -13,6 +13,7 @@
 // not have. The closing lines give the time from the loss to the first
 // report acknowledged by the new primary, and the reports a second in each
 // phase.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -22,16 +23,13 @@
 #include <functional>
 #include <mutex>
 #include <random>
-#include <set>
 #include <thread>
 
 #include "http_client.h"
-#include "server/admin/demo_seed.h"
-#include "server/rules/tokens.h"
+#include "outbox_reporters.h"
 #include "server/storage/database_choice.h"
 #include "server/storage/postgres/postgres_connection.h"
 #include "server_process.h"
-#include "service_fixture.h"
 #include "throwaway_cluster.h"
 
 namespace server::testing {
@@ -45,23 +43,13 @@ constexpr int reporterCount = 64;
 /// What each phase of load adds before the next step is taken.
 constexpr int reportsPerPhase = 2000;
 
-struct Reporter {
-    std::string user;
-    std::string token;
-    std::set<std::string> acknowledged;  ///< request ids
-    int acknowledgedRight = 0;
+/// When a reporter's reports were acknowledged or refused.
+struct Timings {
     std::vector<Clock::time_point> sentAt;      ///< of each acknowledged report's last sending
     std::vector<Clock::time_point> answeredAt;  ///< when its acknowledgement came
     std::vector<Clock::time_point> refusedAt;   ///< each 503
     std::vector<Clock::time_point> timedOutAt;  ///< each request without a reply in time
 };
-
-std::string randomRid(std::mt19937_64& random) {
-    static const char digits[] = "0123456789abcdef";
-    std::string rid;
-    for (int i = 0; i < 32; ++i) rid += digits[random() % 16];
-    return rid;
-}
 
 bool has(const std::vector<std::string>& nodes, const std::string& node) {
     return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
@@ -77,20 +65,7 @@ protected:
         ASSERT_EQ(choice.take(database_[0], database_[1]), "");
         ASSERT_EQ(choice.take(database_[2], database_[3]), "");
         auto storage = openStorage(choice, 2);
-        seedDemo(*storage, "26");
-        for (int i = 0; i < reporterCount; ++i) {
-            Reporter& reporter = reporters_[static_cast<std::size_t>(i)];
-            reporter.user = "aluno.f" + std::to_string(i);
-            NewPupil pupil;
-            pupil.userName = reporter.user;
-            pupil.fullName = "Aluno F";
-            pupil.passwordHash = "x";
-            pupil.schoolCode = "VELKARIA";
-            pupil.classLabel = "5A-26";
-            ASSERT_EQ(storage->addPupil(pupil), RegisterResult::Registered);
-            reporter.token = newToken();
-            storage->addSession(storage->findPupil(reporter.user)->id, hashToken(reporter.token), 0, 4102444800);
-        }
+        reporters_ = addReporters(*storage, "aluno.f", reporterCount);
         for (std::size_t i = 0; i < instances_.size(); ++i) {
             instances_[i] = std::make_unique<ServerProcess>(database_, std::vector<std::string>{});
             urls_[i] = instances_[i]->url();
@@ -102,16 +77,14 @@ protected:
     /// acknowledged (or the deadline passes).
     void report(int index) {
         Reporter& reporter = reporters_[static_cast<std::size_t>(index)];
+        Timings& times = timings_[static_cast<std::size_t>(index)];
         std::mt19937_64 random(static_cast<unsigned>(index) * 7919u + 3u);
         HttpClient client(10);
         int instance = index % instanceCount;
         while (!stop_) {
             std::string rid = randomRid(random);
             int right = static_cast<int>(random() % 2);
-            FormFields fields = {{"user", reporter.user}, {"gr", "28"},          {"app", "28"},
-                                 {"freq", "0"},           {"nc", std::to_string(right)},
-                                 {"nt", "1"},             {"probl", flagsWith()}, {"action", "insere"},
-                                 {"token", reporter.token}, {"rid", rid}};
+            wire::FormFields fields = reportFields(reporter, rid, right);
             for (;;) {
                 if (Clock::now() > deadline_) return;
                 Clock::time_point sent = Clock::now();
@@ -119,16 +92,16 @@ protected:
                 if (reply.status == 200 && reply["erro"] == "0") {
                     reporter.acknowledged.insert(rid);
                     reporter.acknowledgedRight += right;
-                    reporter.sentAt.push_back(sent);
-                    reporter.answeredAt.push_back(Clock::now());
+                    times.sentAt.push_back(sent);
+                    times.answeredAt.push_back(Clock::now());
                     ++acknowledged_;
                     break;
                 }
                 if (reply.status == 503) {
-                    reporter.refusedAt.push_back(Clock::now());
+                    times.refusedAt.push_back(Clock::now());
                 } else if (reply.status == 0) {
                     // Its own time-out: sent again, to the next instance.
-                    reporter.timedOutAt.push_back(Clock::now());
+                    times.timedOutAt.push_back(Clock::now());
                     instance = (instance + 1) % instanceCount;
                 } else {
                     std::lock_guard lock(mutex_);
@@ -168,10 +141,10 @@ protected:
                                      [&](Clock::time_point at) { return at >= phase.from && at < phase.to; });
             };
             long reports = 0, refused = 0, timedOut = 0;
-            for (const Reporter& reporter : reporters_) {
-                reports += within(reporter.answeredAt);
-                refused += within(reporter.refusedAt);
-                timedOut += within(reporter.timedOutAt);
+            for (const Timings& times : timings_) {
+                reports += within(times.answeredAt);
+                refused += within(times.refusedAt);
+                timedOut += within(times.timedOutAt);
             }
             double seconds = std::chrono::duration<double>(phase.to - phase.from).count();
             std::printf("%-46s %8.1f %8ld %9.0f %6ld %9ld\n", phase.name, seconds, reports, reports / seconds, refused,
@@ -181,7 +154,8 @@ protected:
 
     ThrowawayCluster cluster_;
     std::vector<std::string> database_;
-    std::array<Reporter, reporterCount> reporters_;
+    std::vector<Reporter> reporters_;
+    std::array<Timings, reporterCount> timings_;
     std::array<std::unique_ptr<ServerProcess>, instanceCount> instances_;
     std::array<std::string, instanceCount> urls_;
     std::atomic<int> acknowledged_{0};
@@ -248,28 +222,15 @@ TEST_F(FailoverTest, EveryAcknowledgedReportIsStoredOnceThroughALostPrimaryItsRe
     EXPECT_TRUE(wrongReplies_.empty()) << "a refusal that is no outage: " << wrongReplies_.front();
 
     pg::Connection db({cluster_.direct()});
-    int total = 0;
+    std::int64_t total = expectStoredOnce(db, reporters_);
     long refused = 0, timedOut = 0;
     Clock::time_point firstOnNewPrimary = Clock::time_point::max();
-    for (const Reporter& reporter : reporters_) {
-        SCOPED_TRACE(reporter.user);
-        pg::Result pupil = db.exec("SELECT p.id, g.answers, g.right_answers FROM pupils p"
-                                   " LEFT JOIN progress g ON g.pupil_id = p.id WHERE p.user_name = $1",
-                                   {reporter.user});
-        ASSERT_EQ(pupil.rows(), 1);
-        auto answers = pupil.optionalInteger(0, 1).value_or(0);
-        EXPECT_EQ(answers, static_cast<std::int64_t>(reporter.acknowledged.size()));
-        EXPECT_EQ(pupil.optionalInteger(0, 2).value_or(0), reporter.acknowledgedRight);
-        pg::Result stored = db.exec("SELECT rid FROM report_requests WHERE pupil_id = $1", {pupil.integer(0, 0)});
-        std::set<std::string> rids;
-        for (int row = 0; row < stored.rows(); ++row) rids.insert(stored.text(row, 0));
-        EXPECT_EQ(rids, reporter.acknowledged) << "each acknowledged id stored, and no other";
-        total += static_cast<int>(answers);
-        refused += static_cast<long>(reporter.refusedAt.size());
-        timedOut += static_cast<long>(reporter.timedOutAt.size());
+    for (const Timings& times : timings_) {
+        refused += static_cast<long>(times.refusedAt.size());
+        timedOut += static_cast<long>(times.timedOutAt.size());
         // Sent once the lost node was gone, so committed by the new primary.
-        for (std::size_t i = 0; i < reporter.sentAt.size(); ++i) {
-            if (reporter.sentAt[i] >= killed) firstOnNewPrimary = std::min(firstOnNewPrimary, reporter.answeredAt[i]);
+        for (std::size_t i = 0; i < times.sentAt.size(); ++i) {
+            if (times.sentAt[i] >= killed) firstOnNewPrimary = std::min(firstOnNewPrimary, times.answeredAt[i]);
         }
     }
     EXPECT_EQ(total, acknowledged_.load());
