@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -134,21 +135,30 @@ protected:
         Clock::time_point from, to;
     };
     void printPhases(const std::vector<Phase>& phases) const {
-        std::printf("%-46s %8s %8s %9s %6s %9s\n", "phase", "seconds", "reports", "a second", "503s", "time-outs");
+        std::printf("%-46s %8s %8s %9s %6s %9s %13s\n", "phase", "seconds", "reports", "a second", "503s",
+                    "time-outs", "longest pause");
         for (const Phase& phase : phases) {
             auto within = [&](const std::vector<Clock::time_point>& times) {
                 return std::count_if(times.begin(), times.end(),
                                      [&](Clock::time_point at) { return at >= phase.from && at < phase.to; });
             };
-            long reports = 0, refused = 0, timedOut = 0;
+            long refused = 0, timedOut = 0;
+            // The acknowledgements in order, the phase's bounds among them:
+            // the longest time in the phase without one.
+            std::vector<Clock::time_point> answers = {phase.from, phase.to};
             for (const Timings& times : timings_) {
-                reports += within(times.answeredAt);
+                std::copy_if(times.answeredAt.begin(), times.answeredAt.end(), std::back_inserter(answers),
+                             [&](Clock::time_point at) { return at >= phase.from && at < phase.to; });
                 refused += within(times.refusedAt);
                 timedOut += within(times.timedOutAt);
             }
+            std::sort(answers.begin(), answers.end());
+            Clock::duration pause{};
+            for (std::size_t i = 1; i < answers.size(); ++i) pause = std::max(pause, answers[i] - answers[i - 1]);
+            auto reports = static_cast<long>(answers.size()) - 2;
             double seconds = std::chrono::duration<double>(phase.to - phase.from).count();
-            std::printf("%-46s %8.1f %8ld %9.0f %6ld %9ld\n", phase.name, seconds, reports, reports / seconds, refused,
-                        timedOut);
+            std::printf("%-46s %8.1f %8ld %9.0f %6ld %9ld %11.2f s\n", phase.name, seconds, reports, reports / seconds,
+                        refused, timedOut, std::chrono::duration<double>(pause).count());
         }
     }
 
