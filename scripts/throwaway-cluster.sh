@@ -74,12 +74,12 @@ if [ "$owner_uid" -eq 0 ]; then
   owner_gid=$(id -g nobody)
 fi
 
-# Runs a command as the cluster's owner; "exec as_owner ..." keeps the
-# process id, so that a daemon started in the background is known by it.
-as_owner=()
-if [ "$(id -u)" -eq 0 ]; then as_owner=(setpriv --reuid="$owner_uid" --regid="$owner_gid" --clear-groups); fi
+# Runs a command as the cluster's owner. setpriv starts no process of its
+# own, so that a daemon started in the background is known by its id.
+become_owner=()
+if [ "$(id -u)" -eq 0 ]; then become_owner=(setpriv --reuid="$owner_uid" --regid="$owner_gid" --clear-groups); fi
 as_owner() {
-  HOME="$folder" "${as_owner[@]}" "$@"
+  HOME="$folder" "${become_owner[@]}" "$@"
 }
 
 value() {
@@ -116,7 +116,7 @@ answers() {  # URL STATUS: the address answers with that status
 launch() {  # PIDFILE LOG COMMAND...: starts COMMAND in the background as the owner
   local pidfile=$1 log=$2
   shift 2
-  (HOME="$folder" exec "${as_owner[@]}" "$@" >>"$log" 2>&1 </dev/null) &
+  (HOME="$folder" exec "${become_owner[@]}" "$@" >>"$log" 2>&1 </dev/null) &
   echo $! >"$pidfile"
 }
 
@@ -187,7 +187,16 @@ EOF
 
   mkdir "$folder/etcd"
   chown "$owner_uid:$owner_gid" "$folder/etcd"
-  launch "$folder/etcd/etcd.pid" "$folder/etcd/etcd.log" etcd --name velkaria --data-dir "$folder/etcd/data" \
+  # etcd syncs every write; unless durable, its few megabytes live in
+  # memory, so that a slow disk never costs the leader its key.
+  etcd_data="$folder/etcd/data"
+  if [ "$fsync" = off ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    etcd_data=$(mktemp -d /dev/shm/velkaria-cluster-etcd-XXXXXX)
+    chown "$owner_uid:$owner_gid" "$etcd_data"
+    chmod 700 "$etcd_data"
+  fi
+  echo "etcd_data=$etcd_data" >>"$record"
+  launch "$folder/etcd/etcd.pid" "$folder/etcd/etcd.log" etcd --name velkaria --data-dir "$etcd_data" \
     --listen-client-urls "http://127.0.0.1:$etcd_port" --advertise-client-urls "http://127.0.0.1:$etcd_port" \
     --listen-peer-urls "http://127.0.0.1:$etcd_peer" --initial-advertise-peer-urls "http://127.0.0.1:$etcd_peer" \
     --initial-cluster "velkaria=http://127.0.0.1:$etcd_peer" --initial-cluster-state new
@@ -213,7 +222,7 @@ restapi:
   connect_address: 127.0.0.1:$rest_port
   authentication:
     username: patroni
-    password: $rest_password
+    password: '$rest_password'
 etcd3:
   host: 127.0.0.1:$etcd_port
 bootstrap:
@@ -251,10 +260,10 @@ postgresql:
   authentication:
     superuser:
       username: postgres
-      password: $super_password
+      password: '$super_password'
     replication:
       username: replicator
-      password: $replication_password
+      password: '$replication_password'
   parameters:
     unix_socket_directories: '$folder/$name'
     unix_socket_permissions: '0700'
@@ -381,6 +390,8 @@ stop)
     kill -TERM "$pid" 2>/dev/null || true
     await 10 "etcd did not stop" gone "$pid"
   fi
+  etcd_data=$(value etcd_data)
+  case "$etcd_data" in /dev/shm/velkaria-cluster-etcd-*) rm -rf "$etcd_data" ;; esac
   rm -rf "$folder" "$record"
   ;;
 status)

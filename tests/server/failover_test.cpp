@@ -190,9 +190,15 @@ TEST_F(FailoverTest, EveryAcknowledgedReportIsStoredOnceThroughALostPrimaryItsRe
     } joiner{stop_, threads};
 
     awaitAcknowledged(reportsPerPhase);
-    const std::string lost = cluster_.primary();
-    ASSERT_FALSE(lost.empty()) << "no primary before the loss";
-    const std::vector<std::string> standbyBefore = cluster_.answering("sync");
+    std::string lost;
+    std::vector<std::string> standbyBefore;
+    awaitCluster(
+        [&] {
+            lost = cluster_.primary();
+            standbyBefore = cluster_.answering("sync");
+            return !lost.empty() && standbyBefore.size() == 1;
+        },
+        "a primary and one synchronous standby before the loss");
     Clock::time_point killStarted = Clock::now();
     cluster_.kill(lost);
     Clock::time_point killed = Clock::now();
