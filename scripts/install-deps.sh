@@ -36,6 +36,7 @@ test_packages=(
   desktop-file-utils appstream librsvg2-bin
   dpkg-dev file lintian man-db
   chromium chromium-driver python3-selenium tidy
+  patroni etcd-server haproxy pgbouncer  # tests only: the pooler and the throwaway cluster's failover
 )
 
 profile=${1:-test}

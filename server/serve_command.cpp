@@ -20,7 +20,8 @@ namespace server {
 namespace {
 
 constexpr const char* usage =
-    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR | --database CONNINFO] [--allowed-hosts NAMES]\n"
+    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR | --database CONNINFO [--database-pooler CONNINFO]]\n"
+    "                       [--allowed-hosts NAMES]\n"
     "                       [--threads N] [--database-connections N]\n"
     "                       [--max-connections N] [--max-connections-per-address N] [--request-deadline SECONDS]\n"
     "                       [--timeout SECONDS] [--max-hashes N] [--max-hash-wait SECONDS]\n"
@@ -36,6 +37,8 @@ constexpr const char* usage =
     "  --database CONNINFO     a PostgreSQL database instead, shared with other instances: a libpq connection\n"
     "                          string or postgresql:// URI without a password (that goes in ~/.pgpass,\n"
     "                          the file PGPASSFILE names, or PGPASSWORD)\n"
+    "  --database-pooler CONNINFO  a pooler in transaction mode (PgBouncer) in front of that database: the\n"
+    "                          service's connections go through it, the schema steps straight to --database\n"
     "  --allowed-hosts NAMES   host names it answers to beyond loopback, joined by \",\"\n"
     "  --threads N             threads answering requests (default 4)\n"
     "  --database-connections N  connections to the database (default: one per thread and hash worker)\n"

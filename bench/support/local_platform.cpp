@@ -28,17 +28,22 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 }  // namespace
 
 LocalPlatform::LocalPlatform(Settings settings) {
-    if (settings.join) settings.postgres = settings.join->postgres_;
+    if (settings.join) {
+        settings.postgres = settings.join->postgres_;
+        settings.pooler = settings.join->pooler_;
+    }
     if (settings.postgres.empty()) {
         std::string pattern = (settings.parent / "velkaria-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + settings.parent.string());
         folder_ = pattern;
     }
     postgres_ = settings.postgres;
+    pooler_ = settings.pooler;
     unsigned connections = settings.threads + settings.hashWorkers;
     server::ServiceSettings service;
     service.database.dataFolder = folder_;
     service.database.postgres = postgres_;
+    service.database.pooler = pooler_;
     service.databaseConnections = static_cast<int>(connections);
     service.grouping = settings.grouping;
     service.hashing = settings.hashing;

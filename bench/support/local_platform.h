@@ -25,6 +25,9 @@ public:
         std::filesystem::path parent = std::filesystem::temp_directory_path();
         /// A PostgreSQL connection string instead of the folder.
         std::string postgres = {};
+        /// A pooler in transaction mode in front of that database, which the
+        /// service's connections go through (--database-pooler); "" for none.
+        std::string pooler = {};
         /// Another instance on the same PostgreSQL database, whose pupils and
         /// sessions this one serves; it adds none of its own.
         const LocalPlatform* join = nullptr;
@@ -64,6 +67,7 @@ private:
 
     std::filesystem::path folder_;  ///< empty on PostgreSQL
     std::string postgres_;          ///< empty on SQLite
+    std::string pooler_;
     std::unique_ptr<server::ServiceParts> parts_;
     std::unique_ptr<server::HttpServer> http_;
     std::vector<std::string> users_;

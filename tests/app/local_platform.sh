@@ -16,7 +16,7 @@ export MULTIPLOS_PLATFORM_LISTEN="127.0.0.1:$port"
 script="$root/scripts/local-platform.sh"
 
 if "$script" --running; then echo "something already answers on port $port" >&2; exit 1; fi
-url=$("$script" --background 2>/dev/null)
+url=$("$script" --background 2>"$home/start.log") || { cat "$home/start.log" >&2; exit 1; }
 [ "$url" = "http://127.0.0.1:$port/" ] || { echo "unexpected address: $url" >&2; exit 1; }
 "$script" --running || { echo "--running says no while it serves" >&2; exit 1; }
 

@@ -148,7 +148,8 @@ ThrowawayPostgres& ThrowawayPostgres::shared() {
 void ThrowawayPostgres::readRecord() {
     std::ifstream in(record_);
     std::string folder;
-    if (!std::getline(in, folder) || !std::getline(in, conninfo_) || conninfo_.empty()) {
+    if (!std::getline(in, folder) || !std::getline(in, conninfo_) || conninfo_.empty() ||
+        !std::getline(in, poolerConninfo_)) {
         throw std::runtime_error("no PostgreSQL server for the tests: cannot read " + record_.string());
     }
 }

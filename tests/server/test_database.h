@@ -58,6 +58,9 @@ public:
     static ThrowawayPostgres& shared();
 
     const std::string& conninfo() const { return conninfo_; }
+    /// Its PgBouncer in transaction mode (throwaway-postgres.sh), to the
+    /// database "postgres"; " dbname=NAME" added leads to another.
+    const std::string& poolerConninfo() const { return poolerConninfo_; }
     /// Stops the server at once, as a crash would, and starts it again.
     void restart();
     /// The same in two halves, for what happens in between.
@@ -72,6 +75,7 @@ private:
     std::filesystem::path record_;
     bool owned_;
     std::string conninfo_;
+    std::string poolerConninfo_;
 };
 
 /// A new, empty database for one test: a folder for SQLite, a schema of its

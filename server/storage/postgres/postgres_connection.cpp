@@ -127,6 +127,11 @@ Connection::Connection(const ConnectionSettings& settings) {
     // Passing "options" ourselves hides PGOPTIONS from libpq, so it is read
     // here, where libpq would read it: when the string gives none.
     const char* fromEnvironment = given.value("options") ? nullptr : std::getenv("PGOPTIONS");
+    if (settings.throughPooler && (given.value("options") || (fromEnvironment && *fromEnvironment))) {
+        throw Error("postgresql: a pooler takes no start-up options (the connection string's options or "
+                    "PGOPTIONS): set them on the role instead",
+                    "", false);
+    }
     if (fromEnvironment) options += std::string(" ") + fromEnvironment;
     for (const PQconninfoOption* option = given.options; option->keyword; ++option) {
         if (!option->val) continue;
@@ -139,8 +144,10 @@ Connection::Connection(const ConnectionSettings& settings) {
         keywords.push_back(keyword);
         values.push_back(option->val);
     }
-    keywords.push_back("options");
-    values.push_back(options);
+    if (!settings.throughPooler) {
+        keywords.push_back("options");
+        values.push_back(options);
+    }
     keywords.push_back("client_encoding");
     values.push_back("UTF8");
 
@@ -268,6 +275,12 @@ std::string checkConnectionString(const std::string& conninfo) {
                "processes; put it in ~/.pgpass (or the file PGPASSFILE names) or in PGPASSWORD instead";
     }
     return "";
+}
+
+bool hasStartupOptions(const std::string& conninfo) {
+    ParsedOptions parsed(conninfo);
+    const char* options = parsed.value("options");
+    return options && *options;
 }
 
 std::string describeConnectionString(const std::string& conninfo) {

@@ -104,6 +104,16 @@ struct ConnectionSettings {
     std::chrono::milliseconds idleInTransactionTimeout{60000};
     /// Connecting gives up after this long (a server that does not answer).
     std::chrono::seconds connectTimeout{5};
+    /// `conninfo` names a pooler in transaction mode (PgBouncer), which
+    /// lends a server connection for one transaction at a time: the start-up
+    /// packet then carries no settings (a pooler refuses them, and would not
+    /// keep them for the next transaction), so the two time-outs above are
+    /// the role's (ALTER ROLE ... SET statement_timeout), and the schema
+    /// steps run on `schemaConninfo` instead.
+    bool throughPooler = false;
+    /// A direct connection to the primary, for the schema steps; empty:
+    /// `conninfo`.
+    std::string schemaConninfo = {};
     /// A test's failures to order (statement_faults.h); none in the service.
     StatementFaults* faults = nullptr;
 };
@@ -157,6 +167,9 @@ public:
 /// Reads `conninfo` with libpq's own parser. Empty when it is a connection
 /// string or URI without a password; else what is wrong with it.
 std::string checkConnectionString(const std::string& conninfo);
+
+/// Whether `conninfo` gives start-up options (`options=...`).
+bool hasStartupOptions(const std::string& conninfo);
 
 /// "database NAME on HOST", for messages; never more of the string.
 std::string describeConnectionString(const std::string& conninfo);

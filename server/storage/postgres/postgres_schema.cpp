@@ -201,4 +201,24 @@ void migrate(Connection& connection, int targetVersion) {
     transaction.commit();
 }
 
+void bringUpToDate(const ConnectionSettings& settings, ConnectionPool& pool) {
+    if (!settings.throughPooler) {
+        pool.run(ConnectionPool::Rerun::OnlyIfNothingSent, [](Connection& db) { migrate(db); });
+        return;
+    }
+    ConnectionSettings direct = settings;
+    direct.throughPooler = false;
+    direct.conninfo = settings.schemaConninfo.empty() ? settings.conninfo : settings.schemaConninfo;
+    {
+        Connection db(direct);
+        migrate(db);
+    }
+    int seen = pool.run(ConnectionPool::Rerun::IfLost, [](Connection& db) { return schemaVersion(db); });
+    if (seen != latestSchemaVersion()) {
+        throw StorageError("postgresql: the pooler leads to a database at schema version " + std::to_string(seen) +
+                           ", not to the one the schema steps brought to version " +
+                           std::to_string(latestSchemaVersion()));
+    }
+}
+
 }  // namespace server::pg

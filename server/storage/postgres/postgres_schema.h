@@ -4,6 +4,7 @@
 #pragma once
 
 #include "server/storage/postgres/postgres_connection.h"
+#include "server/storage/postgres/postgres_pool.h"
 
 namespace server::pg {
 
@@ -21,5 +22,13 @@ void migrate(Connection& connection);
 /// The same, up to `targetVersion` only: how a test makes a database as an
 /// older build left it.
 void migrate(Connection& connection, int targetVersion);
+
+/// Brings the database that `pool` works on up to date: on a connection of
+/// the pool; or, when the pool goes through a pooler, on a direct
+/// connection of its own to `settings.schemaConninfo` (a schema step wants
+/// the server to itself for as long as it takes, not a pooled connection
+/// lent with the role's time-outs), after which one statement through the
+/// pooler checks that it leads to that database, at this build's version.
+void bringUpToDate(const ConnectionSettings& settings, ConnectionPool& pool);
 
 }  // namespace server::pg

@@ -45,7 +45,7 @@ const SqlDialect dialect{
 
 PostgresStorage::PostgresStorage(const pg::ConnectionSettings& settings, int connections)
     : pool_(settings, connections) {
-    pool_.run(ConnectionPool::Rerun::OnlyIfNothingSent, [](Connection& db) { pg::migrate(db); });
+    pg::bringUpToDate(settings, pool_);
 }
 
 void PostgresStorage::read(const Work& work) {

@@ -13,7 +13,7 @@ namespace server {
 
 class PostgresStorage : public DatabaseStorage {
 public:
-    /// Connects and brings the schema up to date (see pg::migrate); raises
+    /// Connects and brings the schema up to date (see pg::bringUpToDate); raises
     /// StorageError when the database cannot be reached or is newer.
     /// `connections` is the size of the pool.
     PostgresStorage(const pg::ConnectionSettings& settings, int connections);
