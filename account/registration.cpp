@@ -1,5 +1,7 @@
 #include "account/registration.h"
 
+#include <algorithm>
+
 #include "account/class_list.h"
 #include "account/countries.h"
 #include "account/reply_values.h"
@@ -14,9 +16,6 @@ namespace {
 
 namespace form = wire::registration;
 
-constexpr const char* registeredAlready = "Este utilizador já está registado.";
-constexpr const char* emailTaken = "Este email já existe!";
-constexpr const char* badTeacherCode = "Professor code inválido!";
 // Where the school's name would be, after a refused teacher code.
 constexpr const char* noSchool = "-----------------------------------------------";
 
@@ -63,11 +62,11 @@ void Registration::preencheReg(int language) {
     const std::pair<const char*, const char*> labels[] = {
         {"cLang1", "Utilizador*:"},
         {"cLang2", "Nome*:"},
-        {"cLang3", "Password*:"},
-        {"cLang4", "Password (reescreva)*:"},
+        {"cLang3", "Palavra-passe*:"},
+        {"cLang4", "Repete a palavra-passe*:"},
         {"cLang5", "Data de nascimento (dd/mm/aaaa)*:"},
         {"cLang6", "País*:"},
-        {"cLang7", "Professor code*:"},
+        {"cLang7", "Código do professor*:"},
         {"cLang8", "Ano/Turma*:"},
         {"cLang11", "Escola:"},
         {"TOPtxt", "Registo"},
@@ -153,10 +152,15 @@ void Registration::da_turmas() {
                       [this](const platform::FormFields& reply) {
                           const std::string* joined = variable(reply, form::classes);
                           if (!joined) return;
+                          // The class chosen stays chosen while the teacher still offers it:
+                          // a send after a refusal must register the pupil where they chose.
                           auto& classes = combo("anoturmasCB");
+                          std::string chosen = classes.selectedLabel();
                           classes.removeAll();
-                          for (const auto& name : classesOfYear(*joined, schoolYearCode(services_.calendar.today())))
-                              classes.addItem({name, name});
+                          auto offered = classesOfYear(*joined, schoolYearCode(services_.calendar.today()));
+                          for (const auto& name : offered) classes.addItem({name, name});
+                          auto kept = std::find(offered.begin(), offered.end(), chosen);
+                          if (kept != offered.end()) classes.setSelectedIndex(int(kept - offered.begin()));
                       });
 }
 
@@ -177,7 +181,14 @@ void Registration::registo_na_bd() {
         {form::country, combo("paisesCB").selectedLabel()},
     };
     client_.postPlain(form::script, fields, [this](const platform::FormFields& reply) {
-        if (!isOne(reply, form::yes)) return;
+        // The platform says no more than no: the fields it holds to its rules
+        // were checked before, so what is left is a change since the checks
+        // (the name or address taken meanwhile, a class no longer offered)
+        // or a platform too busy to register now.
+        if (!isOne(reply, form::yes)) {
+            info(6).setText(notRegistered);
+            return;
+        }
         successPanel().show();
         blur();
         successPanel().get<stage::TextField>("txt").setText(successText);

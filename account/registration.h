@@ -19,9 +19,15 @@ namespace account {
 
 class Registration {
 public:
+    // The platform's verdicts, on the message line of the field they concern.
+    static constexpr const char* registeredAlready = "Este utilizador já está registado.";
+    static constexpr const char* emailTaken = "Este e-mail já existe!";
+    static constexpr const char* badTeacherCode = "Código do professor inválido!";
+    /// A registration the platform refused after every check had passed.
+    static constexpr const char* notRegistered = "O registo não foi aceite. Revê os dados e tenta outra vez.";
     static constexpr const char* successText =
-        "Utilizador inserido com sucesso. Vais receber um email para confirmar o registo (por favor verifica o spam "
-        "da tua caixa de correio).";
+        "Utilizador inserido com sucesso. Vais receber um e-mail para confirmar o registo (por favor verifica o "
+        "spam da tua caixa de correio).";
 
     Registration(stage::Clip& form, common::Services& services, PlatformClient& client);
 

@@ -5,6 +5,8 @@
 
 #include "common/text.h"
 #include "stage/text_field.h"
+#include "utf8/utf8.h"
+#include "wire/field_rules.h"
 
 namespace account {
 
@@ -23,6 +25,44 @@ std::optional<long> datePiece(std::string_view piece) {
         if (value < 100000) value = value * 10 + (c - '0');  // capped: only ranges are checked
     }
     return value;
+}
+
+namespace rules = wire::rules;
+
+/// True when every character of a well-formed text passes `allowed`;
+/// spaces are let through when `spacesNoted` (the user name's space has a
+/// message of its own).
+bool onlyCharacters(std::string_view text, bool (*allowed)(char32_t), bool spacesNoted = false) {
+    return utf8::forEach(text, [&](char32_t c) { return (spacesNoted && c == ' ') || allowed(c); });
+}
+
+bool hasLetter(std::string_view text) {
+    return !utf8::forEach(text, [](char32_t c) { return !rules::isLetter(c); });
+}
+
+/// The message for the first of a field's rules it fails, or null.
+const char* userNameProblem(const std::string& text) {
+    if (length(text) < rules::userNameLength.min) return messages::userTooShort;
+    if (length(text) > rules::userNameLength.max) return messages::userTooLong;
+    if (!onlyCharacters(text, rules::isUserNameCharacter, true)) return messages::userCharacters;
+    return nullptr;
+}
+
+const char* nameProblem(const std::string& text) {
+    if (length(text) < rules::personNameLength.min) return messages::nameTooShort;
+    if (length(text) > rules::personNameLength.max) return messages::nameTooLong;
+    if (!onlyCharacters(text, rules::isPersonNameCharacter)) return messages::nameCharacters;
+    if (!hasLetter(text)) return messages::nameWithoutLetters;
+    return nullptr;
+}
+
+const char* passwordProblem(const Entries& e) {
+    for (const std::string* text : {&e.password, &e.passwordAgain})
+        if (length(*text) < rules::newPasswordLength.min) return messages::passwordTooShort;
+    if (e.passwordAgain != e.password) return messages::passwordsDiffer;
+    if (length(e.password) > rules::newPasswordLength.max) return messages::passwordTooLong;
+    if (!onlyCharacters(e.password, rules::isNewPasswordCharacter)) return messages::passwordCharacters;
+    return nullptr;
 }
 
 bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
@@ -80,17 +120,15 @@ Verdict checkEntries(const Entries& e) {
     }
     if (anyEmpty) return v;
 
-    if (length(e.userName) < 5) {
-        info[0] = messages::userTooShort;
-    } else if (length(e.name) < 3) {
-        info[1] = messages::nameTooShort;
-    } else if (length(e.password) < 6 || length(e.passwordAgain) < 6) {
-        info[2] = messages::passwordTooShort;
-    } else if (e.passwordAgain != e.password) {
-        info[2] = messages::passwordsDiffer;
-    } else if (verDatainv(e.birthDate) == 0) {
+    if (const char* problem = userNameProblem(e.userName)) {
+        info[0] = problem;
+    } else if (const char* problem = nameProblem(e.name)) {
+        info[1] = problem;
+    } else if (const char* problem = passwordProblem(e)) {
+        info[2] = problem;
+    } else if (verDatainv(e.birthDate) == 0 || !rules::isBirthDate(e.birthDate)) {
         info[3] = messages::badDate;
-    } else if (!isValidEmail(e.email)) {
+    } else if (!isValidEmail(e.email) || !rules::normalisedEmail(e.email)) {
         info[4] = messages::badEmail;
     } else if (!spaceInUserName) {
         v.send = true;

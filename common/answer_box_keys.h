@@ -1,7 +1,9 @@
 // An answer box as the keyboard meets it: the focus arriving on it selects
 // it as a touch does (the keypad opens and types into it, and so does the
-// physical keyboard), and Enter in it checks the answer as the check button
-// would, while that button is on.
+// physical keyboard), and Enter checks the answer as the check button
+// would, while that button is on: Enter in the box while it has the focus,
+// and Enter with nothing focused after the box was touched last, by the
+// pointer or by the keys.
 #pragma once
 
 #include <functional>

@@ -32,14 +32,18 @@ Keypad::Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router, 
             label.setText(key.text);
         }
         clip.setHandCursor(true);
+        // Reached by the arrows from the box it types into, never by Tab.
+        clip.setTabStop(stage::TabStop::Arrows);
         std::string text = key.text;
         clip.on(stage::EventType::Press, owner.bind([this, text](stage::Event&) { buttonAction(text); }), "buttonAction");
     }
     auto& back = keypad_.get<stage::Node>("btback");
     back.setHandCursor(true);
+    back.setTabStop(stage::TabStop::Arrows);
     back.on(stage::EventType::Press, owner.bind([this](stage::Event&) { buttonAction("del"); }), "buttonAction");
-    keypad_.get<stage::Node>("bt_close_tv")
-        .on(stage::EventType::Click, owner.bind([this](stage::Event&) { bt_close_tv_F(); }), "bt_close_tv_F");
+    auto& close = keypad_.get<stage::Node>("bt_close_tv");
+    close.setTabStop(stage::TabStop::Arrows);
+    close.on(stage::EventType::Click, owner.bind([this](stage::Event&) { bt_close_tv_F(); }), "bt_close_tv_F");
     listenToTheKeyboard(owner);
 }
 
@@ -59,11 +63,21 @@ void Keypad::listenToTheKeyboard(const stage::Visit& owner) {
     }));
 }
 
+void Keypad::typeAs(std::string typed, std::string key, std::function<bool()> when) {
+    typedAs_.push_back({std::move(typed), std::move(key), std::move(when)});
+}
+
+std::string_view Keypad::keyFor(std::string_view character) const {
+    for (const auto& t : typedAs_)
+        if (t.typed == character && (!t.when || t.when())) return t.key;
+    return character;
+}
+
 void Keypad::typed(const std::string& utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         auto point = utf8::decode(utf8, i);
         std::size_t length = point ? point->length : 1;  // a broken byte is skipped alone
-        std::string_view character(utf8.data() + i, length);
+        std::string_view character = keyFor(std::string_view(utf8.data() + i, length));
         i += length;
         for (const auto& key : keys_)
             if (key.text == character) buttonAction(key.text);

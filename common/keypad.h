@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stage/visit.h"
@@ -40,8 +41,15 @@ public:
     /// While the keypad is shown, the physical keyboard types through it as
     /// well: a typed character that one of its keys carries acts as that
     /// key, Backspace as `btback`, so a box holds the same text whichever
-    /// keys typed it. Any other character is ignored.
+    /// keys typed it. Any other character is ignored, but those `typeAs`
+    /// reads as a key.
     Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router, const stage::Visit& owner);
+
+    /// While `when` holds (always, without it), a typed `typed` acts as the
+    /// key that carries `key`: a keyboard's other list separator, written as
+    /// the one this keypad's answers use. It takes the place of a key of
+    /// its own that carries `typed`.
+    void typeAs(std::string typed, std::string key, std::function<bool()> when = {});
 
     /// Applies a key's text, or "del", to the box the router finds.
     void buttonAction(const std::string& key);
@@ -57,8 +65,16 @@ private:
     /// Each character of typed text that a key carries, as that key.
     void typed(const std::string& utf8);
 
+    struct TypedAs {
+        std::string typed, key;
+        std::function<bool()> when;
+    };
+    /// The key text a typed character stands for.
+    std::string_view keyFor(std::string_view character) const;
+
     stage::Clip& keypad_;
     std::vector<KeypadKey> keys_;
+    std::vector<TypedAs> typedAs_;
     Router router_;
 };
 

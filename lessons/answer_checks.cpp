@@ -17,6 +17,8 @@ void AnswerChecks::wire() {
     keypad_ = std::make_unique<common::Keypad>(
         keypadClip(), common::Keypad::digitsAnd({{"btn41", ";"}, {"btn91", ","}}),
         [this]() -> stage::TextField* { return globalBoxText_ == answerBox ? &numtxt() : nullptr; }, lesson_.visit());
+    // The lessons' lists are joined by ",": a keyboard's ";" is written so.
+    keypad_->typeAs(";", ",");
     // Closing also takes the marker off the box: replaces the keypad's own close.
     keypadClip().get<stage::Node>("bt_close_tv").on(EventType::Click, [this](stage::Event&) { bt_close_tv_F(); },
                                                     "bt_close_tv_F");

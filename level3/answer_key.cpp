@@ -1,5 +1,6 @@
 #include "level3/answer_key.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -83,6 +84,12 @@ std::array<Question, questionCount> makeKey() {
 }
 
 }  // namespace
+
+bool Question::answersWithList() const {
+    return kind == Kind::Typed && std::any_of(accepted.begin(), accepted.end(), [](const std::string& text) {
+               return text.find(';') != std::string::npos;
+           });
+}
 
 const Question& question(int n) {
     static const std::array<Question, questionCount> key = makeKey();

@@ -42,6 +42,9 @@ struct Question {
     /// The statement's field `txt` ignores the pointer (questions 3, 4, 9).
     bool statementIgnoresPointer = false;
 
+    /// A typed answer that is a list: its numbers joined by ";".
+    bool answersWithList() const;
+
     int frame() const { return number + 2; }
     int flagIndex() const { return number - 1; }
 };

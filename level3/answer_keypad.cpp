@@ -16,6 +16,7 @@ void AnswerKeypad::setUp() {
     // The keypad clip is made afresh on every entry, so its keys are wired afresh.
     keypad_ = std::make_unique<common::Keypad>(keypadClip(), common::Keypad::digitsAnd({{"btn41", ";"}}),
                                                [this] { return selectedField(); }, set_.visit());
+    keypad_->typeAs(",", ";", answersWithList_);
     auto& keys = keypadClip();
     keys.get<stage::Node>("btn91").hide();
     keys.get<stage::Node>("bt_close_tv").on(EventType::Click, [this](stage::Event&) { bt_close_tv_F(); },

@@ -21,9 +21,14 @@ class AnswerKeypad {
 public:
     /// `placeValidate` puts the shown question's validate button back in
     /// place; `validateButton` finds it (null with no question shown), for
-    /// Enter in a field.
-    AnswerKeypad(stage::Clip& set, std::function<void()> placeValidate, std::function<stage::Node*()> validateButton)
-        : set_(set), placeValidate_(std::move(placeValidate)), validateButton_(std::move(validateButton)) {}
+    /// Enter in a field; `answersWithList` tells whether the question shown
+    /// is answered with a list, in which a keyboard's "," is the keypad's ";".
+    AnswerKeypad(stage::Clip& set, std::function<void()> placeValidate, std::function<stage::Node*()> validateButton,
+                 std::function<bool()> answersWithList)
+        : set_(set),
+          placeValidate_(std::move(placeValidate)),
+          validateButton_(std::move(validateButton)),
+          answersWithList_(std::move(answersWithList)) {}
 
     /// On every entry into the set: the keys labelled and wired, the keypad
     /// and the field markers hidden, the fields wired.
@@ -52,6 +57,7 @@ private:
     stage::Clip& set_;
     std::function<void()> placeValidate_;
     std::function<stage::Node*()> validateButton_;
+    std::function<bool()> answersWithList_;
     std::unique_ptr<common::Keypad> keypad_;
     int globalBoxText_ = 0;
 };

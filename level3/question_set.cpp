@@ -1,5 +1,6 @@
 #include "level3/question_set.h"
 
+#include "common/panel_keys.h"
 #include "common/text.h"
 #include "level3/marks.h"
 #include "stage/combo_box.h"
@@ -13,7 +14,8 @@ using stage::EventType;
 QuestionSet::QuestionSet(stage::Clip& clip, common::Services& services, common::ShellApi& shell)
     : clip_(clip), services_(services), shell_(shell), keypad_(
           clip, [this] { colocaValida(); },
-          [this]() -> stage::Node* { return questionShown() ? &get(question(questionShown()).validateButton) : nullptr; }) {
+          [this]() -> stage::Node* { return questionShown() ? &get(question(questionShown()).validateButton) : nullptr; },
+          [this] { return questionShown() && question(questionShown()).answersWithList(); }) {
     for (int n = 1; n <= questionCount; ++n) kinds_[std::size_t(n - 1)] = makeAnswerKind(clip_, question(n));
     clip_.setFrameScript(1, [this] { entry(); });
     clip_.setFrameScript(2, [this] { setUp(); });
@@ -50,7 +52,9 @@ void QuestionSet::show(int n) {
     again_.drop();
     auto& panel = get<stage::Clip>("PR");
     panel.hide();
-    panel.get<stage::Node>("closePR").on(EventType::Click, [this, n](stage::Event&) { closePR_F(n); }, "closePR_F");
+    auto& closePR = panel.get<stage::Node>("closePR");
+    closePR.on(EventType::Click, [this, n](stage::Event&) { closePR_F(n); }, "closePR_F");
+    common::keepKeysIn(panel, closePR);
     clip_.stop();
     keypad_.hide();
     get("eyeSol").hide();

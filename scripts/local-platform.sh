@@ -81,7 +81,7 @@ fi
 
 if [ ! -x "$server" ]; then
   if [ "$build" = "$root/build" ]; then
-    "$root/scripts/build.sh" --target velkaria-server >&2
+    "$root/scripts/build.sh" --profile run --target velkaria-server >&2
   else
     echo "$0: no $server; build the target velkaria-server first" >&2
     exit 1

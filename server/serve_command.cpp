@@ -4,11 +4,13 @@
 #include <csignal>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
 
 #include "server/http/log_text.h"
+#include "server/http/log_throttle.h"
 #include "server/http/open_files.h"
 #include "server/service_parts.h"
 #include "server/storage/request_id_purge.h"
@@ -36,7 +38,7 @@ constexpr const char* usage =
     "                          the file PGPASSFILE names, or PGPASSWORD)\n"
     "  --allowed-hosts NAMES   host names it answers to beyond loopback, joined by \",\"\n"
     "  --threads N             threads answering requests (default 4)\n"
-    "  --database-connections N  connections to the database (default: one per thread and hash worker)\n"
+    "  --database-connections N  connections to the database (default: one per thread, two for the hash workers)\n"
     "  --max-connections N     connections open at once (default: what the open-file limit allows, at most 16384)\n"
     "  --max-connections-per-address N   connections open at once from one address (default 256)\n"
     "  --request-deadline SECONDS   time a connection has to deliver a whole request (default 10)\n"
@@ -112,22 +114,51 @@ void logLine(std::string_view line) {
     std::cerr << "velkaria-server: " << escapedForLog(line) << std::endl;
 }
 
+/// Lines of the request log in a minute: plenty to watch a school's
+/// pupils by, and at most a few megabytes a minute whatever a client sends.
+constexpr std::size_t requestLinesPerMinute = 1200;
+
 /// `handler` with a line per request on the log: method, path and status,
-/// each value escaped.
+/// each value escaped, the method and path cut at 2 KiB; at most so many a
+/// minute, and then how many were left out.
 HttpServer::Handler loggingRequests(HttpServer::Handler handler) {
-    return [handler = std::move(handler)](const HttpRequest& request, Respond respond) {
-        std::string start = logValue(request.method) + " " + logValue(request.path) + " ";
-        handler(request, Respond([respond, start](HttpResponse response) {
+    auto throttle = std::make_shared<LogThrottle>(&logLine, requestLinesPerMinute, "the request log");
+    return [handler = std::move(handler), throttle](const HttpRequest& request, Respond respond) {
+        handler(request, Respond([respond, throttle, method = request.method, path = request.path](HttpResponse response) {
                     int status = response.status;
                     respond(std::move(response));
-                    logLine(start + std::to_string(status));
+                    (*throttle)(requestLineForLog(method, path, std::to_string(status)));
                 }));
     };
+}
+
+constexpr const char* howToRaise = "raise it (ulimit -n, or LimitNOFILE= in the service's unit)";
+
+/// False, with a message, when too few connections fit beside what the
+/// service keeps open; a warning when fewer fit than it should have, or
+/// than --max-connections asks for.
+bool connectionsFit(const ConnectionRoom& room, std::optional<unsigned> asked, std::ostream& err) {
+    if (room.connections < fewestConnections) {
+        err << "velkaria-server: the open-file limit of " << room.openFiles << " leaves room for " << room.connections
+            << " connections beside the " << room.reserved << " files the service keeps open, and it needs at least "
+            << fewestConnections << ": " << howToRaise << ", or give fewer --threads or --database-connections"
+            << std::endl;
+        return false;
+    }
+    if (asked ? *asked > room.connections : room.connections < comfortableConnections) {
+        err << "velkaria-server: warning: the open-file limit of " << room.openFiles << " leaves room for only "
+            << room.connections << " connections; " << howToRaise << std::endl;
+    }
+    return true;
 }
 
 }  // namespace
 
 unsigned defaultHashWorkers() { return std::clamp(std::thread::hardware_concurrency(), 1u, 64u); }
+
+unsigned defaultDatabaseConnections(unsigned threads, unsigned hashWorkers) {
+    return threads + std::min(hashWorkers, 2u);
+}
 
 std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& args, std::ostream& out,
                                               std::ostream& err, bool& helpShown) {
@@ -197,13 +228,14 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     try {
         auto now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         // Request threads and hash workers each hold a database connection.
-        unsigned databaseConnections = options.databaseConnections.value_or(options.http.threads + options.hashWorkers);
+        unsigned databaseConnections = options.databaseConnections.value_or(
+            defaultDatabaseConnections(options.http.threads, options.hashWorkers));
         HttpServerOptions http = options.http;
-        unsigned fit = raiseLimitForConnections(options.http.threads, databaseConnections);
-        http.connectionLimit = options.maxConnections ? std::min(*options.maxConnections, fit) : fit;
-        if (options.maxConnections && *options.maxConnections > fit) {
-            err << "velkaria-server: warning: only " << fit << " connections fit in the open-file limit\n";
-        }
+        ConnectionRoom room = roomForConnections(
+            options.http.threads, descriptorsKept(options.database, static_cast<int>(databaseConnections)));
+        if (!connectionsFit(room, options.maxConnections, err)) return 1;
+        http.connectionLimit =
+            options.maxConnections ? std::min(*options.maxConnections, room.connections) : room.connections;
 
         ServiceParts parts({.database = options.database,
                             .databaseConnections = static_cast<int>(databaseConnections),

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "server/admin/demo_seed.h"
+#include "server/serve_command.h"
 #include "server/http/open_files.h"
 #include "server/rules/tokens.h"
 #include "wire/form_codec.h"
@@ -35,7 +36,7 @@ LocalPlatform::LocalPlatform(Settings settings) {
         folder_ = pattern;
     }
     postgres_ = settings.postgres;
-    unsigned connections = settings.threads + settings.hashWorkers;
+    unsigned connections = server::defaultDatabaseConnections(settings.threads, settings.hashWorkers);
     server::ServiceSettings service;
     service.database.dataFolder = folder_;
     service.database.postgres = postgres_;
@@ -49,7 +50,9 @@ LocalPlatform::LocalPlatform(Settings settings) {
     server::HttpServerOptions options;
     options.address = *server::ListenAddress::parse("127.0.0.1:0");
     options.threads = settings.threads;
-    options.connectionLimit = server::raiseLimitForConnections(settings.threads, connections);
+    options.connectionLimit =
+        server::roomForConnections(settings.threads, server::descriptorsKept(service.database, static_cast<int>(connections)))
+            .connections;
     http_ = std::make_unique<server::HttpServer>(options, [this](const server::HttpRequest& request,
                                                                 server::Respond respond) {
         parts_->service.handle(request, std::move(respond));

@@ -7,7 +7,8 @@
 #include "server/admin/demo_pupil.h"
 #include "server/admin/demo_seed.h"
 #include "server/admin/demo_teacher.h"
-#include "server/rules/field_rules.h"
+#include "server/admin/service_user.h"
+#include "wire/field_rules.h"
 #include "server/rules/school_year.h"
 #include "server/rules/user_names.h"
 #include "server/storage/data_folder.h"
@@ -58,8 +59,8 @@ int report(const AdminEnvironment& environment, AddResult result, const std::str
 int addSchool(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
     const std::string& name = a[0];
     const std::string& code = a[1];
-    if (!rules::isSchoolName(name)) return refuse(environment, "not a school name: " + name);
-    if (!rules::isCode(code)) return refuse(environment, "a school code is 1 to 32 of A-Z a-z 0-9 _ -");
+    if (!wire::rules::isSchoolName(name)) return refuse(environment, "not a school name: " + name);
+    if (!wire::rules::isCode(code)) return refuse(environment, "a school code is 1 to 32 of A-Z a-z 0-9 _ -");
     return report(environment, storage.addSchool({code, name}), "school " + code, "");
 }
 
@@ -67,8 +68,8 @@ int addTeacher(Storage& storage, const std::vector<std::string>& a, const AdminE
     const std::string& code = a[0];
     const std::string& name = a[1];
     const std::string& school = a[2];
-    if (!rules::isCode(code)) return refuse(environment, "a teacher code is 1 to 32 of A-Z a-z 0-9 _ -");
-    if (!rules::isPersonName(name)) return refuse(environment, "not a person's name: " + name);
+    if (!wire::rules::isCode(code)) return refuse(environment, "a teacher code is 1 to 32 of A-Z a-z 0-9 _ -");
+    if (!wire::rules::isPersonName(name)) return refuse(environment, "not a person's name: " + name);
     return report(environment, storage.addTeacher(code, name, school), "teacher " + code, "school " + school);
 }
 
@@ -76,7 +77,7 @@ int addClass(Storage& storage, const std::vector<std::string>& a, const AdminEnv
     const std::string& teacher = a[0];
     const std::string& code = a[1];
     auto year = parseSchoolYear(a[2]);
-    if (!rules::isClassCode(code)) {
+    if (!wire::rules::isClassCode(code)) {
         return refuse(environment, "a class code is 1 to 16 letters, digits, spaces, \".\", \"º\" or \"ª\"");
     }
     if (!year) return refuse(environment, "not a school year: " + a[2] + " (try 2026, 26 or 2025/26)");
@@ -97,9 +98,9 @@ int addPupil(Storage& storage, const std::vector<std::string>& a, const AdminEnv
                       "a user name is 5 to 40 letters of one script, digits, \".\", \"_\", \"-\" or \"@\","
                       " each a character Unicode has assigned");
     }
-    if (!rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
-    if (!rules::isPersonName(pupil.fullName)) return refuse(environment, "not a person's name: " + pupil.fullName);
-    if (!rules::isClassLabel(pupil.classLabel)) {
+    if (!wire::rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
+    if (!wire::rules::isPersonName(pupil.fullName)) return refuse(environment, "not a person's name: " + pupil.fullName);
+    if (!wire::rules::isClassLabel(pupil.classLabel)) {
         return refuse(environment, "a class is written as listed, e.g. 5A-26");
     }
     pupil.passwordHash = PasswordHasher(environment.hashLimits).hash(password);
@@ -124,7 +125,7 @@ int setTeacherPassword(Storage& storage, const std::vector<std::string>& a, cons
     const std::string& code = a[0];
     std::string password;
     std::getline(environment.in, password);
-    if (!rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
+    if (!wire::rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
     if (!storage.findTeacherAccount(code)) return refuse(environment, "no teacher " + code);
     if (!storage.setTeacherPassword(code, PasswordHasher(environment.hashLimits).hash(password))) {
         return refuse(environment, "no teacher " + code);
@@ -245,6 +246,8 @@ int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& envir
         environment.err << usage;
         return 2;
     }
+    if (std::string refused = admin::becomeOwnerOf(database.dataFolder); !refused.empty())
+        return refuse(environment, refused);
     try {
         std::unique_ptr<Storage> storage = openStorage(database, 1);
         AdminEnvironment withData = environment;

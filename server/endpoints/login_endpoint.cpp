@@ -7,7 +7,7 @@
 // hash all the same, so that the answer takes as long as for a name with
 // one.
 #include "server/endpoints/account_reply.h"
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "server/rules/tokens.h"
 #include "server/rules/user_names.h"
 
@@ -50,7 +50,7 @@ void answerLogin(const ServiceContext& context, const ScriptCall& call, const An
     const std::string* password = field(call.fields, wire::login::password);
     auto name = userName ? givenUserName(*userName) : std::nullopt;
     if (!action || *action != wire::login::checkPassword || !name || !password ||
-        !rules::isLoginPassword(*password)) {
+        !wire::rules::isLoginPassword(*password)) {
         return answer(refusedLogin());
     }
 

@@ -1,7 +1,7 @@
 // Answer reports and the fetch of a pupil's counters. Both need the token
 // of the pupil's login: a user name alone proves nothing.
 #include "server/endpoints/endpoints.h"
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "server/rules/user_names.h"
 #include "wire/question_flags.h"
 
@@ -26,8 +26,8 @@ std::optional<AppOf> appOf(const FormFields& fields) {
     const std::string* group = field(fields, wire::progress::group);
     const std::string* app = field(fields, wire::progress::app);
     if (!group || !app) return std::nullopt;
-    auto groupNumber = rules::wholeNumber(*group, maxAppNumber);
-    auto appNumber = rules::wholeNumber(*app, maxAppNumber);
+    auto groupNumber = wire::rules::wholeNumber(*group, maxAppNumber);
+    auto appNumber = wire::rules::wholeNumber(*app, maxAppNumber);
     if (!groupNumber || !appNumber) return std::nullopt;
     return AppOf{*groupNumber, *appNumber};
 }
@@ -37,7 +37,7 @@ std::optional<PupilAccount> authorise(const ServiceContext& context, const FormF
     const std::string* user = field(fields, wire::progress::user);
     const std::string* token = field(fields, wire::progress::token);
     auto name = user ? givenUserName(*user) : std::nullopt;
-    if (!name || !token || !rules::isToken(*token)) return std::nullopt;
+    if (!name || !token || !wire::rules::isToken(*token)) return std::nullopt;
     return context.storage.findSession(*name, hashToken(*token), context.now());
 }
 
@@ -48,16 +48,16 @@ FormFields insert(const ServiceContext& context, const FormFields& fields) {
     const std::string* answers = field(fields, wire::progress::answers);
     const std::string* flags = field(fields, wire::progress::flags);
     if (!app || !freq || !right || !answers || !flags) return erro(Erro::badFields);
-    auto first = rules::wholeNumber(*freq, 1);
-    auto rightCount = rules::wholeNumber(*right, maxAnswersPerReport);
-    auto answerCount = rules::wholeNumber(*answers, maxAnswersPerReport);
+    auto first = wire::rules::wholeNumber(*freq, 1);
+    auto rightCount = wire::rules::wholeNumber(*right, maxAnswersPerReport);
+    auto answerCount = wire::rules::wholeNumber(*answers, maxAnswersPerReport);
     if (!first || !rightCount || !answerCount || *rightCount > *answerCount || !wire::isFlagsText(*flags)) {
         return erro(Erro::badFields);
     }
     // Optional: a client that resends a report whose reply it lost sends the
     // same id again, and the storage counts the report once.
     const std::string* requestId = field(fields, wire::progress::requestId);
-    if (requestId && !rules::isRequestId(*requestId)) return erro(Erro::badFields);
+    if (requestId && !wire::rules::isRequestId(*requestId)) return erro(Erro::badFields);
 
     auto pupil = authorise(context, fields);
     if (!pupil) return erro(Erro::noSession);

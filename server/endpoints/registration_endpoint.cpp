@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "server/endpoints/endpoints.h"
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "server/rules/user_names.h"
 
 namespace server {
@@ -30,14 +30,14 @@ FormFields checkUser(const ServiceContext& context, const FormFields& fields) {
 /// counts as in use.
 FormFields uniqueEmail(const ServiceContext& context, const FormFields& fields) {
     const std::string* text = field(fields, form::email);
-    auto email = text ? rules::normalisedEmail(*text) : std::nullopt;
+    auto email = text ? wire::rules::normalisedEmail(*text) : std::nullopt;
     if (!email) return uOK(false);
     return uOK(!context.storage.emailTaken(*email));
 }
 
 FormFields checkTeacher(const ServiceContext& context, const FormFields& fields) {
     const std::string* code = field(fields, form::name);
-    if (!code || !rules::isCode(*code)) return uOK(false);
+    if (!code || !wire::rules::isCode(*code)) return uOK(false);
     auto teacher = context.storage.findTeacher(*code);
     if (!teacher) return uOK(false);
     return {{form::yes, "1"}, {form::school, teacher->school.name}, {form::teacherSchool, teacher->school.code}};
@@ -47,7 +47,7 @@ FormFields checkTeacher(const ServiceContext& context, const FormFields& fields)
 FormFields teacherClasses(const ServiceContext& context, const FormFields& fields) {
     const std::string* code = field(fields, form::name);
     std::string joined;
-    if (code && rules::isCode(*code)) {
+    if (code && wire::rules::isCode(*code)) {
         for (const std::string& label : context.storage.teacherClasses(*code)) {
             if (!joined.empty()) joined += ',';
             joined += label;
@@ -67,11 +67,11 @@ std::optional<NewPupil> newPupil(const ServiceContext& context, const FormFields
         if (!c[i + 1]) return std::nullopt;
     }
     auto userName = givenUserName(*c[1]);
-    auto number = rules::wholeNumber(*c[2], 40);
-    auto email = rules::normalisedEmail(*c[7]);
-    bool valid = userName && isNewUserName(*userName) && number && *number >= 1 && rules::isPersonName(*c[3]) &&
-                 rules::isBirthDate(*c[4]) && rules::isCode(*c[5]) && rules::isClassLabel(*c[6]) && email &&
-                 rules::isNewPassword(*c[8]) && rules::isCode(*c[9]) && rules::isCountry(*c[10]);
+    auto number = wire::rules::wholeNumber(*c[2], 40);
+    auto email = wire::rules::normalisedEmail(*c[7]);
+    bool valid = userName && isNewUserName(*userName) && number && *number >= 1 && wire::rules::isPersonName(*c[3]) &&
+                 wire::rules::isBirthDate(*c[4]) && wire::rules::isCode(*c[5]) && wire::rules::isClassLabel(*c[6]) && email &&
+                 wire::rules::isNewPassword(*c[8]) && wire::rules::isCode(*c[9]) && wire::rules::isCountry(*c[10]);
     if (!valid) return std::nullopt;
 
     NewPupil pupil;

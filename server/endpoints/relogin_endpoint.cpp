@@ -1,7 +1,7 @@
 // Re-login of a remembered user: the token from their login stands in for
 // the password. The same token comes back, so the app's store is unchanged.
 #include "server/endpoints/account_reply.h"
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "server/rules/user_names.h"
 
 namespace server {
@@ -12,7 +12,7 @@ FormFields answerRelogin(const ServiceContext& context, const FormFields& fields
     const std::string* token = field(fields, wire::relogin::token);
     if (!action || *action != wire::relogin::withToken || !userName || !token) return refusedLogin();
     auto name = givenUserName(*userName);
-    if (!name || !rules::isToken(*token)) return refusedLogin();
+    if (!name || !wire::rules::isToken(*token)) return refusedLogin();
 
     auto account = context.storage.findSession(*name, hashToken(*token), context.now());
     if (!account) return refusedLogin();

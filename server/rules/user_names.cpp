@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "utf8/utf8.h"
 
 namespace server {
@@ -83,7 +83,7 @@ std::optional<std::string> givenUserName(std::string_view text) {
     // combining marks: a longer text is not read.
     if (text.size() > 40 * 4 * 4) return std::nullopt;
     std::string name = composedUserName(text);
-    if (!rules::isUserName(name)) return std::nullopt;
+    if (!wire::rules::isUserName(name)) return std::nullopt;
     return name;
 }
 
@@ -113,9 +113,9 @@ bool mixesScripts(std::string_view name) {
 }
 
 bool isNewUserName(std::string_view name) {
-    if (!rules::isUserName(name) || !allAssigned(name)) return false;
+    if (!wire::rules::isUserName(name) || !allAssigned(name)) return false;
     std::string folded = foldedUserName(name);
-    return rules::isUserName(folded) && !mixesScripts(folded);
+    return wire::rules::isUserName(folded) && !mixesScripts(folded);
 }
 
 std::optional<std::int64_t> namedAccount(const std::vector<NamedAccount>& sameFold, std::string_view userName) {

@@ -1,5 +1,7 @@
 #include "server/storage/database_choice.h"
 
+#include <algorithm>
+
 #include "server/storage/data_folder.h"
 #include "server/storage/postgres/postgres_login_limiter.h"
 #include "server/storage/postgres/postgres_storage.h"
@@ -45,6 +47,12 @@ std::string DatabaseChoice::describe() const {
 std::unique_ptr<Storage> openStorage(const DatabaseChoice& choice, int connections, sqlite::WriteGrouping grouping) {
     if (choice.postgres.empty()) return std::make_unique<SqliteStorage>(choice.dataFolder, connections, grouping);
     return std::make_unique<PostgresStorage>(postgresSettings(choice), connections);
+}
+
+std::size_t descriptorsKept(const DatabaseChoice& choice, int connections) {
+    auto count = static_cast<std::size_t>(std::max(connections, 1));
+    if (choice.postgres.empty()) return 3 * (count + 1) + 1;
+    return 2 * count;
 }
 
 OpenedDatabase openDatabase(const DatabaseChoice& choice, int connections, const LoginLimits& limits,

@@ -4,6 +4,7 @@
 // options and open the storage the same way.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +41,13 @@ struct DatabaseChoice {
 /// StorageError when it cannot. `grouping` is how SQLite groups its writes.
 std::unique_ptr<Storage> openStorage(const DatabaseChoice& choice, int connections,
                                      sqlite::WriteGrouping grouping = {});
+
+/// The file descriptors the storage keeps open with `connections` (as
+/// openStorage takes them): on SQLite each reader's and the writer's
+/// database file and write-ahead log, room for a temporary file of a sort
+/// each, and the shared-memory index; on PostgreSQL each connection's
+/// socket, and room for a second while a lost one is replaced.
+std::size_t descriptorsKept(const DatabaseChoice& choice, int connections);
 
 /// The storage and where the login limiter keeps its counts: in this
 /// process beside SQLite, whose file one service owns; in the database on

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "server/rules/tokens.h"
 
 namespace server {
@@ -47,7 +47,7 @@ std::optional<std::string> deviceCookieId(std::string_view value, std::string_vi
     if (dot == std::string_view::npos || passwordHash.empty()) return std::nullopt;
     std::string_view id = value.substr(0, dot);
     std::string_view given = value.substr(dot + 1);
-    if (!rules::isToken(id) || !rules::isToken(given)) return std::nullopt;
+    if (!wire::rules::isToken(id) || !wire::rules::isToken(given)) return std::nullopt;
     std::string expected = signature(id, code, passwordHash);
     if (sodium_memcmp(given.data(), expected.data(), expected.size()) != 0) return std::nullopt;
     return std::string(id);

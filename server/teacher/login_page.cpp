@@ -6,7 +6,7 @@
 // could lock the teacher out: a login from the teacher's own browser, which
 // carries the device cookie of an earlier login, counts against that
 // cookie instead (device_cookie.h).
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "server/teacher/cookies.h"
 #include "server/teacher/device_cookie.h"
 #include "server/teacher/page_frame.h"
@@ -118,9 +118,9 @@ void logIn(const PagesContext& context, const TeacherSessions& sessions, const H
            const wire::FormFields& form, const Respond& respond) {
     const std::string* code = formValue(form, codeField);
     const std::string* password = formValue(form, passwordField);
-    if (!code || !password || !rules::isCode(*code) || !rules::isLoginPassword(*password)) {
+    if (!code || !password || !wire::rules::isCode(*code) || !wire::rules::isLoginPassword(*password)) {
         // No teacher has such a code: refused without a check, and uncounted.
-        return respond(loginPage(LoginNotice::Refused, code && rules::isCode(*code) ? *code : ""));
+        return respond(loginPage(LoginNotice::Refused, code && wire::rules::isCode(*code) ? *code : ""));
     }
     // While the code (or the device cookie) is delayed, every attempt is
     // refused unchecked, a right one too, so that the delay cannot test

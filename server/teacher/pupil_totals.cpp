@@ -3,17 +3,15 @@
 #include <algorithm>
 
 #include "wire/protocol.h"
+#include "wire/question_flags.h"
 
 namespace server {
 
 QuestionFlags parseFlags(std::string_view text) {
     QuestionFlags flags{};
-    if (text.size() != 2 * questionCount - 1) return {};
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        char value = text[2 * i];
-        if ((value != '0' && value != '1') || (i + 1 < flags.size() && text[2 * i + 1] != ',')) return {};
-        flags[i] = value == '1';
-    }
+    if (!wire::isFlagsText(text)) return flags;
+    auto read = wire::readFlags(text);
+    for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = read[i] != 0;
     return flags;
 }
 

@@ -6,9 +6,12 @@
 
 #include <string_view>
 
+#include "wire/question_flags.h"
+
 namespace server {
 
-inline constexpr int questionCount = 30;
+/// The level-3 questions, one flag each in the protocol.
+inline constexpr int questionCount = int(wire::questionCount);
 
 /// The selector's label of question `number` (1 to 30): "Questão 1 – Múltiplos de 3".
 std::string_view questionLabel(int number);

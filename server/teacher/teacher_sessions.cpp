@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 #include "server/rules/tokens.h"
 
 namespace server {
@@ -20,7 +20,7 @@ std::string TeacherSessions::start(std::int64_t teacherId) const {
 }
 
 std::optional<SignedIn> TeacherSessions::resume(std::string_view sessionId) const {
-    if (!rules::isToken(sessionId)) return std::nullopt;
+    if (!wire::rules::isToken(sessionId)) return std::nullopt;
     TokenHash hash = hashToken(sessionId);
     auto session = storage_.findTeacherSession(hash);
     if (!session) return std::nullopt;
@@ -34,7 +34,7 @@ std::optional<SignedIn> TeacherSessions::resume(std::string_view sessionId) cons
 }
 
 void TeacherSessions::end(std::string_view sessionId) const {
-    if (rules::isToken(sessionId)) storage_.endTeacherSession(hashToken(sessionId));
+    if (wire::rules::isToken(sessionId)) storage_.endTeacherSession(hashToken(sessionId));
 }
 
 namespace {

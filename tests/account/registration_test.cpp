@@ -123,10 +123,44 @@ TEST_F(Form, TheLocalChecksWriteTheirMessagesInOrderAndSendOnlyWhenAllPass) {
         {"a short repeated password", [](auto& e) { e.passwordAgain = "abc12"; },
          {"", "", "Campo obrigatório (Mínimo 6 carateres)."}, false},
         {"passwords that differ", [](auto& e) { e.passwordAgain = "segredo2"; },
-         {"", "", "As passwords não coincidem!"}, false},
+         {"", "", "As palavras-passe não coincidem!"}, false},
         {"a bad birth date", [](auto& e) { e.birthDate = "15/13/2010"; }, {"", "", "", "Data inválida!"}, false},
-        {"a bad e-mail", [](auto& e) { e.email = "anA@escola.pt"; }, {"", "", "", "", "Email inválido!"}, false},
+        {"a bad e-mail", [](auto& e) { e.email = "anA@escola.pt"; }, {"", "", "", "", "E-mail inválido!"}, false},
         {"nothing trimmed", [](auto& e) { e.name = "  A"; }, {}, true},
+
+        // The platform's rules, each on the line of its field.
+        {"a user name of 40", [](auto& e) { e.userName = std::string(36, 'a') + ".sá_"; }, {}, true},
+        {"a user name of 41", [](auto& e) { e.userName = std::string(41, 'a'); },
+         {"O utilizador pode ter no máximo 40 carateres."}, false},
+        {"a user name of Greek letters and signs", [](auto& e) { e.userName = "ΑΘΗΝΑ-1@x"; }, {}, true},
+        {"markup in the user name", [](auto& e) { e.userName = "ana<b>"; },
+         {"O utilizador só pode ter letras, algarismos e . _ - @"}, false},
+        {"a space and a sign", [](auto& e) { e.userName = "ana +silva"; },
+         {"O utilizador só pode ter letras, algarismos e . _ - @"}, false},
+        {"a name with accents, apostrophe, hyphens and points", [](auto& e) { e.name = "Maria d'Ávila-Sá J."; }, {},
+         true},
+        {"a name of 80", [](auto& e) { e.name = std::string(79, 'a') + "é"; }, {}, true},
+        {"a name of 81", [](auto& e) { e.name = std::string(81, 'a'); },
+         {"", "O nome pode ter no máximo 80 carateres."}, false},
+        {"markup in the name", [](auto& e) { e.name = "<b>Ana</b>"; },
+         {"", "O nome só pode ter letras, espaços, hífenes e apóstrofos."}, false},
+        {"a formula as the name", [](auto& e) { e.name = "=SOMA(A1:A9)"; },
+         {"", "O nome só pode ter letras, espaços, hífenes e apóstrofos."}, false},
+        {"a digit in the name", [](auto& e) { e.name = "Ana 2"; },
+         {"", "O nome só pode ter letras, espaços, hífenes e apóstrofos."}, false},
+        {"a name without letters", [](auto& e) { e.name = "- . -"; }, {"", "O nome tem de ter letras."}, false},
+        {"a password of 128", [](auto& e) { e.password = e.passwordAgain = std::string(128, 'x'); }, {}, true},
+        {"a password of 129", [](auto& e) { e.password = e.passwordAgain = std::string(129, 'x'); },
+         {"", "", "A palavra-passe pode ter no máximo 128 carateres."}, false},
+        {"a control character in the password", [](auto& e) { e.password = e.passwordAgain = "segredo\x7f"; },
+         {"", "", "A palavra-passe tem um caráter que não se pode usar."}, false},
+        {"a date the form takes and the platform does not", [](auto& e) { e.birthDate = "15/12/2010/x"; },
+         {"", "", "", "Data inválida!"}, false},
+        {"a year of five digits", [](auto& e) { e.birthDate = "15/12/02010"; }, {"", "", "", "Data inválida!"},
+         false},
+        {"an address inside other words", [](auto& e) { e.email = "o meu: ana@escola.pt!"; },
+         {"", "", "", "", "E-mail inválido!"}, false},
+        {"an address with spaces around it", [](auto& e) { e.email = " ana@escola.pt "; }, {}, true},
     };
     for (const auto& c : cases) {
         auto entries = valid();
@@ -186,7 +220,7 @@ TEST_F(Form, TwoSendsRegisterThePupil) {
     app->reply(both[1], "uOK=1");
     EXPECT_TRUE(app->shown(path("sucessoReg")));
     EXPECT_EQ(text("sucessoReg.txt"),
-              "Utilizador inserido com sucesso. Vais receber um email para confirmar o registo (por favor verifica o "
+              "Utilizador inserido com sucesso. Vais receber um e-mail para confirmar o registo (por favor verifica o "
               "spam da tua caixa de correio).");
     EXPECT_EQ(app->fields().globalCodUser, "") << "registering does not log in";
 }
@@ -214,7 +248,7 @@ TEST_F(Form, ATakenUserNameOrAUsedAddressEndsTheChain) {
     send();
     answer("checkuser", "uOK=0");
     answer("uniqueemail", "uOK=0");
-    EXPECT_EQ(text("info5"), "Este email já existe!");
+    EXPECT_EQ(text("info5"), "Este e-mail já existe!");
     EXPECT_TRUE(app->requests().empty());
     EXPECT_TRUE(app->shown(path("tapaFundoB")));
 }
@@ -226,7 +260,7 @@ TEST_F(Form, ARefusedTeacherCodeShowsItsMessageAndTheNextPassOnlyOpensTheClasses
     ASSERT_FALSE(app->shown(path("tapaFundoB")));
     field("campo7").setText("falso");
     passChecks("uOK=0");
-    EXPECT_EQ(text("info6"), "Professor code inválido!");
+    EXPECT_EQ(text("info6"), "Código do professor inválido!");
     EXPECT_EQ(text("cLang12"), std::string(47, '-'));
     EXPECT_TRUE(app->shown(path("tapaFundoB")));
     EXPECT_EQ(app->request().fields.at("action"), "daTurmas") << "the classes are asked for anyway";
@@ -267,7 +301,7 @@ TEST_F(Form, EveryAcceptedTeacherCodeGetsTheTenFields) {
     EXPECT_EQ(fields.at("c6"), "7B-26");
 }
 
-TEST_F(Form, ARefusedRegistrationOrAFailedRequestShowsNothingAndTheNextSendStartsAgain) {
+TEST_F(Form, ARefusedRegistrationSaysSoAFailedRequestNothingAndTheNextSendStartsAgain) {
     fill(valid());
     passChecks();
     app->reply(app->request(), "tr=5A-26");
@@ -277,7 +311,8 @@ TEST_F(Form, ARefusedRegistrationOrAFailedRequestShowsNothingAndTheNextSendStart
     app->reply(requests[1], "uOK=0");
     EXPECT_FALSE(app->shown(path("sucessoReg")));
     EXPECT_FALSE(app->shown(path("tapaFundoB"))) << "still registering";
-    EXPECT_EQ(messages(), (std::array<std::string, 6>{}));
+    EXPECT_EQ(messages(), (std::array<std::string, 6>{"", "", "", "", "",
+                                                      "O registo não foi aceite. Revê os dados e tenta outra vez."}));
 
     send();
     app->fail(app->request());
@@ -285,6 +320,78 @@ TEST_F(Form, ARefusedRegistrationOrAFailedRequestShowsNothingAndTheNextSendStart
     EXPECT_EQ(messages(), (std::array<std::string, 6>{}));
     send();
     EXPECT_EQ(app->request().fields.at("action"), "checkuser");
+}
+
+TEST_F(Form, ASendAgainAfterARefusalRegistersInTheClassChosen) {
+    fill(valid());
+    passChecks();
+    app->reply(app->request(), "tr=5A-26,5B-26,6A-25");
+    ASSERT_EQ(combo("anoturmasCB").selectedLabel(), "5B-26") << "the list starts on its first class";
+    chooseClass(1);
+    ASSERT_EQ(combo("anoturmasCB").selectedLabel(), "5A-26");
+
+    // Refused: the class list's reply comes after the registration's.
+    auto first = secondSend();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1].fields.at("c6"), "5A-26");
+    app->reply(first[1], "uOK=0");
+    app->reply(first[0], "tr=5A-26,5B-26,6A-25");
+    EXPECT_EQ(combo("anoturmasCB").selectedLabel(), "5A-26") << "still offered: still chosen";
+    EXPECT_EQ(text("info6"), "O registo não foi aceite. Revê os dados e tenta outra vez.");
+
+    // Mended and sent again: the class chosen, whatever order the replies take.
+    field("campo2").setText("Ana Sofia Silva");
+    auto again = secondSend();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1].fields.at("c3"), "Ana Sofia Silva");
+    EXPECT_EQ(again[1].fields.at("c6"), "5A-26");
+    app->reply(again[0], "tr=5A-26,5B-26,6A-25");
+    app->reply(again[1], "uOK=1");
+    EXPECT_TRUE(app->shown(path("sucessoReg")));
+    EXPECT_EQ(messages(), (std::array<std::string, 6>{}));
+}
+
+TEST_F(Form, TheClassListKeepsTheChoiceOnlyWhileItIsOffered) {
+    fill(valid());
+    passChecks();
+    app->reply(app->request(), "tr=5A-26,5B-26,7C-26");
+    chooseClass(2);
+    ASSERT_EQ(combo("anoturmasCB").selectedLabel(), "5A-26");
+    struct Case {
+        const char* classes;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"tr=7C-26,5A-26", "5A-26"},   // another place in the list
+        {"tr=5A-26,8A-26", "5A-26"},   // a class added
+        {"tr=5B-26,7C-26", "7C-26"},   // gone: the first of the list, as a fresh list
+        {"tr=", ""},                   // none at all
+        {"tr=5A-26,6A-26", "6A-26"},   // nothing was chosen: the first again
+    };
+    for (const auto& c : cases) {
+        app->login().registration().da_turmas();
+        app->reply(app->request(), c.classes);
+        EXPECT_EQ(combo("anoturmasCB").selectedLabel(), c.chosen) << c.classes;
+    }
+}
+
+TEST_F(Form, ANameLongerThanTheFormTakesIsRefusedWholeWithAMessage) {
+    fill(valid());
+    field("campo2").setText("");
+    // Typed as a pupil types it: every character lands, none is cut.
+    const std::string longName = "Ana Beatriz Carolina Duarte Esteves Ferreira Gonçalves Henriques Inácio Jesus Lopes";
+    ASSERT_GT(stage::utf8Length(longName), 80u);
+    app->type(path("campo2"), longName);
+    EXPECT_EQ(text("campo2"), longName);
+    send();
+    EXPECT_EQ(text("info2"), "O nome pode ter no máximo 80 carateres.");
+    EXPECT_TRUE(app->requests().empty()) << "nothing sent";
+
+    // Every text field takes more than the platform's rule allows, so that a
+    // text too long reaches the checks whole.
+    const std::pair<const char*, std::size_t> limits[] = {
+        {"campo1", 40}, {"campo2", 80}, {"campo3", 128}, {"campo4", 128}, {"campo5", 24}, {"campo6", 254}, {"campo7", 32}};
+    for (auto [name, rule] : limits) EXPECT_GT(std::size_t(field(name).maxChars()), rule) << name;
 }
 
 TEST_F(Form, TheAnswersTakeTheFocusAwayFromTheForm) {
@@ -369,9 +476,9 @@ TEST_F(Form, OpeningAgainRefillsTheListsAndKeepsWhatWasTyped) {
     EXPECT_TRUE(field("campo4").masked());
     EXPECT_FALSE(app->at(path("regInfo")).mouseEnabled());
     const std::pair<const char*, const char*> labels[] = {
-        {"cLang1", "Utilizador*:"}, {"cLang2", "Nome*:"}, {"cLang3", "Password*:"},
-        {"cLang4", "Password (reescreva)*:"}, {"cLang5", "Data de nascimento (dd/mm/aaaa)*:"}, {"cLang6", "País*:"},
-        {"cLang7", "Professor code*:"}, {"cLang8", "Ano/Turma*:"}, {"cLang11", "Escola:"}, {"TOPtxt", "Registo"},
+        {"cLang1", "Utilizador*:"}, {"cLang2", "Nome*:"}, {"cLang3", "Palavra-passe*:"},
+        {"cLang4", "Repete a palavra-passe*:"}, {"cLang5", "Data de nascimento (dd/mm/aaaa)*:"}, {"cLang6", "País*:"},
+        {"cLang7", "Código do professor*:"}, {"cLang8", "Ano/Turma*:"}, {"cLang11", "Escola:"}, {"TOPtxt", "Registo"},
         {"regInfo", "Registo"}};
     for (auto [name, label] : labels) EXPECT_EQ(text(name), label) << name;
 }

@@ -9,7 +9,9 @@ build=$2
 home=$(mktemp -d)
 trap 'XDG_DATA_HOME="$home" BUILD_DIR="$build" "$root/scripts/local-platform.sh" --stop; rm -rf "$home"' EXIT
 export XDG_DATA_HOME="$home" BUILD_DIR="$build"
-port=$((20000 + RANDOM % 20000))
+# A port the kernel has just found free (a random pick may meet another
+# program's listener, or a port a client holds).
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 export MULTIPLOS_PLATFORM_LISTEN="127.0.0.1:$port"
 script="$root/scripts/local-platform.sh"
 

@@ -167,9 +167,14 @@ std::vector<PupilText> writtenTexts() {
     harvestPaper(seen, out);
     for (const char* message :
          {account::messages::noSpaces, account::messages::required, account::messages::userTooShort,
-          account::messages::nameTooShort, account::messages::passwordTooShort, account::messages::passwordsDiffer,
-          account::messages::badDate, account::messages::badEmail, account::Login::wrongLogin,
-          account::Login::transportError, account::Login::serverBusy, account::Registration::successText, level3::QuestionSet::alreadyAnswered})
+          account::messages::userTooLong, account::messages::userCharacters, account::messages::nameTooShort,
+          account::messages::nameTooLong, account::messages::nameCharacters, account::messages::nameWithoutLetters,
+          account::messages::passwordTooShort, account::messages::passwordTooLong,
+          account::messages::passwordCharacters, account::messages::passwordsDiffer, account::messages::badDate,
+          account::messages::badEmail, account::Login::wrongLogin,
+          account::Login::transportError, account::Login::serverBusy, account::Registration::registeredAlready,
+          account::Registration::emailTaken, account::Registration::badTeacherCode,
+          account::Registration::notRegistered, account::Registration::successText, level3::QuestionSet::alreadyAnswered})
         out.push_back({"message", message, false});
     for (const auto& country : account::countriesPT()) out.push_back({"countries", country, false});
     return out;

@@ -117,6 +117,28 @@ Reply ServiceTest::post(const std::string& name, const FormFields& fields) {
     return client_.post(url("/" + name + "?noCache=8100"), fields);
 }
 
+FormFields with(FormFields fields, const std::string& name, const std::string& value) {
+    fields[name] = value;
+    return fields;
+}
+
+FormFields without(FormFields fields, const std::string& name) {
+    fields.erase(name);
+    return fields;
+}
+
+void ServiceTest::expectRefusals(const std::string& name, const std::vector<Refusal>& refusals) {
+    std::string before = snapshot();
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        Reply reply = post(name, refusal.fields);
+        EXPECT_EQ(reply.status, 200);
+        ASSERT_TRUE(reply.variables);
+        EXPECT_EQ(*reply.variables, refusal.reply);
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
 std::string ServiceTest::login(const std::string& user, const std::string& password) {
     Reply reply = post("newSamdVelkar.php", {{"usern", user}, {"passw", password}, {"action", "dpassword"}});
     return reply["onome"].empty() || reply["onome"] == "<missing>" ? "" : reply["token"];

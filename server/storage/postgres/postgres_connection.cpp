@@ -69,11 +69,21 @@ Param::Param(std::string_view text) : value_(text), type_(textType), format_(0) 
 }
 
 Param::Param(const TokenHash& bytes)
-    : value_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), type_(byteaType), format_(1) {}
+    : Param(Param::bytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {}
+
+Param Param::bytes(std::string_view bytes) {
+    Param param;
+    param.value_ = bytes;
+    param.type_ = byteaType;
+    param.format_ = 1;
+    return param;
+}
 
 Result::~Result() { PQclear(result_); }
 
 int Result::rows() const { return PQntuples(result_); }
+
+int Result::columns() const { return PQnfields(result_); }
 
 std::int64_t Result::affected() const {
     const char* count = PQcmdTuples(result_);
@@ -157,11 +167,13 @@ Connection::Connection(const ConnectionSettings& settings) {
         connection_ = nullptr;
         throw Error("postgresql: the database is in " + name + ", not UTF8", "", false);
     }
+    faults_ = settings.faults;
 }
 
 Connection::~Connection() { PQfinish(connection_); }
 
 Result Connection::exec(const char* sql, std::span<const Param> params) {
+    starting();
     std::vector<const char*> values;
     std::vector<unsigned> types;
     std::vector<int> lengths;
@@ -179,11 +191,42 @@ Result Connection::exec(const char* sql, std::span<const Param> params) {
     return Result(result);
 }
 
+SqlRows Connection::run(const char* sql, std::initializer_list<SqlValue> params) {
+    std::vector<Param> bound;
+    bound.reserve(params.size());
+    for (const SqlValue& param : params) {
+        if (param.kind() == SqlValue::Kind::integer) {
+            bound.emplace_back(param.integer());
+        } else if (param.kind() == SqlValue::Kind::text) {
+            bound.emplace_back(param.text());
+        } else {
+            bound.push_back(Param::bytes(param.text()));
+        }
+    }
+    Result result = exec(sql, bound);
+    SqlRows rows(result.columns(), result.affected());
+    for (int row = 0; row < result.rows(); ++row) {
+        for (int column = 0; column < result.columns(); ++column) {
+            rows.add(result.isNull(row, column) ? std::nullopt : std::optional(result.text(row, column)));
+        }
+    }
+    return rows;
+}
+
 void Connection::script(const char* sql) {
+    starting();
     PGresult* result = PQexec(connection_, sql);
     ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result, "script");
     PQclear(result);
+}
+
+void Connection::starting() {
+    if (!faults_ || faults_->next() == StatementFaults::Fault::none) return;
+    // Failed by the server, as a statement fails there: with an error of
+    // its own (an I/O error), which aborts the transaction it was in.
+    fail(PQexec(connection_, "DO $$ BEGIN RAISE EXCEPTION 'a fault made by a test' USING ERRCODE = '58030'; END $$"),
+         "statement");
 }
 
 bool Connection::usable() {

@@ -1,31 +1,54 @@
-// The rules that a form field's value must meet before the service acts on
-// it. Every value has a length limit; the texts that end up in the database
-// or in a reply are held to a small set of characters, so that quotes,
+// The rules that a form field's value must meet before the platform acts on
+// it, written once for both sides: the service holds every request to them,
+// and the app's registration form checks the fields a pupil types against
+// the same rules first, so that it can say which field is wrong and why.
+// Every value has a length limit; the texts that end up in the database or
+// in a reply are held to a small set of characters, so that quotes,
 // semicolons, brackets and control characters never get that far. Values
 // reach these rules already decoded, as valid UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace server::rules {
+namespace wire::rules {
 
-/// A user name: 5 to 40 characters, each a letter (Latin, Greek or
-/// Cyrillic, with or without accents), a digit, ".", "_", "-" or "@". No
-/// spaces.
+/// How many characters (code points) a text may have.
+struct Length {
+    std::size_t min;
+    std::size_t max;
+};
+
+inline constexpr Length userNameLength{5, 40};
+inline constexpr Length newPasswordLength{6, 128};
+inline constexpr Length personNameLength{3, 80};
+
+/// A letter: Latin (with or without accents, not × and ÷), Greek or
+/// Cyrillic.
+bool isLetter(char32_t c);
+/// A letter, a digit, ".", "_", "-" or "@".
+bool isUserNameCharacter(char32_t c);
+/// A letter, a space, "'", "-" or ".".
+bool isPersonNameCharacter(char32_t c);
+/// Anything but a control character.
+bool isNewPasswordCharacter(char32_t c);
+
+/// A user name: `userNameLength` characters, each an `isUserNameCharacter`.
+/// No spaces.
 bool isUserName(std::string_view text);
 
-/// A password as the registration takes it: 6 to 128 characters, any but
-/// control characters.
+/// A password as the registration takes it: `newPasswordLength`
+/// characters, any but control characters.
 bool isNewPassword(std::string_view text);
 
 /// A password as a login may send it: 1 to 1024 bytes. It is only ever
 /// compared with a hash.
 bool isLoginPassword(std::string_view text);
 
-/// A person's name: 3 to 80 characters, letters, spaces, "'", "-" and ".",
-/// with at least one letter.
+/// A person's name: `personNameLength` characters, each an
+/// `isPersonNameCharacter`, with at least one letter.
 bool isPersonName(std::string_view text);
 
 /// A birth date as the app's form accepts it: at least three pieces
@@ -66,4 +89,4 @@ bool isRequestId(std::string_view text);
 /// A whole number written with 1 to 9 ASCII digits and no sign, up to `max`.
 std::optional<int> wholeNumber(std::string_view text, int max);
 
-}  // namespace server::rules
+}  // namespace wire::rules

@@ -1,9 +1,9 @@
 // The edge cases of the field rules that the endpoint tables do not reach.
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 
 #include <gtest/gtest.h>
 
-namespace server::rules {
+namespace wire::rules {
 namespace {
 
 struct Case {
@@ -106,4 +106,4 @@ TEST(FieldRulesTest, ClassesCountriesAndNumbers) {
 }
 
 }  // namespace
-}  // namespace server::rules
+}  // namespace wire::rules

@@ -1,10 +1,10 @@
-#include "server/rules/field_rules.h"
+#include "wire/field_rules.h"
 
 #include <cstdint>
 
 #include "utf8/utf8.h"
 
-namespace server::rules {
+namespace wire::rules {
 
 namespace {
 
@@ -34,8 +34,6 @@ bool isOtherLetter(std::uint32_t c) {
     return c >= 0x1E00 && c <= 0x1EFF;
 }
 
-bool isLetter(std::uint32_t c) { return isAsciiLetter(c) || isOtherLetter(c); }
-
 bool isOneOf(std::uint32_t c, std::string_view set) {
     return c < 0x80 && set.find(static_cast<char>(c)) != std::string_view::npos;
 }
@@ -57,21 +55,29 @@ bool allDigits(std::string_view text) {
 
 }  // namespace
 
+bool isLetter(char32_t c) { return isAsciiLetter(c) || isOtherLetter(c); }
+
+bool isUserNameCharacter(char32_t c) { return isLetter(c) || isDigit(c) || isOneOf(c, "._-@"); }
+
+bool isPersonNameCharacter(char32_t c) { return isLetter(c) || isOneOf(c, " '-."); }
+
+bool isNewPasswordCharacter(char32_t c) { return !isControl(c); }
+
 bool isUserName(std::string_view text) {
-    return allOf(text, 5, 40, [](std::uint32_t c) { return isLetter(c) || isDigit(c) || isOneOf(c, "._-@"); });
+    return allOf(text, userNameLength.min, userNameLength.max, isUserNameCharacter);
 }
 
 bool isNewPassword(std::string_view text) {
-    return allOf(text, 6, 128, [](std::uint32_t c) { return !isControl(c); });
+    return allOf(text, newPasswordLength.min, newPasswordLength.max, isNewPasswordCharacter);
 }
 
 bool isLoginPassword(std::string_view text) { return !text.empty() && text.size() <= 1024; }
 
 bool isPersonName(std::string_view text) {
     bool hasLetter = false;
-    bool allowed = allOf(text, 3, 80, [&](std::uint32_t c) {
+    bool allowed = allOf(text, personNameLength.min, personNameLength.max, [&](char32_t c) {
         hasLetter = hasLetter || isLetter(c);
-        return isLetter(c) || isOneOf(c, " '-.");
+        return isPersonNameCharacter(c);
     });
     return allowed && hasLetter;
 }
@@ -179,4 +185,4 @@ std::optional<int> wholeNumber(std::string_view text, int max) {
     return value;
 }
 
-}  // namespace server::rules
+}  // namespace wire::rules

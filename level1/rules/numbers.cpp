@@ -1,4 +1,4 @@
-#include "level1/numbers.h"
+#include "level1/rules/numbers.h"
 
 namespace level1 {
 
