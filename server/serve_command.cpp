@@ -41,7 +41,7 @@ constexpr const char* usage =
     "                          service's connections go through it, the schema steps straight to --database\n"
     "  --allowed-hosts NAMES   host names it answers to beyond loopback, joined by \",\"\n"
     "  --threads N             threads answering requests (default 4)\n"
-    "  --database-connections N  connections to the database (default: one per thread and hash worker)\n"
+    "  --database-connections N  connections to the database (default: one per thread, two for the hash workers)\n"
     "  --max-connections N     connections open at once (default: what the open-file limit allows, at most 16384)\n"
     "  --max-connections-per-address N   connections open at once from one address (default 256)\n"
     "  --request-deadline SECONDS   time a connection has to deliver a whole request (default 10)\n"
@@ -159,6 +159,10 @@ bool connectionsFit(const ConnectionRoom& room, std::optional<unsigned> asked, s
 
 unsigned defaultHashWorkers() { return std::clamp(std::thread::hardware_concurrency(), 1u, 64u); }
 
+unsigned defaultDatabaseConnections(unsigned threads, unsigned hashWorkers) {
+    return threads + std::min(hashWorkers, 2u);
+}
+
 std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& args, std::ostream& out,
                                               std::ostream& err, bool& helpShown) {
     helpShown = false;
@@ -227,7 +231,8 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     try {
         auto now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         // Request threads and hash workers each hold a database connection.
-        unsigned databaseConnections = options.databaseConnections.value_or(options.http.threads + options.hashWorkers);
+        unsigned databaseConnections = options.databaseConnections.value_or(
+            defaultDatabaseConnections(options.http.threads, options.hashWorkers));
         HttpServerOptions http = options.http;
         ConnectionRoom room = roomForConnections(
             options.http.threads, descriptorsKept(options.database, static_cast<int>(databaseConnections)));

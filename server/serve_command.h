@@ -19,13 +19,19 @@ namespace server {
 /// The number of cores, from 1 to 64.
 unsigned defaultHashWorkers();
 
+/// One connection per request thread, and two for the hash workers
+/// however many they are: a worker holds one only for the read and the
+/// write around a hash, a small part of the hash's time, and a database
+/// server takes a limited number of connections from all its instances.
+unsigned defaultDatabaseConnections(unsigned threads, unsigned hashWorkers);
+
 struct ServeOptions {
     HttpServerOptions http;
     /// --max-connections; when not given, as many as the open-file limit
     /// allows.
     std::optional<unsigned> maxConnections;
     DatabaseChoice database;
-    /// --database-connections; when not given, one per request thread and hash worker.
+    /// --database-connections; when not given, defaultDatabaseConnections.
     std::optional<unsigned> databaseConnections;
     /// --max-hashes: one hash per core at once, by default.
     unsigned hashWorkers = defaultHashWorkers();

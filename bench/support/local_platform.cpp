@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "server/admin/demo_seed.h"
+#include "server/serve_command.h"
 #include "server/http/open_files.h"
 #include "server/rules/tokens.h"
 #include "wire/form_codec.h"
@@ -39,7 +40,7 @@ LocalPlatform::LocalPlatform(Settings settings) {
     }
     postgres_ = settings.postgres;
     pooler_ = settings.pooler;
-    unsigned connections = settings.threads + settings.hashWorkers;
+    unsigned connections = server::defaultDatabaseConnections(settings.threads, settings.hashWorkers);
     server::ServiceSettings service;
     service.database.dataFolder = folder_;
     service.database.postgres = postgres_;

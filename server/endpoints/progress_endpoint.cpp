@@ -1,8 +1,8 @@
 // Answer reports and the fetch of a pupil's counters. Both need the token
 // of the pupil's login: a user name alone proves nothing.
 #include "server/endpoints/endpoints.h"
-#include "server/rules/user_names.h"
 #include "wire/field_rules.h"
+#include "server/rules/user_names.h"
 #include "wire/question_flags.h"
 
 namespace server {

@@ -1,8 +1,8 @@
 // Re-login of a remembered user: the token from their login stands in for
 // the password. The same token comes back, so the app's store is unchanged.
 #include "server/endpoints/account_reply.h"
-#include "server/rules/user_names.h"
 #include "wire/field_rules.h"
+#include "server/rules/user_names.h"
 
 namespace server {
 

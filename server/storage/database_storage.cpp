@@ -67,11 +67,6 @@ std::optional<int> DatabaseStorage::revokeSessions(std::string_view userName) {
     });
 }
 
-bool DatabaseStorage::renewPasswordHash(PasswordOwner owner, std::int64_t id, std::string_view oldHash,
-                                        std::string_view newHash) {
-    return writing([&](Tables& tables) { return tables.renewPasswordHash(owner, id, oldHash, newHash); });
-}
-
 ReportResult DatabaseStorage::addReport(const Report& report) {
     const CounterKey key{report.pupilId, report.group, report.app};
     return writing([&](Tables& tables) {
@@ -111,7 +106,7 @@ std::optional<Counters> DatabaseStorage::counters(std::int64_t pupilId, int grou
 bool DatabaseStorage::userNameTaken(std::string_view userName) {
     std::string nameKey = foldedUserName(userName);
     NameLooks looks = nameLooks(userName);
-    return reading([&](Tables& tables) { return tables.nameUsed(nameKey, looks); });
+    return reading([&](Tables& tables) { return tables.nameTaken(nameKey, looks); });
 }
 
 bool DatabaseStorage::emailTaken(std::string_view email) {
@@ -135,13 +130,13 @@ RegisterResult DatabaseStorage::addPupil(const NewPupil& pupil) {
     NameLooks looks = nameLooks(pupil.userName);
     const std::pair<std::string_view, std::string_view> classOf = splitClassLabel(pupil.classLabel);
     return writing([&](Tables& tables) {
-        // A name is taken by one that folds or looks like it. Names that
-        // only look alike meet no unique index: their registrations take
-        // turns, so that the second one's check finds the first. An address
-        // taken at the same moment meets its index, and the write runs
-        // again, to find it taken.
+        // Names that only fold or look alike meet no unique index: their
+        // registrations take turns (names that fold alike look alike too),
+        // so that the second one's check finds the first. An address taken
+        // at the same moment meets its index, and the write runs again, to
+        // find it taken.
         tables.lockNameLooks(looks);
-        if (tables.nameUsed(nameKey, looks)) return RegisterResult::UserNameTaken;
+        if (tables.nameTaken(nameKey, looks)) return RegisterResult::UserNameTaken;
         if (!pupil.email.empty() && tables.emailUsed(pupil.email)) return RegisterResult::EmailTaken;
 
         // A pupil of a teacher's class comes with the teacher's code, which
@@ -211,6 +206,11 @@ std::vector<PupilSummary> DatabaseStorage::listPupils() {
         }
         return pupils;
     });
+}
+
+bool DatabaseStorage::renewPasswordHash(PasswordOwner owner, std::int64_t id, std::string_view oldHash,
+                                        std::string_view newHash) {
+    return writing([&](Tables& tables) { return tables.renewPasswordHash(owner, id, oldHash, newHash); });
 }
 
 std::vector<std::pair<std::string, std::string>> DatabaseStorage::nameCollisions() {

@@ -42,7 +42,7 @@ std::vector<PupilAccount> Tables::accountsNamed(std::string_view nameKey) {
     return accounts;
 }
 
-bool Tables::nameUsed(std::string_view nameKey, const NameLooks& looks) {
+bool Tables::nameTaken(std::string_view nameKey, const NameLooks& looks) {
     return run("SELECT 1 FROM pupils WHERE name_key = $1 OR name_look = $2 OR name_look_capitals = $3",
                {nameKey, looks.small, looks.capitals})
         .next();
@@ -51,8 +51,9 @@ bool Tables::nameUsed(std::string_view nameKey, const NameLooks& looks) {
 bool Tables::emailUsed(std::string_view email) { return run(dialect_.emailUsed, {email}).next(); }
 
 void Tables::lockNameLooks(const NameLooks& looks) {
-    if (dialect_.lockNameLook) run(dialect_.lockNameLook, {looks.small});
-    if (dialect_.lockNameLookCapitals) run(dialect_.lockNameLookCapitals, {looks.capitals});
+    if (!dialect_.lockNameLook) return;
+    run(dialect_.lockNameLook, {looks.small, 0});
+    run(dialect_.lockNameLook, {looks.capitals, 1});
 }
 
 void Tables::insertPupil(const NewPupil& pupil, std::string_view nameKey, const NameLooks& looks,

@@ -58,13 +58,12 @@ struct SqlDialect {
     const char* emailUsed;
     /// pupilRows's columns, in the order of the admin's list.
     const char* pupilList;
-    /// $1 a name's look, $1 its look in capitals, $1 a pupil's id, $1 to $3
-    /// a counter row's key (as countersSql): each waits for a transaction
-    /// that took the same lock, and holds it until this one ends; the
-    /// counter row's also reads it. nullptr where nothing needs to wait (one
-    /// writer does every write).
+    /// $1 one of a name's looks and $2 which (0 the small, 1 the capitals),
+    /// $1 a pupil's id, $1 to $3 a counter row's key (as countersSql): each
+    /// waits for a transaction that took the same lock, and holds it until
+    /// this one ends; the counter row's also reads it. nullptr where nothing
+    /// needs to wait (one writer does every write).
     const char* lockNameLook;
-    const char* lockNameLookCapitals;
     const char* lockPupil;
     const char* lockCounters;
     /// One row, 1 when this transaction is to purge request ids and 0 while
@@ -82,14 +81,14 @@ public:
     // Pupils. A name key is a user name's folded form (user_names.h).
     /// The accounts whose names have this key, the oldest first.
     std::vector<PupilAccount> accountsNamed(std::string_view nameKey);
-    /// A name that folds to `nameKey` or looks like `looks` (nameLooks).
-    bool nameUsed(std::string_view nameKey, const NameLooks& looks);
+    /// True when a pupil's name has this key or one of these looks
+    /// (user_names.h, nameLooks).
+    bool nameTaken(std::string_view nameKey, const NameLooks& looks);
     /// An address in use, compared without regard to ASCII case.
     bool emailUsed(std::string_view email);
     /// Until the transaction ends, another one that takes either of the
-    /// same looks waits here, the small one's first so that no two wait for
-    /// each other's second (names that fold alike look alike too); where one
-    /// writer does every write, there is nothing to wait for.
+    /// same looks waits here, the small one's first; where one writer does
+    /// every write, there is nothing to wait for.
     void lockNameLooks(const NameLooks& looks);
     void insertPupil(const NewPupil& pupil, std::string_view nameKey, const NameLooks& looks, std::int64_t schoolId,
                      std::int64_t classId, std::int64_t teacherId);
@@ -97,15 +96,15 @@ public:
     std::vector<PupilRow> pupilRows();
     /// Every counter row, by pupil, group and app.
     std::vector<ProgressRow> progressRows();
-    /// Pairs of accounts whose names fold or look alike, in the order they were made.
+    /// Pairs of pupils whose names fold or look alike, in the order made.
     std::vector<std::pair<std::string, std::string>> nameCollisions();
-    /// Replaces the pupil's or teacher's password hash while it is still
-    /// `oldHash`; false when it was not.
+    /// Replaces the password hash `oldHash` of the pupil or teacher `id`;
+    /// false when it is not the stored one.
     bool renewPasswordHash(PasswordOwner owner, std::int64_t id, std::string_view oldHash, std::string_view newHash);
 
     // The pupils' sessions.
     /// Until the transaction ends, another one that locks the same pupil
-    /// waits here (as lockNameKey).
+    /// waits here (as lockNameLooks).
     void lockPupil(std::int64_t pupilId);
     std::optional<PupilAccount> sessionAccount(const TokenHash& token, std::string_view nameKey, std::int64_t now);
     void insertSession(std::int64_t pupilId, const TokenHash& token, std::int64_t createdAt, std::int64_t expiresAt);

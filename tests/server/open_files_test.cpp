@@ -64,10 +64,7 @@ TEST_P(OpenFileLimitTest, TooFewForSixteenConnectionsRefusesToStartAndSaysHowToR
 
 TEST_P(OpenFileLimitTest, ALowLimitIsWarnedAboutAndEveryConnectionItAdmitsIsServed) {
     addPupil();
-    // Each hash worker holds a database connection and there is one per
-    // core by default: two, as on a small machine, so that 64 is low but
-    // enough whatever the cores of the one running the test.
-    ServerProcess server(database_.arguments(), {"--max-hashes", "2"}, 64);
+    ServerProcess server(database_.arguments(), {}, 64);
     ASSERT_FALSE(server.url().empty()) << server.stopAndReadErrors();
     unsigned fit = warnedConnections(server);
     ASSERT_GE(fit, fewestConnections) << server.errorsSoFar();

@@ -28,8 +28,8 @@ const SqlDialect dialect{
     .pupilList = "SELECT p.id, p.user_name, p.full_name, s.code, COALESCE(c.code || '-' || c.year_code, ''),"
                  " COALESCE(p.email, '') FROM pupils p JOIN schools s ON s.id = p.school_id"
                  " LEFT JOIN classes c ON c.id = p.class_id ORDER BY lower(p.user_name COLLATE \"C\")",
-    .lockNameLook = "SELECT pg_advisory_xact_lock(1447382092, hashtext($1))",
-    .lockNameLookCapitals = "SELECT pg_advisory_xact_lock(1447382094, hashtext($1))",
+    // The small look's lock is the one the folded name had before the looks.
+    .lockNameLook = "SELECT pg_advisory_xact_lock(1447382092 + 2 * $2::integer, hashtext($1))",
     .lockPupil = "SELECT 1 FROM pupils WHERE id = $1 FOR UPDATE",
     .lockCounters = lockCounters.c_str(),
     // One instance at a time: the others, finding the lock taken, leave the

@@ -68,7 +68,6 @@ const SqlDialect dialect{
                  " COALESCE(p.email, '') FROM pupils p JOIN schools s ON s.id = p.school_id"
                  " LEFT JOIN classes c ON c.id = p.class_id ORDER BY p.user_name",
     .lockNameLook = nullptr,
-    .lockNameLookCapitals = nullptr,
     .lockPupil = nullptr,
     .lockCounters = nullptr,
     .purgeTurn = nullptr,
