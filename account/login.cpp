@@ -82,6 +82,7 @@ void Login::wire(stage::Clip& root) {
     Schedule schedule = [&root](double seconds, std::function<void()> done) {
         return stage::PendingStep(root.stage()->wait(seconds, std::move(done), root.visit()));
     };
+    schedule_ = schedule;
     storeWrites_.setSchedule(schedule);
     relogin_.setSchedule(schedule);
     progress_.start(
@@ -103,6 +104,7 @@ void Login::showActivityButtons() {
 
 void Login::closePanels() {
     if (!root_) return;
+    busyRetry_.cancel();
     auto& form = root_->get<stage::Node>("registroVelkaria");
     if (form.visible()) root_->stage()->setFocus(nullptr);
     form.hide();
@@ -129,6 +131,7 @@ void Login::assinalaLoginBT_F() {
 
 void Login::btfechar_F() {
     shell_.playClickSound();
+    busyRetry_.cancel();
     panel().hide();
     // Logged in already (the panel stayed to say the login was not kept):
     // back to the menu, with no question about playing without a login.
@@ -156,6 +159,7 @@ void Login::loginNao_F() {
 
 void Login::jogarSemRegisto_F() {
     shell_.playClickSound();
+    busyRetry_.cancel();
     panel().hide();
     prompt().show();
     showActivityButtons();
@@ -176,15 +180,23 @@ void Login::mensagensClose_F() {
 
 void Login::loginEntrar_F() {
     shell_.playClickSound();
-    std::string user = panelText("userVelkar").text();
-    FormFields fields = {{wire::login::userName, user},
-                         {wire::login::password, panelText("passwordVelkar").text()},
-                         {wire::action, wire::login::checkPassword}};
-    // A transport error leaves everything as it is.
-    client_.post(wire::login::script, fields, [this, user](const FormFields& reply) { loginReply(user, reply); });
+    sendLogin(panelText("userVelkar").text(), panelText("passwordVelkar").text(), true);
 }
 
-void Login::loginReply(const std::string& user, const FormFields& reply) {
+void Login::sendLogin(const std::string& user, const std::string& password, bool retryWhenBusy) {
+    // A login typed now replaces one waiting to be sent again.
+    busyRetry_.cancel();
+    FormFields fields = {{wire::login::userName, user},
+                         {wire::login::password, password},
+                         {wire::action, wire::login::checkPassword}};
+    // A transport error leaves everything as it is.
+    client_.post(wire::login::script, fields, [this, user, password, retryWhenBusy](const FormFields& reply) {
+        loginReply(user, password, retryWhenBusy, reply);
+    });
+}
+
+void Login::loginReply(const std::string& user, const std::string& password, bool retryWhenBusy,
+                       const FormFields& reply) {
     const std::string* fullName = variable(reply, wire::loginReply::fullName);
     if (!fullName) return;  // not an answer to a login
     auto& details = session_;
@@ -205,6 +217,13 @@ void Login::loginReply(const std::string& user, const FormFields& reply) {
         panelText("txtError").setText("");
         showLoggedIn(*fullName);
         shell_.liveIndic(0);
+    } else if (int wait = wholeNumber(variable(reply, wire::loginReply::wait)); wait > 0) {
+        // Not checked, so neither right nor wrong: tried once more after
+        // the wait the platform asks for.
+        panelText("txtError").setText(serverBusy);
+        if (retryWhenBusy && schedule_) {
+            busyRetry_ = schedule_(wait, [this, user, password] { sendLogin(user, password, false); });
+        }
     } else {
         panelText("txtError").setText(wrongLogin);
     }
@@ -255,6 +274,7 @@ void Login::showLoggedIn(const std::string& fullName) {
 
 void Login::logout_F() {
     shell_.playClickSound();
+    busyRetry_.cancel();
     relogin_.cancel();
     progress_.setLoginAwaitsPlatform(false);
     showLoggedOut();

@@ -27,6 +27,9 @@ public:
     static constexpr const char* transportError = "Ocorreu um erro. Feche esta janela e tente de novo.";
     static constexpr const char* loginNotKept = "Não foi possível guardar o início de sessão neste computador.";
     static constexpr const char* loginExpired = "Este início de sessão já não é válido. Entra outra vez.";
+    /// A login the platform was too busy to check; it is sent once more by
+    /// itself.
+    static constexpr const char* serverBusy = "O servidor está ocupado. Tenta outra vez daqui a pouco.";
 
     Login(common::Services& services, common::ShellApi& shell);
 
@@ -58,7 +61,11 @@ public:
     const Session& session() const { return session_; }
 
 private:
-    void loginReply(const std::string& user, const platform::FormFields& reply);
+    /// Posts a login; `retryWhenBusy` sends it once more by itself when the
+    /// platform answers that it is busy.
+    void sendLogin(const std::string& user, const std::string& password, bool retryWhenBusy);
+    void loginReply(const std::string& user, const std::string& password, bool retryWhenBusy,
+                    const platform::FormFields& reply);
     void reloginReply(const std::string& user, const std::string& token, const platform::FormFields& reply);
     void reloginUnreached(const std::string& user, const std::string& token);
     void reloginRefused(const std::string& user);
@@ -91,6 +98,9 @@ private:
     WriteRetry storeWrites_;
     Relogin relogin_;
     Progress progress_;
+    Schedule schedule_;
+    /// The login sent again after the platform said it was busy.
+    stage::PendingStep busyRetry_;
     stage::Clip* root_ = nullptr;
     std::shared_ptr<Registration> registration_;
 };

@@ -11,10 +11,8 @@
 #include "common/look.h"
 #include "platform/curl_http.h"
 #include "render/snapshot.h"
-#include "stage/button.h"
-#include "stage/color_picker.h"
-#include "stage/combo_box.h"
-#include "stage/text_field.h"
+#include "stage/field_writer.h"
+#include "stage/popup.h"
 #include "utf8/utf8.h"
 
 namespace app {
@@ -105,6 +103,48 @@ std::optional<NamedKey> keyNamed(const std::string& name) {
     if (auto character = utf8::decode(name); character && character->length == name.size())
         return NamedKey{stage::Key::Character, character->value};
     return std::nullopt;
+}
+
+/// Writes a node's own fields into its JSON description.
+class JsonFields : public stage::FieldWriter {
+public:
+    explicit JsonFields(json& into) : open_{&into} {}
+
+    void flag(std::string_view name, bool value) override { put(name, value); }
+    void whole(std::string_view name, long long value) override { put(name, value); }
+    void number(std::string_view name, double value) override { put(name, value); }
+    void text(std::string_view name, std::string_view value) override { put(name, std::string(value)); }
+    void colour(std::string_view name, std::uint32_t rgb) override { put(name, hex6(rgb)); }
+    void beginList(std::string_view name) override {
+        json& list = (*open_.back())[std::string(name)];
+        list = json::array();
+        open_.push_back(&list);
+    }
+    void beginRecord() override {
+        open_.back()->push_back(json::object());
+        open_.push_back(&open_.back()->back());
+    }
+    void endRecord() override { open_.pop_back(); }
+    void endList() override { open_.pop_back(); }
+
+private:
+    void put(std::string_view name, json value) { (*open_.back())[std::string(name)] = std::move(value); }
+
+    std::vector<json*> open_;  // the object or list being written, innermost last
+};
+
+json accessibleJson(const stage::Accessible& a) {
+    json states = json::array();
+    for (stage::State s : stage::allStates)
+        if (a.states.has(s)) states.push_back(stage::stateName(s));
+    return {{"role", stage::roleName(a.role)}, {"name", a.name}, {"value", a.value}, {"states", states}};
+}
+
+/// The popup of the node at `path` when it offers these choices, or a refusal.
+stage::Popup& chooser(stage::Node* node, const std::string& path, stage::Popup::Offers offers, const char* what) {
+    auto* popup = dynamic_cast<stage::Popup*>(node);
+    if (!popup || popup->offers() != offers) throw Refused("'" + path + "' is not " + what);
+    return *popup;
 }
 
 }  // namespace
@@ -272,30 +312,31 @@ json Automation::wheel(const json& r) {
 }
 
 json Automation::choose(const json& r) {
-    auto* combo = dynamic_cast<stage::ComboBox*>(node(r));
-    if (!combo) throw Refused("'" + text(r, "path") + "' is not a combo box");
-    if (combo->length() == 0) throw Refused("'" + combo->path() + "' has no items");
-    int index = int(number(r, "index", 0, double(combo->length() - 1), true));
+    stage::Node* n = node(r);
+    stage::Popup& combo = chooser(n, text(r, "path"), stage::Popup::Offers::Items, "a combo box");
+    if (combo.choiceCount() == 0) throw Refused("'" + n->path() + "' has no items");
+    int index = int(number(r, "index", 0, double(combo.choiceCount() - 1), true));
     json opened = click({{"path", text(r, "path")}});
-    if (!combo->isOpen()) throw Refused("the list of '" + combo->path() + "' did not open (switched off or covered)");
-    tapAt(combo->revealRow(index).centre());
+    if (!combo.isOpen()) throw Refused("the list of '" + n->path() + "' did not open (switched off or covered)");
+    tapAt(combo.revealChoice(std::size_t(index)).centre());
     return opened;
 }
 
 json Automation::pick(const json& r) {
-    auto* picker = dynamic_cast<stage::ColorPicker*>(node(r));
-    if (!picker) throw Refused("'" + text(r, "path") + "' is not a colour picker");
+    stage::Node* n = node(r);
+    stage::Popup& picker = chooser(n, text(r, "path"), stage::Popup::Offers::Colours, "a colour picker");
     std::string wanted = text(r, "color");
     if (!wanted.empty() && wanted[0] == '#') wanted.erase(0, 1);
     char* end = nullptr;
     unsigned long rgb = std::strtoul(wanted.c_str(), &end, 16);
     if (wanted.empty() || *end || wanted.size() > 6) throw Refused("'color' must be hexadecimal text such as ff0000");
-    const auto& palette = picker->palette();
-    auto it = std::find(palette.begin(), palette.end(), std::uint32_t(rgb));
-    if (it == palette.end()) throw Refused("the palette has no colour " + hex6(std::uint32_t(rgb)));
+    const std::string colour = hex6(std::uint32_t(rgb));
+    std::size_t index = 0;
+    while (index < picker.choiceCount() && picker.choiceValue(index) != colour) ++index;
+    if (index == picker.choiceCount()) throw Refused("the palette has no colour " + colour);
     json opened = click({{"path", text(r, "path")}});
-    if (!picker->isOpen()) throw Refused("the palette of '" + picker->path() + "' did not open");
-    tapAt(picker->swatchRect(std::size_t(it - palette.begin())).centre());
+    if (!picker.isOpen()) throw Refused("the palette of '" + n->path() + "' did not open");
+    tapAt(picker.revealChoice(index).centre());
     return opened;
 }
 
@@ -341,9 +382,6 @@ json Automation::describe(const stage::Node& n, bool recursive) {
     d["bounds"] = rectJson(n.stageBounds());
     d["focused"] = n.stage() && n.stage()->input().focus() == &n;
     if (auto* clip = dynamic_cast<const stage::Clip*>(&n)) {
-        d["frame"] = clip->currentFrame();
-        d["label"] = clip->currentLabel();
-        d["playing"] = clip->isPlaying();
         json children = json::array();
         for (auto& c : clip->children()) {
             if (recursive) {
@@ -356,25 +394,9 @@ json Automation::describe(const stage::Node& n, bool recursive) {
         }
         d["children"] = children;
     }
-    if (auto* t = dynamic_cast<const stage::TextField*>(&n)) {
-        d["text"] = t->text();
-        d["textColor"] = hex6(t->textColor());
-        d["masked"] = t->masked();
-        d["input"] = t->input();
-    }
-    if (auto* c = dynamic_cast<const stage::ComboBox*>(&n)) {
-        json items = json::array();
-        for (auto& i : c->items()) items.push_back({{"label", i.label}, {"data", i.data}});
-        d["items"] = items;
-        d["selectedIndex"] = c->selectedIndex();
-        d["text"] = c->selectedLabel();
-        d["enabled"] = c->enabled();
-        d["open"] = c->isOpen();
-    }
-    if (auto* p = dynamic_cast<const stage::ColorPicker*>(&n)) {
-        d["selectedColor"] = hex6(p->selectedColor());
-        d["open"] = p->isOpen();
-    }
+    JsonFields own(d);
+    n.writeFields(own);
+    d["accessible"] = accessibleJson(n.accessible());
     return d;
 }
 

@@ -13,7 +13,7 @@ bool Core::start(LoadedLayout loaded) {
     errors_ = loaded.result.errors;
     if (!loaded.result.ok()) return false;
     stage_.library() = std::move(loaded.library);
-    stage_.setArtHitTest(render::ArtHitTest::forStage(std::make_shared<render::ArtHitTest>(renderer_.documents())));
+    stage_.setArtHitTest(render::ArtHitTest::forStage(std::make_shared<render::ArtHitTest>(renderer_.documents(), renderer_.pictures())));
     hooks_ = registerActivities(stage_.library(), services_);
     stage_.setRoot(loaded.result.rootClass);
     return true;

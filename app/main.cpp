@@ -16,6 +16,8 @@
 #include "app/window_state.h"
 #include "app/options.h"
 #include "app/print_command.h"
+#include "app/settings_file.h"
+#include "app/video_drivers.h"
 #include "app/window.h"
 #include "platform/curl_http.h"
 #include "platform/file_documents.h"
@@ -141,6 +143,8 @@ int runWindowMode(const app::Options& o) {
     auto appSettings = settingsFor(o);
     common::Services services{sound, http, store, browser, exit, calendar, random, appSettings, documents};
     app::Core core(services);
+    if (const char* drivers = app::videoDrivers(SDL_getenv("SDL_VIDEODRIVER"), SDL_getenv("WAYLAND_DISPLAY")))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     return app::runWindow(core, load, {http, exit, sound},
                           {layoutDir(o), o.exitAfterFrames, o.frameLog,
                            app::configFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))});
@@ -163,6 +167,11 @@ int main(int argc, char** argv) {
     if (parsed.options.version) {
         std::printf("multiplos (Múltiplos e Divisores) %s\n", settings::version);
         return 0;
+    }
+    if (parsed.options.platformUrl.empty()) {
+        auto files = app::settingsFiles(app::configFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                                        app::systemSettingsFile);
+        parsed.options.platformUrl = app::platformUrlFromFiles(files, std::cerr).value_or("");
     }
     int code = parsed.options.automation ? runAutomationMode(parsed.options) : runWindowMode(parsed.options);
     SDL_Quit();

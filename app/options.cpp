@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "app/settings_file.h"
+
 namespace app {
 
 std::optional<platform::Date> parseDate(const std::string& text) {
@@ -35,8 +37,9 @@ Options:
   --date YYYY-MM-DD     the date the app takes as today
   --store-dir DIR       folder of the local store (default: the user's data
                         folder; in automation mode the store lives in memory)
-  --platform-url URL    base address of the learning platform's web host; in
-                        automation mode without it, requests are recorded and
+  --platform-url URL    base address of the learning platform's web host, over
+                        the settings files (below); in automation mode without
+                        it or a settings file, requests are recorded and
                         answered through the protocol instead of being sent
   --layout DIR          folder of the layout (clip library, art, texts)
   --http-timeout S      seconds before an unanswered web request fails
@@ -52,7 +55,13 @@ Options:
   --help                this text
 
 Files:
-  $XDG_CONFIG_HOME/multiplos/window.json (~/.config/multiplos/ when unset)
+  $XDG_CONFIG_HOME/multiplos/settings.json (~/.config/multiplos/ when unset)
+                        this user's settings: {"platformUrl": "URL"}
+  /etc/multiplos/settings.json
+                        the same for every user of the computer; the address
+                        comes from --platform-url, else the user's file, else
+                        this one, else the build's default
+  $XDG_CONFIG_HOME/multiplos/window.json
                         the window's size and fullscreen state
 )";
 }
@@ -87,9 +96,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (auto v = value(i, a)) r.options.storeDir = *v;
         } else if (a == "--platform-url") {
             if (auto v = value(i, a)) {
-                if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
-                    r.error = "--platform-url needs an http:// or https:// address";
-                else r.options.platformUrl = v->back() == '/' ? *v : *v + "/";
+                if (auto url = platformAddress(*v)) r.options.platformUrl = *url;
+                else r.error = "--platform-url needs an http:// or https:// address";
             }
         } else if (a == "--frames") {
             if (auto v = value(i, a)) {

@@ -17,7 +17,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<platform::Date> date;
     std::string storeDir;     ///< empty: the user's data folder (window) or memory (automation)
-    std::string platformUrl;  ///< empty: the build's setting (window) or recorded requests (automation)
+    std::string platformUrl;  ///< empty: the settings files, else the build's setting (window) or recorded requests (automation)
     std::string layoutDir;    ///< empty: the build's setting
     double httpTimeout = 0;   ///< seconds; 0: the build's setting
     double settleSeconds = 5; ///< automation with a real transport: longest wall-time wait in advance

@@ -1,10 +1,9 @@
 #include "app/print_command.h"
 
-#include <sys/stat.h>
-
 #include <ostream>
 #include <random>
 
+#include "paper/output_target.h"
 #include "paper/print_sheets.h"
 #include "paper/seeds.h"
 #include "paper/sheet_layout.h"
@@ -14,11 +13,6 @@ namespace app {
 namespace {
 
 constexpr int badInput = 2;
-
-bool isFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 }  // namespace
 
@@ -34,8 +28,9 @@ int runPrint(const std::vector<std::string>& args, const std::string& defaultLay
         out << paper::printUsage();
         return 0;
     }
-    if (isFolder(o.out)) {
-        err << "multiplos print: cannot write " << o.out << ": it is a folder\n";
+    // A device, a FIFO or a folder is refused before any work is done.
+    if (auto target = paper::resolveOutput(o.out); !target.error.empty()) {
+        err << "multiplos print: " << target.error << "\n";
         return badInput;
     }
     std::vector<std::string> errors;

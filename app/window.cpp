@@ -17,6 +17,7 @@
 
 #include "app/frame_log.h"
 #include "app/letterbox.h"
+#include "app/loop_pacing.h"
 #include "app/sdl_input.h"
 #include "app/window_state.h"
 #include "app/warm_ahead.h"
@@ -128,75 +129,31 @@ public:
         return true;
     }
 
+    /// One turn after another until the app exits or the window closes:
+    /// sleep for what is pending, take the events, poll the web, start the
+    /// stage once its layout is in, or prepare ahead while nothing moves,
+    /// move the clock and show what changed.
     int run() {
-        auto last = Clock::now();
-        std::uint64_t drawn = 0;
-        bool dirty = true;
+        last_ = Clock::now();
         while (!quit_ && !services_.exit.exited()) {
-            const bool started = shown_ == &core_.stage();
-            // Waits alone (the outbox's backoff) need no steps: the loop
-            // sleeps until the next is due.
-            const auto waitsOnly = started ? core_.stage().onlyWaitingFor() : std::nullopt;
-            const bool animating = started && !waitsOnly && core_.stage().animating();
-            const bool warming = warm_ && warm_->pending();
-            // Animating: a frame every 1/60 s, and what a screen to come needs
-            // is prepared in the time left before the next one. Idle: sleep
-            // until input comes. Idle steps run only while nothing moves, so
-            // that none delays a frame.
-            if (animating && warming) warmUntil(nextFrame_ - lastDraw_ - frameMargin);
-            int waitMs = animating ? millisecondsUntil(nextFrame_)
-                                   : (dirty || !idle_.empty() || warming || loaded() ? 0 : -1);
-            auto sleepAtMost = [&waitMs](int ms) { waitMs = waitMs < 0 ? ms : std::min(waitMs, ms); };
-            if (waitsOnly) sleepAtMost(int(std::ceil(std::min(*waitsOnly, longestSleep) * 1000)));
-            if (services_.http.inFlight() && !animating) sleepAtMost(50);
-            if (auto untilClose = services_.sound.closeWhenSilent())
-                sleepAtMost(int(std::chrono::ceil<std::chrono::milliseconds>(*untilClose).count()));
+            const Turn turn = lookAhead();
+            // Animating: what a screen to come needs is prepared in the time
+            // left before the next frame.
+            if (turn.animating && turn.warming) warmUntil(nextFrame_ - lastDraw_ - frameMargin);
             SDL_Event e;
-            bool got = waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs);
+            const bool hadEvents = waitForEvent(e, sleepMilliseconds(pendingWork(turn)));
             const auto stepStart = Clock::now();
             nextFrame_ = stepStart + frameInterval;
-            const bool hadEvents = got;
-            if (waitsOnly) {
-                // The whole time slept counts, so that the waits end in wall
-                // time; it counts before the events that woke the loop are
-                // handled, so that what they start begins afresh.
-                core_.stage().advance(std::min(std::chrono::duration<double>(stepStart - last).count(), longestSleep));
-                last = stepStart;
-            }
-            while (got) {
-                // After a pointer move the screen is drawn at once, so a pen
-                // line follows the pointer whatever else is going on.
-                if (deliverEvent(e) && shown_->version() != drawn) present(drawn, stepStart);
-                got = SDL_PollEvent(&e);
-            }
+            if (turn.waitsOnly) countTimeSlept(stepStart);
+            handleEvents(e, hadEvents, stepStart);
             services_.http.poll();
             if (loaded()) {
                 if (!startCore()) return 2;
-            } else if (!hadEvents && !idle_.empty() && !animating) {
-                // One step at a time, so that input is never kept waiting
-                // long; no frame was due meanwhile, and the next one is timed
-                // from its own step.
-                auto step = std::move(idle_.front());
-                idle_.pop_front();
-                step();
-                last = Clock::now();
-                continue;
-            } else if (!hadEvents && warming && !animating) {
-                warmUntil(stepStart + idleSlice);
-                last = Clock::now();
+            } else if (!hadEvents && !turn.animating && prepareAhead(turn, stepStart)) {
                 continue;
             }
-            auto now = Clock::now();
-            if (shown_ == &core_.stage()) {
-                double dt = std::chrono::duration<double>(now - last).count();
-                core_.stage().advance(std::min(dt, 0.25));  // a stalled machine skips, not races
-            }
-            last = now;
-            if (shown_->version() != drawn || dirty) {
-                present(drawn, stepStart);
-                dirty = false;
-                if (options_.frameLimit > 0 && ++frames_ >= options_.frameLimit) break;
-            }
+            advanceClock();
+            if (presentChanges(stepStart) && frameLimitReached()) break;
             updateCursor();
             updateTextInput();
         }
@@ -210,8 +167,99 @@ public:
     }
 
 private:
-    /// The longest the loop sleeps while only waits run, in seconds.
-    static constexpr double longestSleep = 600;
+    /// What the turn about to start has before it.
+    struct Turn {
+        std::optional<double> waitsOnly;  ///< only one-shot waits run: the next is due in so many seconds
+        bool animating = false;
+        bool warming = false;             ///< screens to come are still to be prepared
+    };
+
+    Turn lookAhead() const {
+        Turn turn;
+        if (shown_ == &core_.stage()) {
+            // Waits alone (the outbox's backoff) need no steps: the loop
+            // sleeps until the next is due.
+            turn.waitsOnly = core_.stage().onlyWaitingFor();
+            turn.animating = !turn.waitsOnly && core_.stage().animating();
+        }
+        turn.warming = warm_ && warm_->pending();
+        return turn;
+    }
+
+    PendingWork pendingWork(const Turn& turn) const {
+        PendingWork work;
+        if (turn.animating) work.frameDueMs = millisecondsUntil(nextFrame_);
+        work.readyNow = dirty_ || !idle_.empty() || turn.warming || loaded();
+        work.waitDueSeconds = turn.waitsOnly;
+        work.requestInFlight = services_.http.inFlight();
+        // Asking closes the device once it is due.
+        if (auto untilClose = services_.sound.closeWhenSilent())
+            work.soundClosesMs = int(std::chrono::ceil<std::chrono::milliseconds>(*untilClose).count());
+        return work;
+    }
+
+    /// Sleeps until an event comes, or at most `sleepMs`; true with an event in `e`.
+    static bool waitForEvent(SDL_Event& e, std::optional<int> sleepMs) {
+        return sleepMs ? SDL_WaitEventTimeout(&e, *sleepMs) != 0 : SDL_WaitEvent(&e) != 0;
+    }
+
+    /// While only waits run, the whole time slept counts, so that the waits
+    /// end in wall time; it counts before the events that woke the loop are
+    /// handled, so that what they start begins afresh.
+    void countTimeSlept(Clock::time_point stepStart) {
+        core_.stage().advance(std::min(std::chrono::duration<double>(stepStart - last_).count(), longestSleepSeconds));
+        last_ = stepStart;
+    }
+
+    /// The event that woke the loop and every one queued behind it. After a
+    /// pointer move the screen is drawn at once, so that a pen line follows
+    /// the pointer whatever else is going on.
+    void handleEvents(SDL_Event& e, bool got, Clock::time_point stepStart) {
+        while (got) {
+            if (deliverEvent(e) && shown_->version() != drawn_) present(stepStart);
+            got = SDL_PollEvent(&e) != 0;
+        }
+    }
+
+    /// While nothing moves and no input came: one idle step, or else a slice
+    /// of warming ahead; true when it did one. One at a time, so that input
+    /// is never kept waiting long; no frame was due meanwhile, and the next
+    /// one is timed from its own step.
+    bool prepareAhead(const Turn& turn, Clock::time_point stepStart) {
+        if (!idle_.empty()) {
+            auto step = std::move(idle_.front());
+            idle_.pop_front();
+            step();
+        } else if (turn.warming) {
+            warmUntil(stepStart + idleSlice);
+        } else {
+            return false;
+        }
+        last_ = Clock::now();
+        return true;
+    }
+
+    /// Moves the stage's clock by the real time passed since the last turn.
+    void advanceClock() {
+        auto now = Clock::now();
+        if (shown_ == &core_.stage()) {
+            double dt = std::chrono::duration<double>(now - last_).count();
+            core_.stage().advance(std::min(dt, 0.25));  // a stalled machine skips, not races
+        }
+        last_ = now;
+    }
+
+    /// Presents when the shown stage changed since it was last drawn (or
+    /// nothing was drawn yet); true when it did.
+    bool presentChanges(Clock::time_point stepStart) {
+        if (shown_->version() == drawn_ && !dirty_) return false;
+        present(stepStart);
+        dirty_ = false;
+        return true;
+    }
+
+    /// True once a run with a frame limit has presented that many frames.
+    bool frameLimitReached() { return options_.frameLimit > 0 && ++frames_ >= options_.frameLimit; }
 
     bool loaded() const { return !coreStarted_ && load_.done(); }
 
@@ -339,7 +387,7 @@ private:
         if (SDL_Surface* surface = currentSurface()) drawInto(surface, stage);
     }
 
-    void present(std::uint64_t& drawn, Clock::time_point stepStart) {
+    void present(Clock::time_point stepStart) {
         const auto drawStart = Clock::now();
         struct Timed {
             Clock::time_point start;
@@ -358,7 +406,7 @@ private:
         if (!surface) return;
         drawInto(surface, *shown_);
         show(surface, windowSurface);
-        drawn = shown_->version();
+        drawn_ = shown_->version();
         if (!firstPresent_) {
             firstPresent_ = true;
             firstPresentMs_ = platform::millisecondsSinceExec();
@@ -427,6 +475,9 @@ private:
     static constexpr Clock::duration frameMargin = std::chrono::milliseconds(3);
     static constexpr Clock::duration idleSlice = std::chrono::milliseconds(12);
     Clock::time_point nextFrame_{};
+    Clock::time_point last_ = Clock::now();  // when the clock was last moved, or a step done
+    std::uint64_t drawn_ = 0;                // the shown stage's version last presented
+    bool dirty_ = true;                      // a present is due whatever the version
     Clock::duration lastDraw_{};
     SDL_Window* window_ = nullptr;
     SDL_Surface* backBuffer_ = nullptr;

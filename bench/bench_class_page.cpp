@@ -37,7 +37,6 @@
 #include "server/rules/school_year.h"
 #include "server/rules/tokens.h"
 #include "server/service_parts.h"
-#include "server/storage/answer_sql.h"
 #include "server/storage/postgres/postgres_connection.h"
 #include "server/storage/sqlite/sqlite_connection.h"
 #include "server/storage/sqlite/sqlite_storage.h"
@@ -171,8 +170,9 @@ struct Platform {
         db.exec("BEGIN IMMEDIATE");
         build(
             [&](const std::string& sql, const std::vector<Value>& values) {
-                std::string text = server::answerSql::forSqlite(sql);
-                auto query = db.query(text.c_str());
+                // SQLite numbers $1, $2, ... as they first stand, which
+                // in these statements is their order.
+                auto query = db.query(sql.c_str());
                 for (std::size_t i = 0; i < values.size(); ++i) {
                     if (auto* number = std::get_if<std::int64_t>(&values[i])) query.bind(int(i) + 1, *number);
                     else query.bind(int(i) + 1, std::get<std::string>(values[i]));

@@ -19,12 +19,8 @@
 // the folder of --disk and one in that of --tmpfs, and removes them at the
 // end; with it, it adds its pupils to that database alone.
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,11 +30,13 @@
 
 #include "server/storage/sqlite/sqlite_storage.h"
 #include "support/local_platform.h"
+#include "support/report_load.h"
 #include "support/throwaway_postgres.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::LoadFigures;
+using bench::ReportSetup;
 
 constexpr int clientCounts[] = {1, 16, 64};
 constexpr int maxClients = 64;
@@ -52,108 +50,6 @@ struct Settings {
     std::string postgres;
     bool withPostgres = true;
 };
-
-/// One setup: a service, or several instances of it on one database, with
-/// its pupils.
-class Setup {
-public:
-    /// SQLite in a folder under `parent`.
-    Setup(std::string name, const std::filesystem::path& parent, server::sqlite::WriteGrouping grouping,
-          unsigned threads)
-        : name_(std::move(name)) {
-        instances_.push_back(std::make_unique<bench::LocalPlatform>(bench::LocalPlatform::Settings{
-            .parent = parent, .grouping = grouping, .threads = threads, .pupils = maxClients}));
-    }
-    /// `count` instances on the PostgreSQL database `conninfo`.
-    Setup(std::string name, const std::string& conninfo, int count, const std::string& userPrefix, unsigned threads)
-        : name_(std::move(name)) {
-        instances_.push_back(std::make_unique<bench::LocalPlatform>(bench::LocalPlatform::Settings{
-            .postgres = conninfo, .userPrefix = userPrefix, .threads = threads, .pupils = maxClients}));
-        for (int i = 1; i < count; ++i) {
-            instances_.push_back(std::make_unique<bench::LocalPlatform>(
-                bench::LocalPlatform::Settings{.join = instances_.front().get(), .threads = threads}));
-        }
-    }
-
-    const std::string& name() const { return name_; }
-    /// Client `i` reports to one instance, always the same.
-    bench::LocalPlatform& instanceFor(int i) { return *instances_[static_cast<std::size_t>(i) % instances_.size()]; }
-    std::string reportBody(int i) const { return instances_.front()->reportBody(i); }
-    std::atomic<long> acknowledged{0};
-
-    /// Prints the stored answers against the acknowledged reports.
-    bool noneLost() {
-        bench::LocalPlatform& first = *instances_.front();
-        long stored = 0;
-        for (int i = 0; i < first.pupils(); ++i) {
-            auto account = first.storage().findPupil(first.user(i));
-            if (auto counters = first.storage().counters(account->id, 28, 28)) stored += counters->answers;
-        }
-        std::printf("%-30s acknowledged %ld, stored %ld, lost %ld", name_.c_str(), acknowledged.load(), stored,
-                    acknowledged.load() - stored);
-        if (auto* sqlite = dynamic_cast<server::SqliteStorage*>(&first.storage())) {
-            auto [groups, writes] = sqlite->writeGroups();
-            std::printf("; %.1f writes a commit", groups ? double(writes) / double(groups) : 0.0);
-        }
-        std::printf("\n");
-        return stored == acknowledged.load();
-    }
-
-private:
-    std::string name_;
-    std::vector<std::unique_ptr<bench::LocalPlatform>> instances_;
-};
-
-struct Figures {
-    double perSecond = 0;
-    double p50 = 0, p99 = 0;  // milliseconds
-    long refused = 0;
-};
-
-/// One client: reports until `end`, keeping each acknowledged report's latency.
-void client(Setup& setup, int index, Clock::time_point end, std::vector<double>& latencies, long& refused) {
-    bench::Client client;
-    std::string url = setup.instanceFor(index).url("appsinfophp.php?noCache=900");
-    std::string body = setup.reportBody(index);
-    while (Clock::now() < end) {
-        auto start = Clock::now();
-        bench::Client::Reply reply = client.post(url, body);
-        if (reply.status == 200 && reply.body == "erro=0") {
-            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            setup.acknowledged++;
-        } else {
-            ++refused;
-        }
-    }
-}
-
-Figures measure(Setup& setup, int clients, double seconds) {
-    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
-    std::vector<long> refused(static_cast<std::size_t>(clients), 0);
-    auto start = Clock::now();
-    auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::vector<std::thread> threads;
-    for (int i = 0; i < clients; ++i) {
-        auto k = static_cast<std::size_t>(i);
-        threads.emplace_back([&, i, k] { client(setup, i, end, latencies[k], refused[k]); });
-    }
-    for (std::thread& t : threads) t.join();
-    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-
-    std::vector<double> all;
-    Figures f;
-    for (std::size_t i = 0; i < latencies.size(); ++i) {
-        all.insert(all.end(), latencies[i].begin(), latencies[i].end());
-        f.refused += refused[i];
-    }
-    f.perSecond = double(all.size()) / elapsed;
-    if (!all.empty()) {
-        std::sort(all.begin(), all.end());
-        f.p50 = all[all.size() / 2];
-        f.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-    }
-    return f;
-}
 
 bool parse(int argc, char** argv, Settings& s) {
     for (int i = 1; i < argc; ++i) {
@@ -194,22 +90,27 @@ int main(int argc, char** argv) {
         settings.postgres = ownPostgres->conninfo();
     }
 
-    std::vector<std::unique_ptr<Setup>> setups;
-    setups.push_back(std::make_unique<Setup>("sqlite disk, grouped", settings.disk, grouped, settings.threads));
-    setups.push_back(std::make_unique<Setup>("sqlite tmpfs, grouped", settings.tmpfs, grouped, settings.threads));
-    setups.push_back(std::make_unique<Setup>("sqlite disk, one per report", settings.disk, alone, settings.threads));
-    setups.push_back(std::make_unique<Setup>("sqlite tmpfs, one per report", settings.tmpfs, alone, settings.threads));
+    std::vector<std::unique_ptr<ReportSetup>> setups;
+    auto sqlite = [&](const char* name, const std::filesystem::path& parent, server::sqlite::WriteGrouping grouping) {
+        setups.push_back(std::make_unique<ReportSetup>(name, parent, grouping, settings.threads, maxClients));
+    };
+    auto postgres = [&](const char* name, const std::string& conninfo, int instances, const std::string& prefix) {
+        setups.push_back(
+            std::make_unique<ReportSetup>(name, conninfo, "", instances, prefix, settings.threads, maxClients));
+    };
+    sqlite("sqlite disk, grouped", settings.disk, grouped);
+    sqlite("sqlite tmpfs, grouped", settings.tmpfs, grouped);
+    sqlite("sqlite disk, one per report", settings.disk, alone);
+    sqlite("sqlite tmpfs, one per report", settings.tmpfs, alone);
     if (settings.withPostgres) {
         std::string run = std::to_string(::getpid()) + ".";
-        setups.push_back(
-            std::make_unique<Setup>("postgresql, 1 instance", settings.postgres, 1, "bench1." + run, settings.threads));
-        setups.push_back(
-            std::make_unique<Setup>("postgresql, 3 instances", settings.postgres, 3, "bench3." + run, settings.threads));
+        postgres("postgresql, 1 instance", settings.postgres, 1, "bench1." + run);
+        postgres("postgresql, 3 instances", settings.postgres, 3, "bench3." + run);
     }
     if (ownPostgresOnTmpfs) {
         const std::string& tmpfs = ownPostgresOnTmpfs->conninfo();
-        setups.push_back(std::make_unique<Setup>("postgresql tmpfs, 1 instance", tmpfs, 1, "bench1.", settings.threads));
-        setups.push_back(std::make_unique<Setup>("postgresql tmpfs, 3 instances", tmpfs, 3, "bench3.", settings.threads));
+        postgres("postgresql tmpfs, 1 instance", tmpfs, 1, "bench1.");
+        postgres("postgresql tmpfs, 3 instances", tmpfs, 3, "bench3.");
     }
 
     std::printf("%u service threads an instance, SQLite's groups of up to %zu waiting up to %lld us, %.1f s a run; "
@@ -219,10 +120,10 @@ int main(int argc, char** argv) {
                 !settings.withPostgres ? "left out" : ownPostgres ? "of its own on the disk and on tmpfs" : "as given",
                 std::thread::hardware_concurrency());
     std::printf("%-30s %8s %12s %9s %9s %8s\n", "storage", "clients", "reports/s", "p50 ms", "p99 ms", "refused");
-    std::map<std::pair<std::string, int>, Figures> figures;
+    std::map<std::pair<std::string, int>, LoadFigures> figures;
     for (int clients : clientCounts) {
         for (auto& setup : setups) {
-            Figures f = measure(*setup, clients, settings.seconds);
+            LoadFigures f = bench::measureReports(*setup, clients, settings.seconds);
             figures[{setup->name(), clients}] = f;
             std::printf("%-30s %8d %12.0f %9.2f %9.2f %8ld\n", setup->name().c_str(), clients, f.perSecond, f.p50,
                         f.p99, f.refused);

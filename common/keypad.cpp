@@ -32,14 +32,18 @@ Keypad::Keypad(stage::Clip& keypad, std::vector<KeypadKey> keys, Router router, 
             label.setText(key.text);
         }
         clip.setHandCursor(true);
+        // Reached by the arrows from the box it types into, never by Tab.
+        clip.setTabStop(stage::TabStop::Arrows);
         std::string text = key.text;
         clip.on(stage::EventType::Press, owner.bind([this, text](stage::Event&) { buttonAction(text); }), "buttonAction");
     }
     auto& back = keypad_.get<stage::Node>("btback");
     back.setHandCursor(true);
+    back.setTabStop(stage::TabStop::Arrows);
     back.on(stage::EventType::Press, owner.bind([this](stage::Event&) { buttonAction("del"); }), "buttonAction");
-    keypad_.get<stage::Node>("bt_close_tv")
-        .on(stage::EventType::Click, owner.bind([this](stage::Event&) { bt_close_tv_F(); }), "bt_close_tv_F");
+    auto& close = keypad_.get<stage::Node>("bt_close_tv");
+    close.setTabStop(stage::TabStop::Arrows);
+    close.on(stage::EventType::Click, owner.bind([this](stage::Event&) { bt_close_tv_F(); }), "bt_close_tv_F");
     listenToTheKeyboard(owner);
 }
 

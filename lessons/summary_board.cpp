@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/panel_keys.h"
+
 namespace lessons {
 
 using stage::EventType;
@@ -43,8 +45,9 @@ void SummaryBoard::setUp() {
         auto& p = panel(topic);
         board_.get<stage::Node>(t.button).on(EventType::Click, [this, topic](stage::Event&) { botaoP_F(topic); },
                                              t.openKey);
-        p.get<stage::Node>("botaoClose").on(EventType::Click,
-                                            [this, topic](stage::Event&) { Closevertabuada_F(topic); }, t.closeKey);
+        auto& close = p.get<stage::Node>("botaoClose");
+        close.on(EventType::Click, [this, topic](stage::Event&) { Closevertabuada_F(topic); }, t.closeKey);
+        common::keepKeysIn(p, close);
         p.get<stage::Node>(t.goButton).on(EventType::Click, [this, topic](stage::Event&) { goButton_F(topic); },
                                           t.goKey);
         p.hide();

@@ -21,66 +21,9 @@ constexpr double stackY[5][4] = {
     {193.6, 221.5, 249.5, 277.5},
 };
 
-bool inSet(DiagramKind kind, int v, int n) { return kind == DiagramKind::Divisors ? n % v == 0 : v % n == 0; }
-
 constexpr Region regions[] = {Region::Left, Region::Middle, Region::Right};
 
 }  // namespace
-
-std::vector<int> diagramCandidates(DiagramKind kind, int a, int b) {
-    std::vector<int> out;
-    if (kind == DiagramKind::Divisors) {
-        for (int d = 3; d < std::max(a, b); ++d)
-            if (d != a && d != b && (a % d == 0 || b % d == 0)) out.push_back(d);
-    } else {
-        for (int m = std::min(a, b); m <= a * b; ++m)
-            if (m % a == 0 || m % b == 0) out.push_back(m);
-    }
-    return out;
-}
-
-Region regionOf(DiagramKind kind, int v, int a, int b) {
-    if (v <= 0) return Region::None;
-    int s = std::min(a, b), l = std::max(a, b);
-    bool small = inSet(kind, v, s), large = inSet(kind, v, l);
-    if (small && large) return Region::Middle;
-    if (small) return Region::Left;
-    if (large) return Region::Right;
-    return Region::None;
-}
-
-DiagramDraw drawDiagram(common::Random& random, DiagramKind kind) {
-    DiagramDraw d;
-    while (true) {
-        if (kind == DiagramKind::Divisors) {
-            d.a = random.number(6, 140);
-            d.b = random.number(6, 140);
-        } else {
-            d.a = random.number(2, 30);
-            d.b = random.number(2, 30);
-        }
-        d.candidates = diagramCandidates(kind, d.a, d.b);
-        auto both = std::count_if(d.candidates.begin(), d.candidates.end(),
-                                  [&](int v) { return regionOf(kind, v, d.a, d.b) == Region::Middle; });
-        bool accepted = both >= 2 && (kind == DiagramKind::Multiples || d.a != d.b);
-        // Some accepted pairs (15 and 45, 2 and 2, …) have fewer than four
-        // candidates: draw again so that every piece carries a number.
-        if (accepted && d.candidates.size() >= std::size_t(DiagramExercise::pieces)) return d;
-    }
-}
-
-DiagramItem drawDiagramItem(common::Random& random, DiagramKind kind) {
-    DiagramDraw draw = drawDiagram(random, kind);
-    random.shuffle(draw.candidates);
-    DiagramItem item{draw.a, draw.b, {}};
-    std::copy_n(draw.candidates.begin(), item.pieces.size(), item.pieces.begin());
-    std::sort(item.pieces.begin(), item.pieces.end());
-    return item;
-}
-
-std::string diagramCaption(DiagramKind kind, int n) {
-    return (kind == DiagramKind::Divisors ? "divisores de " : "Múltiplos de ") + std::to_string(n);
-}
 
 StackSlot stackSlot(int count, int k) {
     count = std::clamp(count, 1, 4);
@@ -151,7 +94,7 @@ void DiagramExercise::generate() {
     for (int i = 1; i <= pieces; ++i)
         piece(i).get<stage::TextField>("txt").setText(std::to_string(draw.pieces[std::size_t(i - 1)]));
 
-    sheet_.difficulty(kind_ == DiagramKind::Divisors ? (a_ > 100 || b_ > 100) : a_ * b_ > 200);
+    sheet_.difficulty(hardDiagram(kind_, a_, b_));
 }
 
 std::vector<int> DiagramExercise::piecesIn(Region r) {

@@ -9,42 +9,12 @@
 #include <vector>
 
 #include "level1/key_carry.h"
+#include "level1/rules/diagram.h"
 #include "level1/sheet.h"
 #include "stage/geometry.h"
 #include "stage/pending_step.h"
 
 namespace level1 {
-
-enum class DiagramKind { Divisors = 8, Multiples = 9 };
-
-enum class Region { None, Left, Middle, Right };
-
-/// The numbers a piece may carry for the pair a, b.
-/// Divisors: from 3 up to max(a, b) − 1, not a or b, dividing a or b.
-/// Multiples: from min(a, b) up to a × b, multiples of a or b.
-std::vector<int> diagramCandidates(DiagramKind kind, int a, int b);
-
-/// The region where v belongs for the pair (the smaller number's set on
-/// the left), or None when it belongs to neither set.
-Region regionOf(DiagramKind kind, int v, int a, int b);
-
-struct DiagramDraw {
-    int a = 0, b = 0;
-    std::vector<int> candidates;
-};
-/// Draws a pair with at least two candidates in both sets and at least
-/// four candidates in all (exercise 8 also wants a ≠ b).
-DiagramDraw drawDiagram(common::Random& random, DiagramKind kind);
-
-/// What one exercise draws: the pair and the four numbers on the pieces,
-/// ascending (four of the candidates, shuffled).
-struct DiagramItem {
-    int a = 0, b = 0;
-    std::array<int, 4> pieces{};
-};
-DiagramItem drawDiagramItem(common::Random& random, DiagramKind kind);
-/// The caption of a set: "divisores de 12", "Múltiplos de 4".
-std::string diagramCaption(DiagramKind kind, int n);
 
 /// Scale and y of the k-th piece (from 0) of a stack of 2, 3 or 4.
 struct StackSlot {
@@ -54,7 +24,7 @@ StackSlot stackSlot(int count, int k);
 
 class DiagramExercise : public Exercise {
 public:
-    static constexpr int pieces = 4;
+    static constexpr int pieces = diagramPieces;
     /// The pieces' starting row, relative to the diagram's anchor.
     static constexpr std::array<stage::Point, pieces> posxBT{{{-142.05, 87.25}, {-50.3, 87.25}, {41.5, 87.25}, {133.25, 87.25}}};
 

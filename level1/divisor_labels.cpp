@@ -1,9 +1,6 @@
 #include "level1/divisor_labels.h"
 
-#include <algorithm>
-
 #include "common/text.h"
-#include "level1/numbers.h"
 #include "stage/text_field.h"
 
 namespace level1 {
@@ -18,32 +15,6 @@ std::string numberName(int i) { return indexed("nD7", i); }
 std::string markName(int i) { return indexed("assSeta", i); }
 
 }  // namespace
-
-LabelDraw drawLabels(common::Random& random) {
-    LabelDraw draw;
-    std::vector<int> divisors, others;
-    do {
-        draw.v = random.number(6, 400);
-        divisors = divisorsOf(draw.v);
-        others.clear();
-        for (int d = 1; d <= draw.v && others.size() < 8; ++d)
-            if (draw.v % d != 0) others.push_back(d);
-        // 6 has only two numbers below it that do not divide it (4 and 5):
-        // draw again so that every label carries a number.
-    } while (divisors.size() < 4 || others.size() < 4);
-    random.shuffle(divisors);
-    random.shuffle(others);
-    for (std::size_t i = 0; i < 4; ++i) {
-        draw.labels[i] = divisors[i];
-        draw.labels[i + 4] = others[i];
-    }
-    std::sort(draw.labels.begin(), draw.labels.end());
-    return draw;
-}
-
-std::string labelsStatement(int v) {
-    return "Escolhe todas as etiquetas que apresentam um número que é divisor de " + std::to_string(v) + ".";
-}
 
 int Exercise07::numberOn(int label) { return common::readInt(sheet_.get<stage::TextField>(numberName(label))); }
 
@@ -61,7 +32,7 @@ void Exercise07::generate() {
     cycle_.reset();
     LabelDraw draw = drawLabels(sheet_.services().random);
     varDV7_ = draw.v;
-    sheet_.difficulty(draw.v > 100);
+    sheet_.difficulty(hardLabels(draw.v));
     for (int i = 1; i <= labels; ++i) sheet_.setText(numberName(i), std::to_string(draw.labels[std::size_t(i - 1)]));
     sheet_.setText("enunciadoTXT", labelsStatement(draw.v));
 }
@@ -77,8 +48,7 @@ void Exercise07::alphaB07(int on) {
 
 void Exercise07::brightenDivisors() {
     for (int i = 1; i <= labels; ++i) {
-        int n = numberOn(i);
-        if (n != 0 && varDV7_ % n == 0) sheet_.get(numberName(i)).setAlpha(1);
+        if (divides(numberOn(i), varDV7_)) sheet_.get(numberName(i)).setAlpha(1);
     }
 }
 
@@ -92,9 +62,7 @@ void Exercise07::btver7_F() {
     cycle_.countCheck();
     int right = 0;
     for (int i = 1; i <= labels; ++i) {
-        int n = numberOn(i);
-        bool divides = n != 0 && varDV7_ % n == 0;
-        if (divides == sheet_.get(markName(i)).visible()) ++right;
+        if (divides(numberOn(i), varDV7_) == sheet_.get(markName(i)).visible()) ++right;
     }
     if (right == labels) {
         sheet_.setText("msgT07", "Parabéns! Estás no bom caminho...");
@@ -110,8 +78,7 @@ void Exercise07::btver7_F() {
 
 void Exercise07::btcor7_F() {
     for (int i = 1; i <= labels; ++i) {
-        int n = numberOn(i);
-        sheet_.show(markName(i), n != 0 && varDV7_ % n == 0);
+        sheet_.show(markName(i), divides(numberOn(i), varDV7_));
     }
     alphaB07(0);
     brightenDivisors();

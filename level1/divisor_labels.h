@@ -2,22 +2,10 @@
 // number that does not divide it; the pupil marks every divisor.
 #pragma once
 
-#include <array>
-#include <vector>
-
+#include "level1/rules/divisor_labels.h"
 #include "level1/sheet.h"
 
 namespace level1 {
-
-/// The number and the eight label numbers, ascending.
-struct LabelDraw {
-    int v = 0;
-    std::array<int, 8> labels{};
-};
-/// Draws v from 6 to 400 until it has at least four divisors and four
-/// numbers not above it that do not divide it, then four of each.
-LabelDraw drawLabels(common::Random& random);
-std::string labelsStatement(int v);
 
 class Exercise07 : public Exercise {
 public:

@@ -1,9 +1,7 @@
 #include "level1/divisor_lists.h"
 
-#include <algorithm>
-
 #include "common/text.h"
-#include "level1/numbers.h"
+#include "level1/rules/numbers.h"
 
 namespace level1 {
 
@@ -17,52 +15,6 @@ void showMarks(Sheet& sheet, int box, bool right) {
 }
 
 }  // namespace
-
-int verificaStringsDiv(std::string_view answer, std::string_view key) {
-    auto given = splitAt(answer, ',');
-    auto wanted = splitAt(key, ',');
-    if (given.size() != wanted.size()) return 0;
-    // The same entries, each as often: a repeated number cannot stand in
-    // for a missing one.
-    std::sort(given.begin(), given.end());
-    std::sort(wanted.begin(), wanted.end());
-    return given == wanted ? 1 : 0;
-}
-
-int drawDivisorListNumber(common::Random& random) {
-    int v = 0;
-    do v = random.number(12, 400);
-    while (divisorsOf(v).size() - 1 <= 1);  // the divisors smaller than v
-    return v;
-}
-
-WalkPair drawWalkPair(common::Random& random) {
-    WalkPair p;
-    do {
-        p.a = random.number(16, 60);
-        p.b = random.number(p.a + 10, 140);
-    } while (commonDivisors(p.a, p.b).size() < 3);
-    return p;
-}
-
-std::string walkStory(int a, int b) {
-    return "Nas férias de verão, " + std::to_string(a) + " alunos da escola do Pipo e " + std::to_string(b) +
-           " alunos de outra escola foram fazer uma caminhada na serra. Os monitores dividiram os alunos em "
-           "grupos, todos com o mesmo número de alunos, sem misturar as duas escolas.\n"
-           "Qual é o maior número de alunos que cada grupo pode ter, sem sobrar nenhum aluno?";
-}
-
-std::string divisorListStatement(int v) {
-    return "Escreve todos os divisores de " + std::to_string(v) + ".\nSepara os divisores utilizando a ','";
-}
-
-std::string workHeading(int a, int b) {
-    return "Regista os divisores de " + std::to_string(a) + " e de " + std::to_string(b) + ":";
-}
-
-std::string commonDivisorsLabel(int a, int b) {
-    return "Divisores comuns de " + std::to_string(a) + " e de " + std::to_string(b) + " =";
-}
 
 // ---- Exercise 4 ------------------------------------------------------------
 
@@ -78,8 +30,8 @@ void Exercise04::generate() {
     sheet_.resetBoxes(boxes_);
     cycle_.reset();
     varDV_ = drawDivisorListNumber(sheet_.services().random);
-    sheet_.difficulty(varDV_ > 100);
-    divisoresT_ = joinNumbers(divisorsOf(varDV_));
+    sheet_.difficulty(hardDivisorList(varDV_));
+    divisoresT_ = divisorList(varDV_);
     sheet_.setText("enunciadoTXT", divisorListStatement(varDV_));
 }
 
@@ -116,10 +68,8 @@ void Exercise05::generate() {
     auto [a, b] = drawWalkPair(sheet_.services().random);
     varDV1_ = a;
     varDV2_ = b;
-    divisoresT1_ = divisorsOf(a);
-    divisoresT2_ = divisorsOf(b);
-    divisoresC_ = commonDivisors(a, b);
-    maiorTTC_ = divisoresC_.back();
+    answers_ = walkAnswers(a, b);
+    maiorTTC_ = commonDivisors(a, b).back();
 
     std::string as = std::to_string(a), bs = std::to_string(b);
     sheet_.setText("proRtxt", workHeading(a, b));
@@ -129,18 +79,12 @@ void Exercise05::generate() {
     sheet_.setText("enunciadoTXT", walkStory(a, b));
 }
 
-std::vector<std::string> Exercise05::answers() const {
-    return {joinNumbers(divisoresT1_), joinNumbers(divisoresT2_), joinNumbers(divisoresC_),
-            std::to_string(maiorTTC_)};
-}
-
 void Exercise05::btver5_F() {
     cycle_.countCheck();
-    auto key = answers();
     bool all = true;
     for (int box = 1; box <= 4; ++box) {
         const std::string& typed = sheet_.textOf(boxes_[std::size_t(box - 1)].box);
-        bool right = box < 4 ? verificaStringsDiv(typed, key[std::size_t(box - 1)]) == 1
+        bool right = box < 4 ? verificaStringsDiv(typed, answers_[std::size_t(box - 1)]) == 1
                              : common::readInt(typed) == maiorTTC_;
         showMarks(sheet_, box, right);
         all = all && right;
@@ -150,7 +94,7 @@ void Exercise05::btver5_F() {
 }
 
 void Exercise05::btcor5_F() {
-    sheet_.correctBoxes(boxes_, answers());
+    sheet_.correctBoxes(boxes_, {answers_.begin(), answers_.end()});
     cycle_.end();
 }
 

@@ -10,34 +10,6 @@ using stage::ComboBox;
 using stage::EventType;
 using stage::TextField;
 
-RelationRow drawRelationRow(common::Random& random) {
-    int m = 0, d = 0;
-    do {
-        m = random.number(2, 400);
-        d = random.number(2, 400);
-    } while (m % d != 0 || m == d);
-    int q = m / d;
-    RelationRow row;
-    if (random.number(1, 20) < 10) {
-        row = {d, m, std::to_string(m) + " : " + std::to_string(d) + " = " + std::to_string(q)};
-    } else {
-        row = {m, d, std::to_string(m) + " = " + std::to_string(q) + " \u00D7 " + std::to_string(d)};
-    }
-    return row;
-}
-
-RelationRows drawRelationRows(common::Random& random) {
-    RelationRows rows;
-    for (auto& row : rows) row = drawRelationRow(random);
-    return rows;
-}
-
-int rightPosition(int left, int right) {
-    if (right != 0 && left % right == 0) return 2;
-    if (left != 0 && right % left == 0) return 1;
-    return -1;
-}
-
 int Exercise01::leftOf(int row) { return common::readInt(sheet_.get<TextField>(name("n", 2 * row - 1))); }
 int Exercise01::rightOf(int row) { return common::readInt(sheet_.get<TextField>(name("n", 2 * row))); }
 
@@ -74,10 +46,7 @@ void Exercise01::btver_F() {
     for (int k = 1; k <= 6; ++k) {
         int a = leftOf(k), b = rightOf(k);
         auto& combo = sheet_.get<ComboBox>(name("cmb", k));
-        int chosen = combo.selectedIndex();
-        int expected = rightPosition(a, b);
-        bool right = expected == 2 ? (chosen == 2 || chosen == 3) : (expected == 1 && chosen == 1);
-        if (right) {
+        if (rightChoice(a, b, combo.selectedIndex())) {
             sheet_.get(name("xis", k)).hide();
             sheet_.get(name("certo", k)).show();
             combo.setMouseEnabled(false);  // the right choice is locked
@@ -101,8 +70,7 @@ void Exercise01::btcor_F() {
     for (int k = 1; k <= 6; ++k) {
         sheet_.get(name("xis", k)).hide();
         sheet_.get(name("certo", k)).hide();
-        int expected = rightPosition(leftOf(k), rightOf(k));
-        sheet_.get<ComboBox>(name("cmb", k)).setSelectedIndex(expected == 2 ? 2 : 1);
+        sheet_.get<ComboBox>(name("cmb", k)).setSelectedIndex(correctedPosition(leftOf(k), rightOf(k)));
     }
     sheet_.report(false);
 }

@@ -29,36 +29,6 @@ constexpr double flightScale = 0.8;
 
 }  // namespace
 
-void sortAsText(std::array<int, 4>& numbers) {
-    std::sort(numbers.begin(), numbers.end(), [](int a, int b) { return std::to_string(a) < std::to_string(b); });
-}
-
-std::array<int, 4> goalOptions(common::Random& random, int n, int k) {
-    std::array<int, 4> options{
-        k * n,
-        k * n + random.number(1, n - 5),
-        2 * k * n + random.number(1, n - 1),
-        k * n - random.number(1, n - 1),
-    };
-    sortAsText(options);
-    return options;
-}
-
-GoalDraw drawGoal(common::Random& random) {
-    GoalDraw draw;
-    draw.target.x = random.number(131, 329);
-    draw.target.y = random.number(100, 219);
-    draw.n = random.number(6, 60);
-    draw.k = random.number(2, 20);
-    draw.options = goalOptions(random, draw.n, draw.k);
-    return draw;
-}
-
-std::string goalStatement(int n) {
-    return "Tenta marcar golo. Para conseguires marcar, tens de escolher a resposta certa. "
-           "Escolhe o número que é múltiplo de " + std::to_string(n) + ".";
-}
-
 void shakeTween(stage::Stage& stage, stage::Node& node, stage::Point home, double dx, double dy) {
     stage.tween(node, 0.1).x(home.x + dx).y(home.y + dy).delay(0.1).plays(6);
     stage.tween(node, 0.1).x(home.x).y(home.y).delay(0.7);
@@ -109,7 +79,7 @@ void Exercise06::generate() {
 
 void Exercise06::pick(int option) {
     int value = common::readInt(sheet_.get<stage::TextField>(optionText(option)));
-    if (value % varDV6_ == 0) {
+    if (scores(value, varDV6_)) {
         foiGolo();
         return;
     }

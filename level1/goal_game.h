@@ -9,26 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "level1/rules/goal_game.h"
 #include "level1/sheet.h"
 #include "stage/geometry.h"
 
 namespace level1 {
-
-/// The four options: k × n and three numbers strictly between two
-/// consecutive multiples of n, in the order of their decimal texts.
-std::array<int, 4> goalOptions(common::Random& random, int n, int k);
-/// Sorted as texts, character by character: 105 comes before 98.
-void sortAsText(std::array<int, 4>& numbers);
-
-/// What one exercise draws: the target's place in the goal (relative to the
-/// scene's anchor), n, k and the four options.
-struct GoalDraw {
-    stage::Point target;
-    int n = 6, k = 2;
-    std::array<int, 4> options{};
-};
-GoalDraw drawGoal(common::Random& random);
-std::string goalStatement(int n);
 
 /// Shakes a node about its resting place for 0.8 s and flashes it white;
 /// dx and dy are the offsets of the shake (1 to 5 pixels).

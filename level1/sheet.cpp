@@ -11,6 +11,7 @@
 #include "level1/goal_game.h"
 #include "level1/odd_multiple.h"
 #include "level1/worm_number.h"
+#include "stage/combo_box.h"
 #include "stage/text_field.h"
 
 namespace level1 {
@@ -28,8 +29,11 @@ void CheckCycle::countCheck() {
 }
 
 void CheckCycle::end() {
+    // A pupil on the keys who checked or corrected goes on to a new exercise.
+    const bool keys = sheet_.hasFocus(check_) || sheet_.hasFocus(correct_);
     sheet_.switchOn(check_, false);
     sheet_.switchOn(correct_, false);
+    if (keys) sheet_.focusOn("trocarimg");
 }
 
 Sheet::Sheet(stage::Clip& clip, common::Services& services, common::ShellApi& shell)
@@ -91,8 +95,15 @@ void Sheet::showExercise(int frame) {
     // The statement field stays from frame to frame; only exercises 2 to 7
     // write one, so no other frame may show the last one.
     setText("enunciadoTXT", "");
-    if (frame == 1)
+    if (frame == 1) {
         get("trocarimg").on(EventType::Click, [this](stage::Event&) { trocarimg_F(); }, "trocarimg_F");
+        get("escolheTipo").on(EventType::Change, [this](stage::Event&) { escolheTipo_F(); }, "escolheTipo_F");
+    }
+    // The chooser always offers the choice again.
+    get<stage::ComboBox>("escolheTipo").setSelectedIndex(0);
+    // The keypad belongs to the boxes of the exercise it was opened for: no
+    // other exercise finds it still open over its own controls.
+    if (keypad_) keypad_->clip().hide();
     shown_ = frame;
     auto& exercise = *exercises_[std::size_t(frame)];
     exercise.wire();
@@ -100,9 +111,33 @@ void Sheet::showExercise(int frame) {
 }
 
 void Sheet::trocarimg_F() {
+    const bool keys = hasFocus("trocarimg");
     int k = randomNumber(1, exercises);
     if (k != clip_.currentFrame()) clip_.gotoAndStop(k);
     else exercises_[std::size_t(k)]->generate();
+    // On the keys, the new exercise's first control.
+    if (keys)
+        if (stage::Stage* stage = clip_.stage()) stage->input().focusFirstIn(clip_);
+}
+
+void Sheet::escolheTipo_F() {
+    auto& chooser = get<stage::ComboBox>("escolheTipo");
+    const int k = chooser.selectedIndex();
+    if (k < 1 || k > exercises) return;
+    if (k != clip_.currentFrame()) clip_.gotoAndStop(k);
+    else exercises_[std::size_t(k)]->generate();
+    chooser.setSelectedIndex(0);
+}
+
+bool Sheet::hasFocus(std::string_view name) {
+    stage::Stage* stage = clip_.stage();
+    stage::Node* node = clip_.find<stage::Node>(name);
+    return stage && node && stage->input().focus() == node;
+}
+
+void Sheet::focusOn(std::string_view name) {
+    if (stage::Stage* stage = clip_.stage())
+        if (stage::Node* node = clip_.find<stage::Node>(name)) stage->input().setFocus(node);
 }
 
 void Sheet::switchOn(std::string_view name, bool on) { common::switchOn(get(name), on); }

@@ -89,6 +89,10 @@ public:
     void setText(std::string_view field, std::string text);
     const std::string& textOf(std::string_view field);
     void show(std::string_view name, bool shown) { get(name).setVisible(shown); }
+    /// The keyboard's focus is on the control `name` of the frame shown.
+    bool hasFocus(std::string_view name);
+    /// The keyboard's focus to the control `name`, when the frame has it.
+    void focusOn(std::string_view name);
     /// The difficulty marker: ball 1 lit, ball 2 lit for a hard item.
     void difficulty(bool hard);
     /// Tells the shell's score about a verdict on the exercise shown, which
@@ -109,6 +113,8 @@ public:
 
     /// New exercise: the next type at random.
     void trocarimg_F();
+    /// The exercise chosen by the pupil: a fresh one of that type.
+    void escolheTipo_F();
     /// Exercise type k (1 to 11).
     Exercise& exercise(int k) { return *exercises_.at(std::size_t(k)); }
 

@@ -1,5 +1,6 @@
 #include "level3/question_set.h"
 
+#include "common/panel_keys.h"
 #include "common/text.h"
 #include "level3/marks.h"
 #include "stage/combo_box.h"
@@ -51,7 +52,9 @@ void QuestionSet::show(int n) {
     again_.drop();
     auto& panel = get<stage::Clip>("PR");
     panel.hide();
-    panel.get<stage::Node>("closePR").on(EventType::Click, [this, n](stage::Event&) { closePR_F(n); }, "closePR_F");
+    auto& closePR = panel.get<stage::Node>("closePR");
+    closePR.on(EventType::Click, [this, n](stage::Event&) { closePR_F(n); }, "closePR_F");
+    common::keepKeysIn(panel, closePR);
     clip_.stop();
     keypad_.hide();
     get("eyeSol").hide();

@@ -1,12 +1,13 @@
 // Exercise 3 on paper: the riddle, the portrait and a box for the year.
-#include "level1/birth_year.h"
+#include "level1/rules/birth_year.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
 namespace paper {
 
 PaperExercise birthYear(common::Random& random, const SheetLayout& layout) {
-    const level1::Riddle& riddle = level1::birthYearRiddles()[std::size_t(level1::drawRiddle(random))];
+    const int drawn = level1::drawRiddle(random);
+    const level1::Riddle& riddle = level1::birthYearRiddles()[std::size_t(drawn)];
     auto form = [portrait = layout.artOnFrame(3, "retrato")](Canvas& canvas, double top, double width) {
         const double pictureHeight = mm(26);
         double pictureWidth = pictureHeight * canvas.aspect(portrait);
@@ -14,10 +15,10 @@ PaperExercise birthYear(common::Random& random, const SheetLayout& layout) {
         answerBox(canvas, 0, top + (pictureHeight - handRow) / 2);
         return top + pictureHeight;
     };
-    auto key = [year = std::to_string(riddle.answer)](Canvas& canvas, double top, double width) {
+    auto key = [year = level1::riddleAnswer(drawn)](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, year);
     };
-    return {riddle.statement, form, key};
+    return {riddle.statement, form, key, level1::riddleAnswer(drawn)};
 }
 
 }  // namespace paper

@@ -1,7 +1,8 @@
 // Exercise 10 on paper: the tape of 23 squares with their positions, and
 // the three colours to circle; the key gives the colour and the app's
 // explanation.
-#include "level1/colour_tape.h"
+#include "level1/rules/colour_tape.h"
+#include "level1/rules/paper_wording.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -19,7 +20,7 @@ struct OptionLook {
 /// a black-and-white print still tells the colours apart), its position
 /// under it; then the three options, each with its name and its cue.
 double tapeAndOptions(Canvas& canvas, double top, double width, const level1::TapeDraw& draw, const OptionLook& look) {
-    const int squares = level1::Exercise10::squares;
+    const int squares = level1::tapeSquares;
     const double gap = mm(0.6);
     double side = std::min(mm(7.5), (width - gap * (squares - 1)) / squares);
     auto position = style(size::small, false, ink::muted);
@@ -62,7 +63,7 @@ PaperExercise colourTape(common::Random& random, const SheetLayout& layout) {
                    Canvas& canvas, double top, double width) {
         return keyLines(canvas, 0, keyAnswer(canvas, 0, top, width, answer), width, worked, true);
     };
-    return {level1::tapeQuestion(draw.tape), form, key};
+    return {level1::tapeOnPaper(level1::tapeQuestion(draw.tape)), form, key, level1::tapeSolution(draw.tape)};
 }
 
 }  // namespace paper

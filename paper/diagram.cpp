@@ -1,7 +1,7 @@
 // Exercises 8 and 9 on paper: the diagram of the two sets with its regions
 // empty and the four numbers to write into it; the key draws it smaller with
 // every number in its region.
-#include "level1/diagram.h"
+#include "level1/rules/diagram.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -111,9 +111,11 @@ PaperExercise diagram(common::Random& random, const SheetLayout& layout, int kin
         return std::max(bottom, y);
     };
     auto key = [=, regions = regionTexts(item, k)](Canvas& canvas, double top, double width) {
-        return drawDiagram(canvas, top, std::min(width, mm(100)), look, left, right, &regions);
+        return drawDiagram(canvas, top, std::min(width, mm(68)), look, left, right, &regions);
     };
-    return {writeIntoTheDiagram, form, key};
+    auto regions = regionTexts(item, k);
+    std::string answer = left + ": " + regions[0] + " \u00B7 nos dois: " + regions[1] + " \u00B7 " + right + ": " + regions[2];
+    return {writeIntoTheDiagram, form, key, answer};
 }
 
 }  // namespace paper

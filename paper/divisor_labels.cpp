@@ -1,7 +1,8 @@
 // Exercise 7 on paper: the eight labels, the divisors among them to circle;
 // the key lists the divisors.
-#include "level1/divisor_labels.h"
-#include "level1/numbers.h"
+#include "level1/rules/divisor_labels.h"
+#include "level1/rules/numbers.h"
+#include "level1/rules/paper_wording.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -27,7 +28,7 @@ PaperExercise divisorLabels(common::Random& random, const SheetLayout& layout) {
     auto key = [list = level1::joinNumbers(divisors, ", ")](Canvas& canvas, double top, double width) {
         return keyAnswer(canvas, 0, top, width, list);
     };
-    return {level1::labelsStatement(draw.v), form, key};
+    return {level1::labelsOnPaper(draw.v), form, key, level1::joinNumbers(divisors, ", ")};
 }
 
 }  // namespace paper

@@ -2,6 +2,13 @@
 
 namespace paper {
 
+bool helpsWorking(int number) {
+    switch (number) {
+        case 3: case 4: case 5: case 8: case 9: case 11: return true;
+        default: return false;
+    }
+}
+
 PaperExercise drawExercise(int number, std::uint64_t seed, const SheetLayout& layout) {
     common::Random random(seed);
     switch (number) {

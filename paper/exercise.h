@@ -23,7 +23,12 @@ struct PaperExercise {
     std::string statement;  ///< what the pupil reads first: the app's own statement
     Part form;              ///< what the pupil fills in
     Part key;               ///< the answer and the worked answer
+    std::string answer;     ///< the final answer alone, one short line, for the compact key
 };
+
+/// The exercises whose working a pupil writes down (a riddle, lists of
+/// divisors, the diagrams, the odd multiple): --working gives them a box.
+bool helpsWorking(int number);
 
 /// Exercise `number` (1 to 11) drawn from the stream of `seed` (a seed of
 /// exerciseSeed, paper/seeds.h); an empty exercise for another number.

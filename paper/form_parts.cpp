@@ -36,6 +36,25 @@ double writingLines(Canvas& canvas, double x, double top, double width, int coun
     return top + count * handRow + mm(1);
 }
 
+double writingRoom(Canvas& canvas, double x, double top, double width, std::size_t characters,
+                   const std::string& label, int fewest) {
+    double indent = label.empty() ? 0 : canvas.measure(label, style(size::statement, true)).width + mm(3);
+    double needed = double(characters) * handCharacter, room = width - indent;
+    int count = 1;
+    while (room < needed) {
+        room += width;
+        ++count;
+    }
+    return writingLines(canvas, x, top, width, std::max(count, fewest), label);
+}
+
+double workingBox(Canvas& canvas, double x, double top, double width, double height) {
+    double y = top + mm(2);
+    canvas.box({x, y, width, height}, 3, ink::rule, 0.7);
+    canvas.text("Cálculos", style(size::label, false, ink::muted), x + mm(2), y + mm(1.5));
+    return y + height;
+}
+
 TextOnArt textInClass(const SheetLayout& layout, const std::string& className, const std::string& textName) {
     TextOnArt out;
     const stage::ChildDef* art = layout.artChildOfClass(className);
@@ -86,6 +105,15 @@ std::vector<stage::Rect> cards(Canvas& canvas, const std::string& art, const std
         x += cardWidth + gap;
     }
     return boxes;
+}
+
+std::string runningList(const std::string& list) {
+    std::string out;
+    for (char c : list) {
+        out += c;
+        if (c == ',') out += ' ';
+    }
+    return out;
 }
 
 double keyAnswer(Canvas& canvas, double x, double top, double width, const std::string& answer) {

@@ -19,6 +19,17 @@ double answerBox(Canvas& canvas, double x, double top, double boxWidth = mm(42))
 /// stands before the first.
 double writingLines(Canvas& canvas, double x, double top, double width, int count, const std::string& label = "");
 
+/// A handwritten character's width on a writing line.
+inline constexpr double handCharacter = mm(4);
+
+/// As writingLines, as many lines (at least `fewest`) as `characters`
+/// written by hand need after the label.
+double writingRoom(Canvas& canvas, double x, double top, double width, std::size_t characters,
+                   const std::string& label, int fewest = 1);
+
+/// Room for working: a box titled "Cálculos", `height` tall.
+double workingBox(Canvas& canvas, double x, double top, double width, double height);
+
 /// Where a picture of the layout carries its text: the text's box in the
 /// picture's own units, and the picture's size in them.
 struct TextOnArt {
@@ -44,6 +55,10 @@ stage::Rect artWithText(Canvas& canvas, const TextOnArt& place, double x, double
 /// returns their boxes.
 std::vector<stage::Rect> cards(Canvas& canvas, const std::string& art, const std::vector<std::string>& texts, double x,
                                double top, double cardWidth, double gap);
+
+/// A list as the app writes it ("1,2,4") as running text writes it
+/// ("1, 2, 4"): a long one then wraps between its numbers, never inside one.
+std::string runningList(const std::string& list);
 
 /// The key: the answer in strong ink, and worked lines under it (the first
 /// of them a title when `titled`).

@@ -1,6 +1,7 @@
 // Exercise 6 on paper: the goal and the four options, one of them to
 // circle; the key writes the multiple as a product.
-#include "level1/goal_game.h"
+#include "level1/rules/goal_game.h"
+#include "level1/rules/paper_wording.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -21,10 +22,10 @@ PaperExercise goalGame(common::Random& random, const SheetLayout& layout) {
         cards(canvas, card, options, goalWidth + mm(8), cardsTop, cardWidth, gap);
         return top + goalHeight;
     };
-    std::string product =
-        std::to_string(draw.k * draw.n) + " = " + std::to_string(draw.k) + " \u00D7 " + std::to_string(draw.n);
-    auto key = [product](Canvas& canvas, double top, double width) { return keyAnswer(canvas, 0, top, width, product); };
-    return {level1::goalStatement(draw.n), form, key};
+    auto key = [product = level1::goalProduct(draw)](Canvas& canvas, double top, double width) {
+        return keyAnswer(canvas, 0, top, width, product);
+    };
+    return {level1::goalOnPaper(draw.n), form, key, level1::goalProduct(draw)};
 }
 
 }  // namespace paper

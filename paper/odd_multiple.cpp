@@ -1,6 +1,6 @@
 // Exercise 11 on paper: the question and a box; the key gives the number and
 // the app's panel that works it out.
-#include "level1/odd_multiple.h"
+#include "level1/rules/odd_multiple.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -18,7 +18,8 @@ PaperExercise oddMultiple(common::Random& random, const SheetLayout& layout) {
         return keyLines(canvas, 0, keyAnswer(canvas, 0, top, width, answer), width, worked, true);
     };
     // The layout's words, then the field that ends them: N and ".".
-    return {layout.fixedStatement(11) + " " + std::to_string(n) + ".", form, key};
+    return {layout.fixedStatement(11) + " " + std::to_string(n) + ".", form, key,
+            std::to_string(level1::oddMultipleAnswer(n))};
 }
 
 }  // namespace paper

@@ -1,19 +1,29 @@
 // A PDF document written page by page through cairo's PDF surface into a
-// file that appears whole when it is finished, or not at all.
+// file that appears whole when it is finished, or not at all; only ever a
+// regular file (paper/output_target.h).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "paper/output_target.h"
 #include "platform/atomic_file.h"
 #include "render/cairo_handles.h"
 
 namespace paper {
 
+/// The dates a document carries, as cairo's metadata takes them: the time
+/// of SOURCE_DATE_EPOCH when it is set to a whole number, else a fixed one
+/// when `fixed` (a print from a given seed gives the same bytes every time),
+/// else none (cairo writes the time of the print).
+std::optional<std::string> documentDate(bool fixed);
+
 class PdfFile {
 public:
-    /// Opens the temporary file beside `path`; pages are `width` × `height` points.
-    PdfFile(const std::string& path, double width, double height, const std::string& title);
+    /// Opens the temporary beside `path`'s file; pages are `width` × `height`
+    /// points. `fixedDates`: see documentDate.
+    PdfFile(const std::string& path, double width, double height, const std::string& title, bool fixedDates);
     ~PdfFile();
 
     /// False, with a message, when the file cannot be written.
@@ -31,7 +41,9 @@ private:
     std::string failure() const;
 
     std::string path_;
-    platform::files::AtomicWriter writer_;
+    OutputTarget target_;
+    std::unique_ptr<platform::files::AtomicWriter> writer_;
+    std::unique_ptr<TemporaryGuard> guard_;
     render::SurfacePtr surface_;
     render::ContextPtr page_;
     int pages_ = 0;

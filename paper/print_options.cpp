@@ -39,10 +39,18 @@ Options:
   --exercises LIST      which exercises, in the order given: numbers from 1
                         to 11 and ranges, as "1-4,7,10-11" (default: all
                         eleven, 1 to 11)
-  --key PLACE           the answer key: "separate" (on pages of its own after
-                        all the sheets, the default), "after-each" (after
-                        each sheet) or "none"
+  --key PLACE           the answer key: "separate" (each sheet's key on
+                        pages of its own, after all the sheets: the
+                        default), "after-each" (after each sheet),
+                        "compact" (the final answers alone, several sheets
+                        a page, after all the sheets) or "none"
   --paper SIZE          "a4" (the default) or "letter"
+  --working             a "Cálculos" box for the working under exercises
+                        3, 4, 5, 8, 9 and 11
+  --single-sided        no blank backs: by default every sheet and every
+                        sheet's key starts on an odd page, so that a
+                        double-sided print never puts two pupils' pages on
+                        one sheet of paper (a back left blank says so)
   --title TEXT          the title in each sheet's header (default
                         "Múltiplos e Divisores — Ficha"), at most 80
                         characters
@@ -104,8 +112,9 @@ PrintParse parsePrintOptions(const std::vector<std::string>& args) {
             if (auto v = value(i)) {
                 if (*v == "separate") o.key = KeyPlace::Separate;
                 else if (*v == "after-each") o.key = KeyPlace::AfterEach;
+                else if (*v == "compact") o.key = KeyPlace::Compact;
                 else if (*v == "none") o.key = KeyPlace::None;
-                else r.error = "--key needs separate, after-each or none, not '" + *v + "'";
+                else r.error = "--key needs separate, after-each, compact or none, not '" + *v + "'";
             }
         } else if (a == "--paper") {
             if (auto v = value(i)) {
@@ -120,6 +129,10 @@ PrintParse parsePrintOptions(const std::vector<std::string>& args) {
                 else if (*characters > longestTitle) r.error = "--title is longer than 80 characters";
                 else o.title = *v;
             }
+        } else if (a == "--working") {
+            o.working = true;
+        } else if (a == "--single-sided") {
+            o.doubleSided = false;
         } else if (a == "--layout") {
             if (auto v = value(i)) o.layoutDir = *v;
         } else {

@@ -8,9 +8,10 @@
 
 namespace paper {
 
-/// Where the answer key goes: on pages of its own after every sheet, after
-/// each sheet, or nowhere.
-enum class KeyPlace { Separate, AfterEach, None };
+/// Where the answer key goes: each sheet's on pages of its own after all
+/// the sheets, after each sheet, the final answers alone (several sheets a
+/// page) after all the sheets, or nowhere.
+enum class KeyPlace { Separate, AfterEach, Compact, None };
 enum class PaperSize { A4, Letter };
 
 inline constexpr int mostSheets = 200;
@@ -25,6 +26,8 @@ struct PrintOptions {
     KeyPlace key = KeyPlace::Separate;
     PaperSize paper = PaperSize::A4;
     std::string title = defaultTitle;
+    bool working = false;                ///< a "Cálculos" box where working helps
+    bool doubleSided = true;             ///< every sheet and key starts on a front
     std::string layoutDir;               ///< empty: the app's own layout
     bool help = false;
 };

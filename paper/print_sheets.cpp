@@ -37,48 +37,64 @@ bool printSheets(const PrintOptions& options, std::uint64_t first, const SheetLa
     render::SvgDocuments art;
     Tools tools{texts, art};
     double width = frame.contentWidth();
+    bool twoSides = options.doubleSided;
 
-    PdfFile file(options.out, frame.width, frame.height, options.title);
+    PdfFile file(options.out, frame.width, frame.height, options.title, options.seed.has_value());
     if (!file.ok(report.message)) return false;
 
-    // The key's answers are short: two columns of them to a page.
+    // Each sheet's key is a unit of its own, so that a teacher marks one
+    // pupil's sheet from one place: its first page says which sheet it
+    // is, and so does every page it runs onto. The answers are short: two
+    // columns of them to a page.
     const int keyColumns = 2;
     double keyWidth = columnWidth(frame, keyColumns);
-    auto keyUnit = [&](Unit& unit, int sheet, std::uint64_t seed, const Exercises& exercises, bool headed) {
-        unit.columns = keyColumns;
-        for (std::size_t i = 0; i < exercises.size(); ++i) {
-            std::string heading = headed && i == 0 ? "Ficha " + std::to_string(sheet) + " \u00B7 " + seedWords(seed) : "";
-            unit.blocks.push_back(keyBlock(tools, keyWidth, options.exercises[i], exercises[i], heading));
-        }
+    auto writeKey = [&](int j, std::uint64_t seed, const Exercises& exercises) {
+        std::string covers = "Ficha " + std::to_string(j) + " de " + std::to_string(options.sheets) + " \u00B7 " +
+                             seedWords(seed);
+        Unit key{keyHeader(tools, width, options.title, covers), keyPageHeader(tools, width, covers), {},
+                 "Soluções \u00B7 " + sheetFooter(j, options.sheets, seed, options.exercises), keyColumns, mm(4.5)};
+        for (std::size_t i = 0; i < exercises.size(); ++i)
+            key.blocks.push_back(keyBlock(tools, keyWidth, options.exercises[i], exercises[i]));
+        writeUnit(file, frame, tools, key, twoSides);
     };
 
     for (int j = 1; j <= options.sheets; ++j) {
         std::uint64_t seed = sheetSeed(first, j);
         Exercises exercises = drawSheet(seed, options.exercises, layout);
-        Unit sheet{sheetHeader(tools, width, options.title, layout.classDef("shLogo")), {},
-                   sheetFooter(j, options.sheets, seed, options.exercises)};
+        Unit sheet{sheetHeader(tools, width, options.title, layout.classDef("shLogo")), sheetPageHeader(tools, width),
+                   {}, sheetFooter(j, options.sheets, seed, options.exercises)};
         for (std::size_t i = 0; i < exercises.size(); ++i)
-            sheet.blocks.push_back(exerciseBlock(tools, width, options.exercises[i], exercises[i]));
-        writeUnit(file, frame, tools, sheet);
-        if (options.key == KeyPlace::AfterEach) {
-            std::string covers = "Ficha " + std::to_string(j) + " de " + std::to_string(options.sheets);
-            Unit key{keyHeader(tools, width, options.title, covers), {}, "Soluções \u00B7 " + sheet.footer};
-            keyUnit(key, j, seed, exercises, false);
-            writeUnit(file, frame, tools, key);
-        }
-        texts.endFrame();  // the texts of one sheet are not needed by the next
+            sheet.blocks.push_back(exerciseBlock(tools, width, options.exercises[i], exercises[i], options.working));
+        writeUnit(file, frame, tools, sheet, twoSides);
+        if (options.key == KeyPlace::AfterEach) writeKey(j, seed, exercises);
+        texts.clear();  // the texts of one sheet are not needed by the next: memory stays flat
         if (!file.ok(report.message)) return false;
     }
 
     if (options.key == KeyPlace::Separate) {
-        std::string covers = options.sheets == 1 ? "Ficha 1" : "Fichas 1 a " + std::to_string(options.sheets);
-        covers += " \u00B7 " + seedWords(first);
-        Unit key{keyHeader(tools, width, options.title, covers), {}, "Soluções \u00B7 " + covers};
         for (int j = 1; j <= options.sheets; ++j) {
             std::uint64_t seed = sheetSeed(first, j);
-            keyUnit(key, j, seed, drawSheet(seed, options.exercises, layout), true);
+            writeKey(j, seed, drawSheet(seed, options.exercises, layout));
+            texts.clear();
+            if (!file.ok(report.message)) return false;
         }
-        writeUnit(file, frame, tools, key);
+    }
+    if (options.key == KeyPlace::Compact) {
+        // Several sheets a page: no sheet's key starts a page of its own, so
+        // no blank backs either.
+        std::string covers = options.sheets == 1 ? "Ficha 1" : "Fichas 1 a " + std::to_string(options.sheets);
+        covers += " \u00B7 resumo";
+        const int columns = 3;
+        double columnAt = columnWidth(frame, columns);
+        Unit key{keyHeader(tools, width, options.title, covers), keyPageHeader(tools, width, covers), {},
+                 "Soluções \u00B7 " + covers, columns};
+        for (int j = 1; j <= options.sheets; ++j) {
+            std::uint64_t seed = sheetSeed(first, j);
+            std::string heading = "Ficha " + std::to_string(j) + " \u00B7 " + seedWords(seed);
+            key.blocks.push_back(compactKeyBlock(tools, columnAt, heading, options.exercises,
+                                                 drawSheet(seed, options.exercises, layout)));
+        }
+        writeUnit(file, frame, tools, key, false);
     }
     report.pages = file.pages();
     return file.finish(report.message);

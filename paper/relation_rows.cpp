@@ -3,7 +3,8 @@
 // number is a multiple) with the row's worked line.
 #include <algorithm>
 
-#include "level1/exercise01.h"
+#include "level1/rules/relation_rows.h"
+#include "level1/rules/paper_wording.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -62,6 +63,9 @@ PaperExercise relationRows(common::Random& random, const SheetLayout& layout) {
     };
     auto key = [rows, relations, worked](Canvas& canvas, double top, double width) {
         double y = worked.empty() ? top : keyLines(canvas, 0, top, width, {worked.front()}, true);
+        bool twoRight = std::any_of(rows.begin(), rows.end(),
+                                    [](const auto& row) { return level1::rightPosition(row.left, row.right) == 2; });
+        if (twoRight) y = keyLines(canvas, 0, y, width, {level1::bothRelationsCount});
         double column = width * 0.64;
         for (std::size_t k = 0; k < rows.size(); ++k) {
             double rowTop = y;
@@ -70,7 +74,19 @@ PaperExercise relationRows(common::Random& random, const SheetLayout& layout) {
         }
         return y;
     };
-    return {layout.fixedStatement(1), form, key};
+    // Short: each row's numbers and the word of each right relation
+    // ("24 e 6: múltiplo, divisível; 3 e 12: divisor").
+    auto word = [](const std::string& relation) {
+        auto from = relation.find(' ') + 1;
+        return relation.substr(from, relation.find(' ', from) - from);
+    };
+    std::string answer;
+    for (const auto& row : rows) {
+        bool both = level1::rightPosition(row.left, row.right) == 2;
+        std::string said = both ? word(relations[1]) + ", " + word(relations[2]) : word(relations[0]);
+        answer += (answer.empty() ? "" : "; ") + std::to_string(row.left) + " e " + std::to_string(row.right) + ": " + said;
+    }
+    return {level1::relationsOnPaper(), form, key, answer};
 }
 
 }  // namespace paper

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "paper/class_picture.h"
+#include "paper/form_parts.h"
 #include "render/cairo_util.h"
 
 namespace paper {
@@ -28,8 +29,9 @@ void badge(Canvas& canvas, int number, double x, double y, double diameter) {
 }
 
 /// A label and a dotted line to write on after it, `width` long in all.
-double fillIn(Canvas& canvas, const std::string& label, double x, double baseline, double width) {
-    auto s = style(size::statement, true);
+double fillIn(Canvas& canvas, const std::string& label, double x, double baseline, double width,
+              double points = size::statement) {
+    auto s = style(points, true);
     auto size = canvas.measure(label, s);
     canvas.text(label, s, x, baseline - size.height + mm(0.8));
     canvas.line({x + size.width + mm(1.5), baseline}, {x + width, baseline}, ink::rule, 0.9, true);
@@ -56,6 +58,25 @@ Block sheetHeader(Tools tools, double width, const std::string& title, const sta
     });
 }
 
+Block sheetPageHeader(Tools tools, double width) {
+    return measured(tools, [width](Canvas& canvas) {
+        double baseline = handRow - mm(2);
+        double x = fillIn(canvas, "Nome:", 0, baseline, width * 0.62, size::label);
+        x = fillIn(canvas, "N.º:", x + mm(4), baseline, width * 0.12, size::label);
+        fillIn(canvas, "Turma:", x + mm(4), baseline, width - x - mm(4), size::label);
+        return baseline + mm(2);
+    });
+}
+
+Block keyPageHeader(Tools tools, double width, const std::string& covers) {
+    return measured(tools, [width, covers](Canvas& canvas) {
+        double y = canvas.text("Soluções \u00B7 " + covers + " (continuação)", style(size::statement, true), 0, 0, width);
+        y += mm(1.5);
+        canvas.line({0, y}, {width, y}, ink::accent, 0.8);
+        return y + mm(1);
+    });
+}
+
 Block keyHeader(Tools tools, double width, const std::string& title, const std::string& covers) {
     return measured(tools, [width, title, covers](Canvas& canvas) {
         double y = canvas.text("Soluções", style(size::title, true), 0, 0, width);
@@ -66,8 +87,9 @@ Block keyHeader(Tools tools, double width, const std::string& title, const std::
     });
 }
 
-Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& exercise) {
-    return measured(tools, [width, number, statement = exercise.statement, form = exercise.form](Canvas& canvas) {
+Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& exercise, bool working) {
+    working = working && helpsWorking(number);
+    return measured(tools, [width, number, working, statement = exercise.statement, form = exercise.form](Canvas& canvas) {
         auto s = style(size::statement);
         double first = canvas.measure("M", s).height;
         badge(canvas, number, mm(3.5), first / 2, mm(7));
@@ -75,6 +97,7 @@ Block exerciseBlock(Tools tools, double width, int number, const PaperExercise& 
         cairo_save(canvas.cr());
         cairo_translate(canvas.cr(), formIndent, 0);
         double bottom = form(canvas, y, width - formIndent);
+        if (working) bottom = workingBox(canvas, 0, bottom + mm(1), width - formIndent, mm(32));
         cairo_restore(canvas.cr());
         return std::max(bottom, mm(7));
     });
@@ -91,6 +114,23 @@ Block keyBlock(Tools tools, double width, int number, const PaperExercise& exerc
         double bottom = key(canvas, y, width - keyIndent);
         cairo_restore(canvas.cr());
         return std::max(bottom, y + mm(5.6));
+    });
+}
+
+Block compactKeyBlock(Tools tools, double width, const std::string& heading, const std::vector<int>& numbers,
+                      const std::vector<PaperExercise>& exercises) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::size_t i = 0; i < exercises.size(); ++i) rows.push_back({std::to_string(numbers[i]) + ".", exercises[i].answer});
+    return measured(tools, [width, heading, rows](Canvas& canvas) {
+        double y = canvas.text(heading, style(size::key, true, ink::accent), 0, 0, width) + mm(1);
+        canvas.line({0, y}, {width, y}, ink::rule, 0.6);
+        y += mm(1.5);
+        const double indent = mm(6.5), points = size::key - 1;
+        for (const auto& [number, answer] : rows) {
+            canvas.text(number, style(points, true), 0, y);
+            y += canvas.text(answer, style(points), indent, y, width - indent) + mm(0.4);
+        }
+        return y;
     });
 }
 

@@ -1,7 +1,8 @@
 // Exercise 2 on paper: the four worms with their digits, and four boxes,
 // thousands to units, for the number asked; the key writes the number as the
 // correction shows it (with its leading zeros) and the correction's note.
-#include "level1/worm_number.h"
+#include "level1/rules/worm_number.h"
+#include "level1/rules/paper_wording.h"
 #include "paper/exercise.h"
 #include "paper/form_parts.h"
 
@@ -44,7 +45,7 @@ PaperExercise wormNumber(common::Random& random, const SheetLayout& layout) {
         double y = keyAnswer(canvas, 0, top, width, answer);
         return note.empty() ? y : keyLines(canvas, 0, y, width, {note});
     };
-    return {level1::wormStatement(draw.variant, draw.number), form, key};
+    return {level1::wormsOnPaper(draw.variant, draw.number), form, key, answer};
 }
 
 }  // namespace paper

@@ -71,8 +71,11 @@ bool ensureDirectory(const std::string& dir) {
     return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-AtomicWriter::AtomicWriter(std::string target, unsigned mode) : target_(std::move(target)) {
-    std::vector<char> temp(target_.begin(), target_.end());
+AtomicWriter::AtomicWriter(std::string target, unsigned mode, const std::string& temporaryName)
+    : target_(std::move(target)) {
+    std::string base = target_;
+    if (!temporaryName.empty()) base = target_.substr(0, target_.rfind('/') + 1) + temporaryName;
+    std::vector<char> temp(base.begin(), base.end());
     temp.insert(temp.end(), temporarySuffix, temporarySuffix + sizeof temporarySuffix);  // with its NUL
     fd_ = ::mkstemp(temp.data());
     if (fd_ < 0) {

@@ -34,8 +34,11 @@ bool ensureDirectory(const std::string& dir);
 class AtomicWriter {
 public:
     /// Opens a temporary beside `target` (a path) with the given mode;
-    /// ok() tells whether that worked.
-    explicit AtomicWriter(std::string target, unsigned mode = 0600);
+    /// ok() tells whether that worked. The temporary is named after the
+    /// target, or after `temporaryName` in the target's folder when given
+    /// (a short name keeps a long target's temporary within the file
+    /// system's limit on a name).
+    explicit AtomicWriter(std::string target, unsigned mode = 0600, const std::string& temporaryName = "");
     ~AtomicWriter();
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
@@ -47,6 +50,8 @@ public:
     bool commit(const Replace& replace);
     /// The errno of the step that failed, 0 while none has.
     int error() const { return error_; }
+    /// The temporary's path while it exists, else empty.
+    const std::string& temporary() const { return temporary_; }
 
 private:
     void discard();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/alsa_messages.h"
 #include "platform/sound_synth.h"
 
 namespace platform {
@@ -27,12 +28,17 @@ SdlSound::~SdlSound() {
 
 void SdlSound::warmUp() {
     if (audioInitialised_ || unavailable_) return;
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "multiplos: sem som (%s)\n", SDL_GetError());
-        unavailable_ = true;
+        soundIsOff();
         return;
     }
     audioInitialised_ = true;
+}
+
+void SdlSound::soundIsOff() {
+    std::fprintf(stderr, "multiplos: sound is off: %s\n", SDL_GetError());
+    unavailable_ = true;
 }
 
 bool SdlSound::openDevice() {
@@ -50,8 +56,7 @@ bool SdlSound::openDevice() {
     // No changes allowed: SDL converts to whatever the device really takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ == 0) {
-        std::fprintf(stderr, "multiplos: sem som (%s)\n", SDL_GetError());
-        unavailable_ = true;
+        soundIsOff();
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);

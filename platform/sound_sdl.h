@@ -52,6 +52,8 @@ private:
     static constexpr int voiceCount = 8;
 
     bool openDevice();
+    /// Says once, on standard error, why the run is silent.
+    void soundIsOff();
     static void fill(void* self, std::uint8_t* stream, int bytes);
     void mix(std::int16_t* out, std::size_t count);
 

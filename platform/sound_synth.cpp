@@ -56,6 +56,22 @@ std::vector<std::int16_t> toPcm(const std::vector<double>& mix, double peak) {
     return pcm;
 }
 
+/// Scales the mix so that its loudness (RMS) is `rms` of full scale, for
+/// sounds heard as a pair (right and wrong sound as loud as each other).
+std::vector<std::int16_t> toPcmAtRms(const std::vector<double>& mix, double rms) {
+    double sum = 0, loudest = 0;
+    for (double sample : mix) {
+        sum += sample * sample;
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    const double actual = mix.empty() ? 0 : std::sqrt(sum / double(mix.size()));
+    // As loud as asked, unless that would clip: then its peak at 0.9.
+    return toPcm(mix, actual > 0 ? std::min(0.9, rms * loudest / actual) : 0);
+}
+
+/// The loudness of the right and wrong sounds, of full scale.
+constexpr double verdictRms = 0.16;
+
 std::vector<std::int16_t> click() {
     // A brief, quickly damped knock: soft rather than a sharp tick.
     return toPcm(render({{0.0, 0.040, 1400, {1.0, 0.25, 0.1}, 0.002, 90, 0.010}}), 0.35);
@@ -64,18 +80,18 @@ std::vector<std::int16_t> click() {
 std::vector<std::int16_t> chime() {
     // E6 then A6, a rising fourth, bell-like with a light second partial.
     const std::vector<double> bell{1.0, 0.35, 0.12};
-    return toPcm(render({{0.000, 0.200, 1318.5, bell, 0.004, 9, 0.030},
+    return toPcmAtRms(render({{0.000, 0.200, 1318.5, bell, 0.004, 9, 0.030},
                          {0.110, 0.240, 1760.0, bell, 0.004, 7, 0.060}}),
-                 0.5);
+                      verdictRms);
 }
 
 std::vector<std::int16_t> buzz() {
     // Two low tones falling a minor third, with odd partials for a mellow
     // buzz; long attack and release keep it gentle.
     const std::vector<double> reed{1.0, 0.0, 0.3, 0.0, 0.12};
-    return toPcm(render({{0.000, 0.190, 233.1, reed, 0.015, 2, 0.040},
-                         {0.200, 0.200, 196.0, reed, 0.015, 3, 0.070}}),
-                 0.45);
+    return toPcmAtRms(render({{0.000, 0.190, 233.1, reed, 0.015, 2, 0.040},
+                              {0.200, 0.200, 196.0, reed, 0.015, 3, 0.070}}),
+                      verdictRms);
 }
 
 void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {

@@ -8,60 +8,78 @@
 
 namespace render {
 
-ArtCache::ArtCache(std::shared_ptr<SvgDocuments> documents) : documents_(std::move(documents)) {}
-
-ArtCache::~ArtCache() = default;
-
-namespace {
-
-std::size_t bytesOf(cairo_surface_t* surface) {
-    if (!surface) return 0;
-    return std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
+ArtCache::ArtCache(std::shared_ptr<SvgDocuments> documents, std::shared_ptr<PictureBudget> budget)
+    : documents_(std::move(documents)), budget_(std::move(budget)) {
+    if (!budget_) {
+        budget_ = std::make_shared<PictureBudget>();
+        ownBudget_ = true;
+    }
+    budget_->add(*this);
 }
 
-}  // namespace
+ArtCache::~ArtCache() {
+    clear();
+    budget_->remove(*this);
+}
 
 std::string ArtCache::keyOf(const std::string& file, int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height) + ":" + file;
 }
 
 void ArtCache::clear() {
+    budget_->release(bytes_);
     rasters_.clear();
     bytes_ = 0;
 }
 
+void ArtCache::drop(std::unordered_map<std::string, Raster>::iterator it) {
+    std::size_t bytes = surfaceBytes(it->second.surface.get());
+    bytes_ -= bytes;
+    budget_->release(bytes);
+    rasters_.erase(it);
+}
+
 void ArtCache::endFrame() {
+    const std::uint64_t now = budget_->now();
     for (auto it = rasters_.begin(); it != rasters_.end();) {
-        if (!it->second.ahead && frame_ - it->second.lastUsed > keepFrames) {
-            bytes_ -= bytesOf(it->second.surface.get());
-            it = rasters_.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (!it->second.ahead && now - it->second.lastUsed > keepFrames) drop(it);
+        it = next;
     }
-    while (bytes_ > budget_) {
-        auto oldest = rasters_.end();
-        for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
-            if (it->second.surface && it->second.lastUsed < frame_ &&
-                (oldest == rasters_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        if (oldest == rasters_.end()) break;  // all of it is on screen
-        bytes_ -= bytesOf(oldest->second.surface.get());
-        rasters_.erase(oldest);
-    }
-    ++frame_;
+    if (ownBudget_) budget_->endFrame();
+}
+
+std::unordered_map<std::string, ArtCache::Raster>::const_iterator ArtCache::oldestRaster(std::uint64_t now) const {
+    auto oldest = rasters_.end();
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+        if (it->second.surface && it->second.lastUsed < now &&
+            (oldest == rasters_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            oldest = it;
+    return oldest;
+}
+
+bool ArtCache::oldest(std::uint64_t now, std::uint64_t& lastUsed) const {
+    auto it = oldestRaster(now);
+    if (it == rasters_.end()) return false;
+    lastUsed = it->second.lastUsed;
+    return true;
+}
+
+void ArtCache::dropOldest(std::uint64_t now) {
+    auto it = oldestRaster(now);
+    if (it != rasters_.end()) drop(rasters_.find(it->first));
 }
 
 cairo_surface_t* ArtCache::raster(const std::string& file, int width, int height) {
     std::string key = keyOf(file, width, height);
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
-        it->second.lastUsed = frame_;
+        it->second.lastUsed = budget_->now();
         it->second.ahead = it->second.ahead && ahead_;
         return it->second.surface.get();
     }
     ++made_;
-    Raster raster{nullptr, frame_, ahead_};
+    Raster raster{nullptr, budget_->now(), ahead_};
     if (long(width) * height > maxPixels) {
         documents_->problems().report("the picture " + file + " is too large to draw at " +
                                       std::to_string(width) + "x" + std::to_string(height));
@@ -75,7 +93,8 @@ cairo_surface_t* ArtCache::raster(const std::string& file, int width, int height
         }
     }
     cairo_surface_t* drawn = raster.surface.get();
-    bytes_ += bytesOf(drawn);
+    bytes_ += surfaceBytes(drawn);
+    budget_->charge(surfaceBytes(drawn));
     rasters_.emplace(std::move(key), std::move(raster));
     return drawn;
 }
@@ -124,7 +143,7 @@ void ArtCache::keep(const stage::ArtRef& art, const stage::Matrix& pixels) {
     Placement p;
     if (!art.present() || !boxOf(art, box) || !place(pixels, box, p)) return;
     auto it = rasters_.find(keyOf(art.file, p.width, p.height));
-    if (it != rasters_.end()) it->second.lastUsed = frame_;
+    if (it != rasters_.end()) it->second.lastUsed = budget_->now();
 }
 
 void ArtCache::draw(cairo_t* cr, const stage::ArtRef& art) {

@@ -8,14 +8,17 @@
 #include <unordered_map>
 
 #include "render/cairo_handles.h"
+#include "render/picture_budget.h"
 #include "render/svg_documents.h"
 #include "stage/definitions.h"
 
 namespace render {
 
-class ArtCache {
+class ArtCache : private PictureBudget::Holder {
 public:
-    explicit ArtCache(std::shared_ptr<SvgDocuments> documents);
+    /// The rasters count against `budget`, shared with the other caches;
+    /// without one the cache keeps a budget of its own (and its frames).
+    explicit ArtCache(std::shared_ptr<SvgDocuments> documents, std::shared_ptr<PictureBudget> budget = nullptr);
     ~ArtCache();
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
@@ -30,12 +33,11 @@ public:
     bool boxOf(const stage::ArtRef& art, stage::Rect& box);
 
     /// Drops rasters not painted during the last `keepFrames` frames, except
-    /// those made ahead that have not been drawn yet; then, while the rest
-    /// take more than the budget, the longest unused of those not painted in
-    /// this frame.
+    /// those made ahead that have not been drawn yet. The budget drops the
+    /// longest unused of those not painted in this frame when all the
+    /// pictures together take more than it allows.
     void endFrame();
-    /// The bytes the rasters may take (the budget above).
-    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    /// The bytes of this cache's rasters.
     std::size_t bytes() const { return bytes_; }
     /// While on, the rasters made are kept until they are first drawn.
     void keepUntilDrawn(bool on) { ahead_ = on; }
@@ -46,8 +48,6 @@ public:
 
     /// Frames a raster survives unused (it may come back when a clip shows again).
     static constexpr std::uint64_t keepFrames = 120;
-    /// The budget at one pixel a stage pixel: a screen's art fits a few times.
-    static constexpr std::size_t budgetAtScale1 = 16u << 20;
     /// Larger rasters are refused (a layout mistake, not a picture to keep).
     static constexpr long maxPixels = 8192L * 8192L;
 
@@ -60,14 +60,18 @@ private:
     /// The picture at width × height pixels, or null.
     cairo_surface_t* raster(const std::string& file, int width, int height);
     static std::string keyOf(const std::string& file, int width, int height);
+    void drop(std::unordered_map<std::string, Raster>::iterator it);
+    bool oldest(std::uint64_t now, std::uint64_t& lastUsed) const override;
+    void dropOldest(std::uint64_t now) override;
+    std::unordered_map<std::string, Raster>::const_iterator oldestRaster(std::uint64_t now) const;
 
     std::shared_ptr<SvgDocuments> documents_;
     std::unordered_map<std::string, Raster> rasters_;  // key: "<width>x<height>:<file>"
-    std::uint64_t frame_ = 1;
+    std::shared_ptr<PictureBudget> budget_;
+    bool ownBudget_ = false;
     bool ahead_ = false;
     std::size_t bytes_ = 0;
     std::uint64_t made_ = 0;
-    std::size_t budget_ = budgetAtScale1;
 };
 
 }  // namespace render

@@ -9,8 +9,39 @@
 
 namespace render {
 
-ArtHitTest::ArtHitTest(std::shared_ptr<SvgDocuments> documents)
-    : documents_(std::move(documents)) {}
+ArtHitTest::ArtHitTest(std::shared_ptr<SvgDocuments> documents, std::shared_ptr<PictureBudget> budget)
+    : documents_(std::move(documents)), budget_(std::move(budget)) {
+    if (!budget_) budget_ = std::make_shared<PictureBudget>();
+    budget_->add(*this);
+}
+
+ArtHitTest::~ArtHitTest() {
+    budget_->release(bytes_);
+    budget_->remove(*this);
+}
+
+std::unordered_map<std::string, ArtHitTest::Coverage>::const_iterator ArtHitTest::oldestMask(std::uint64_t now) const {
+    auto oldest = coverage_.end();
+    for (auto it = coverage_.begin(); it != coverage_.end(); ++it)
+        if (it->second.lastUsed < now && (oldest == coverage_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            oldest = it;
+    return oldest;
+}
+
+bool ArtHitTest::oldest(std::uint64_t now, std::uint64_t& lastUsed) const {
+    auto it = oldestMask(now);
+    if (it == coverage_.end()) return false;
+    lastUsed = it->second.lastUsed;
+    return true;
+}
+
+void ArtHitTest::dropOldest(std::uint64_t now) {
+    auto it = oldestMask(now);
+    if (it == coverage_.end()) return;
+    bytes_ -= it->second.alpha.size();
+    budget_->release(it->second.alpha.size());
+    coverage_.erase(it);
+}
 
 stage::Stage::ArtHitTest ArtHitTest::forStage(std::shared_ptr<ArtHitTest> test) {
     return [test = std::move(test)](const stage::ArtRef& art, stage::Point p) {
@@ -21,8 +52,11 @@ stage::Stage::ArtHitTest ArtHitTest::forStage(std::shared_ptr<ArtHitTest> test) 
 const ArtHitTest::Coverage& ArtHitTest::coverage(const std::string& file, int width, int height) {
     std::string key = std::to_string(width) + "x" + std::to_string(height) + ":" + file;
     auto it = coverage_.find(key);
-    if (it != coverage_.end()) return it->second;
-    Coverage c{width, height, {}};
+    if (it != coverage_.end()) {
+        it->second.lastUsed = budget_->now();
+        return it->second;
+    }
+    Coverage c{width, height, {}, budget_->now()};
     if (long(width) * height <= 4096L * 4096L && documents_->find(file)) {
         SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
         // The context is finished at the end of the statement, before the flush.
@@ -37,6 +71,8 @@ const ArtHitTest::Coverage& ArtHitTest::coverage(const std::string& file, int wi
                     c.alpha[std::size_t(y) * width + x] = data[std::size_t(y) * stride + x];
         }
     }
+    bytes_ += c.alpha.size();
+    budget_->charge(c.alpha.size());
     return coverage_.emplace(std::move(key), std::move(c)).first->second;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "stage/button.h"
+#include "stage/appearance.h"
 
 namespace render {
 
@@ -12,18 +12,6 @@ namespace {
 /// Room around a node's bounds when it is drawn as a layer, for what
 /// spills over them (strokes on the edge, a text longer than its field).
 constexpr double layerMargin = 16;
-
-/// A button held down without a down look of its own shrinks a little
-/// about its centre, so that a press is always seen.
-stage::Matrix pressedLook(const stage::Node& node) {
-    const auto* button = node.kind() == stage::Kind::Button ? dynamic_cast<const stage::Button*>(&node) : nullptr;
-    if (!button || button->state() != stage::Button::State::Down || button->downArt().present()) return {};
-    stage::Rect b = node.localBounds();
-    if (b.empty()) return {};
-    const double s = 0.95;
-    stage::Point c = b.centre();
-    return {s, 0, 0, s, c.x * (1 - s), c.y * (1 - s)};
-}
 
 }  // namespace
 
@@ -48,7 +36,7 @@ void Recorder::tree(const stage::Node& node, const stage::Matrix& parentPixels, 
     if (!(alpha > 0)) return;
     stage::Matrix pixels = parentPixels * node.transform();
     if (!hasArea(pixels)) return;  // scaled to nothing (and cairo refuses such a transform)
-    pixels = pixels * pressedLook(node);
+    pixels = pixels * node.lookTransform();
 
     const stage::Node* mask = node.mask();
     if (mask) {
@@ -88,42 +76,52 @@ void Recorder::maskAreas(const stage::Node& node, const stage::Matrix& pixels, B
             if (child && child->visible()) maskAreas(*child, pixels * child->transform(), mask);
 }
 
+/// Records the parts a node draws, each in the node's space.
+class Recorder::Parts : public stage::AppearanceSink {
+public:
+    Parts(Recorder& recorder, const stage::Matrix& pixels) : r_(recorder), pixels_(pixels) {}
+
+    void text(const stage::TextAppearance& a) override {
+        TextLook look = lookOf(a, r_.texts_);
+        stage::Rect extent = look.extent();
+        r_.add(std::move(look), pixels_, extent);
+    }
+    void dropDown(const stage::DropDownAppearance& a) override {
+        ComboLook look = lookOf(a, r_.texts_);
+        r_.add(look, pixels_, look.extent());
+    }
+    void list(const stage::ListAppearance& a) override {
+        ComboListLook look = lookOf(a, r_.texts_);
+        stage::Rect extent = look.extent();
+        r_.add(std::move(look), pixels_, extent);
+    }
+    void swatch(const stage::SwatchAppearance& a) override {
+        PickerLook look = lookOf(a);
+        r_.add(look, pixels_, look.extent());
+    }
+    void palette(const stage::PaletteAppearance& a) override {
+        PaletteLook look = lookOf(a);
+        stage::Rect extent = look.extent();
+        r_.add(std::move(look), pixels_, extent);
+    }
+
+private:
+    Recorder& r_;
+    const stage::Matrix& pixels_;
+};
+
 void Recorder::content(const stage::Node& node, const stage::Matrix& pixels) {
-    const stage::ArtRef* art = &node.art();
-    if (node.kind() == stage::Kind::Button)
-        if (const auto* button = dynamic_cast<const stage::Button*>(&node))
-            art = &button->currentArt();
+    const stage::ArtRef& art = node.shownArt();
     stage::Rect box;
-    if (art->present() && art_.boxOf(*art, box)) add(ArtOp{*art}, pixels, box);
+    if (art.present() && art_.boxOf(art, box)) add(ArtOp{art}, pixels, box);
 
     if (const stage::Graphics* graphics = node.graphicsIfAny())
         add(VectorOp{&node, node.weak_from_this(), graphics, graphics->generation(),
                      graphics->commands().size()},
             pixels, graphics->bounds());
 
-    switch (node.kind()) {
-        case stage::Kind::Text:
-            if (const auto* field = dynamic_cast<const stage::TextField*>(&node)) {
-                TextLook look = lookOf(*field, texts_);
-                stage::Rect extent = look.extent();
-                add(std::move(look), pixels, extent);
-            }
-            break;
-        case stage::Kind::Combo:
-            if (const auto* combo = dynamic_cast<const stage::ComboBox*>(&node)) {
-                ComboLook look = lookOf(*combo, texts_);
-                add(look, pixels, look.extent());
-            }
-            break;
-        case stage::Kind::Picker:
-            if (const auto* picker = dynamic_cast<const stage::ColorPicker*>(&node)) {
-                PickerLook look = lookOf(*picker);
-                add(look, pixels, look.extent());
-            }
-            break;
-        default:
-            break;
-    }
+    Parts parts(*this, pixels);
+    node.appearance(parts);
 }
 
 void Recorder::focusRing(const stage::Node& focused) {
@@ -134,21 +132,12 @@ void Recorder::focusRing(const stage::Node& focused) {
 }
 
 void Recorder::popup(const stage::Popup& popup) {
-    if (const auto* combo = dynamic_cast<const stage::ComboBox*>(&popup)) {
-        stage::Matrix pixels = list_.stagePixels * combo->globalTransform();
-        if (combo->isOpen() && combo->onStage() && hasArea(pixels)) {
-            ComboListLook look = listLookOf(*combo, texts_);
-            stage::Rect extent = look.extent();
-            add(std::move(look), pixels, extent);
-        }
-    } else if (const auto* picker = dynamic_cast<const stage::ColorPicker*>(&popup)) {
-        stage::Matrix pixels = list_.stagePixels * picker->globalTransform();
-        if (picker->isOpen() && picker->onStage() && hasArea(pixels)) {
-            PaletteLook look = paletteLookOf(*picker);
-            stage::Rect extent = look.extent();
-            add(std::move(look), pixels, extent);
-        }
-    }
+    const stage::Node* node = popup.popupNode();
+    if (!node || !popup.isOpen() || !node->onStage()) return;
+    stage::Matrix pixels = list_.stagePixels * node->globalTransform();
+    if (!hasArea(pixels)) return;
+    Parts parts(*this, pixels);
+    popup.popupAppearance(parts);
 }
 
 }  // namespace render

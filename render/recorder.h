@@ -35,6 +35,7 @@ public:
     void focusRing(const stage::Node& focused);
 
 private:
+    class Parts;
     void content(const stage::Node& node, const stage::Matrix& pixels);
     void maskAreas(const stage::Node& node, const stage::Matrix& pixels, BeginMaskOp& mask);
     template <class T>

@@ -89,8 +89,10 @@ bool touchesAny(const PixelRect& r, const std::vector<PixelRect>& areas) {
 
 Renderer::Renderer(std::shared_ptr<SvgDocuments> documents)
     : documents_(std::move(documents)),
-      art_(documents_),
-      texts_(documents_->problems()) {}
+      pictures_(std::make_shared<PictureBudget>()),
+      art_(documents_, pictures_),
+      texts_(documents_->problems(), pictures_),
+      vectors_(pictures_) {}
 
 Renderer::~Renderer() = default;
 
@@ -131,7 +133,7 @@ void Renderer::clearCaches() {
 
 DisplayList Renderer::begin(cairo_t* cr, double scale) {
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
-    art_.setBudget(std::size_t(ArtCache::budgetAtScale1 * std::max(1.0, scale * scale)));
+    pictures_->setBudget(PictureBudget::forScale(scale));
     DisplayList list;
     stage::Matrix pixels = pixelMatrix(cr);
     double have = std::hypot(pixels.a, pixels.b);
@@ -159,6 +161,7 @@ void Renderer::endFrame() {
     art_.endFrame();
     texts_.endFrame();
     vectors_.endFrame();
+    pictures_->endFrame();
 }
 
 cairo_surface_t* Renderer::frameFor(const PixelRect& output) {

@@ -18,6 +18,7 @@
 #include "render/art_cache.h"
 #include "render/cairo_handles.h"
 #include "render/display_list.h"
+#include "render/picture_budget.h"
 #include "render/problems.h"
 #include "render/svg_documents.h"
 #include "render/text_cache.h"
@@ -74,6 +75,10 @@ public:
     void setProblemReporter(Problems::Reporter reporter);
     const std::vector<std::string>& problems() const;
     std::shared_ptr<SvgDocuments> documents() const { return documents_; }
+    /// The one budget of every picture kept (art, text, drawings, and the
+    /// art hit test's masks when it is given it), scaled with the last
+    /// draw's scale.
+    std::shared_ptr<PictureBudget> pictures() const { return pictures_; }
 
     /// Frees every raster and layout (they are made again when needed).
     void clearCaches();
@@ -97,6 +102,7 @@ private:
     cairo_surface_t* frameFor(const PixelRect& output);
 
     std::shared_ptr<SvgDocuments> documents_;
+    std::shared_ptr<PictureBudget> pictures_;
     ArtCache art_;
     TextCache texts_;
     VectorCache vectors_;

@@ -102,7 +102,13 @@ stage::Rect TextBlock::endCaret() const {
     return toRect(strong);
 }
 
-TextCache::TextCache(Problems& problems) : problems_(problems) {
+TextCache::TextCache(Problems& problems, std::shared_ptr<PictureBudget> budget)
+    : problems_(problems), budget_(std::move(budget)) {
+    if (!budget_) {
+        budget_ = std::make_shared<PictureBudget>();
+        ownBudget_ = true;
+    }
+    budget_->add(*this);
     context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
     // Unhinted metrics keep a layout the same at every scale, so one layout
     // serves every pixel density and the glyphs stay sharp in the rasters.
@@ -115,17 +121,52 @@ TextCache::TextCache(Problems& problems) : problems_(problems) {
 }
 
 TextCache::~TextCache() {
-    blocks_.clear();
+    clear();
+    budget_->remove(*this);
     g_object_unref(context_);
 }
 
-void TextCache::clear() { blocks_.clear(); }
+void TextCache::clear() {
+    budget_->release(bytes_);
+    bytes_ = 0;
+    blocks_.clear();
+}
+
+void TextCache::dropRaster(const TextBlock& block) {
+    std::size_t bytes = surfaceBytes(block.raster_.get());
+    bytes_ -= bytes;
+    budget_->release(bytes);
+    block.raster_.reset();
+    block.rasterScaleX_ = block.rasterScaleY_ = 0;  // made again when next painted
+}
 
 void TextCache::endFrame() {
-    std::erase_if(blocks_, [this](const auto& entry) {
-        return !entry.second->ahead_ && frame_ - entry.second->lastUsed_ > keepFrames;
+    const std::uint64_t now = budget_->now();
+    std::erase_if(blocks_, [this, now](const auto& entry) {
+        bool old = !entry.second->ahead_ && now - entry.second->lastUsed_ > keepFrames;
+        if (old) dropRaster(*entry.second);
+        return old;
     });
-    ++frame_;
+    if (ownBudget_) budget_->endFrame();
+}
+
+const TextBlock* TextCache::oldestRaster(std::uint64_t now) const {
+    const TextBlock* oldest = nullptr;
+    for (const auto& [key, block] : blocks_)
+        if (block->raster_ && block->lastUsed_ < now && (!oldest || block->lastUsed_ < oldest->lastUsed_))
+            oldest = block.get();
+    return oldest;
+}
+
+bool TextCache::oldest(std::uint64_t now, std::uint64_t& lastUsed) const {
+    const TextBlock* block = oldestRaster(now);
+    if (!block) return false;
+    lastUsed = block->lastUsed_;
+    return true;
+}
+
+void TextCache::dropOldest(std::uint64_t now) {
+    if (const TextBlock* block = oldestRaster(now)) dropRaster(*block);
 }
 
 const TextBlock& TextCache::get(const TextKey& key) {
@@ -134,7 +175,7 @@ const TextBlock& TextCache::get(const TextKey& key) {
         StoredKey stored{std::string(key.text), *key.style, key.wrapWidth, key.markup};
         it = blocks_.emplace(std::move(stored), layOut(key)).first;
     }
-    it->second->lastUsed_ = frame_;
+    it->second->lastUsed_ = budget_->now();
     it->second->ahead_ = ahead_;
     return *it->second;
 }
@@ -205,7 +246,7 @@ std::unique_ptr<TextBlock> TextCache::layOut(const TextKey& key) {
 
 void TextCache::rasterise(const TextBlock& block, double scaleX, double scaleY) {
     ++made_;
-    block.raster_.reset();
+    dropRaster(block);
     block.rasterScaleX_ = scaleX;
     block.rasterScaleY_ = scaleY;
     stage::Rect area = block.ink_.united(block.logical_);
@@ -224,6 +265,8 @@ void TextCache::rasterise(const TextBlock& block, double scaleX, double scaleY) 
     }
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
     cairo_surface_flush(surface.get());
+    bytes_ += surfaceBytes(surface.get());
+    budget_->charge(surfaceBytes(surface.get()));
     block.raster_ = std::move(surface);
     block.originX_ = -left;
     block.originY_ = -top;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "render/cairo_handles.h"
+#include "render/picture_budget.h"
 #include "render/problems.h"
 #include "stage/definitions.h"
 #include "stage/geometry.h"
@@ -35,9 +36,11 @@ struct TextKey {
 
 class TextBlock;
 
-class TextCache {
+class TextCache : private PictureBudget::Holder {
 public:
-    explicit TextCache(Problems& problems);
+    /// The text rasters count against `budget`, shared with the other
+    /// caches; without one the cache keeps a budget of its own (and its frames).
+    explicit TextCache(Problems& problems, std::shared_ptr<PictureBudget> budget = nullptr);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -53,12 +56,15 @@ public:
     /// Sets up the fonts, so the first real text does not pay for it.
     void warmUp();
     /// Drops texts not used during the last `keepFrames` frames, except
-    /// those laid out ahead and not drawn since.
+    /// those laid out ahead and not drawn since. The budget may drop the
+    /// raster of a text not used in this frame (its layout stays).
     void endFrame();
     /// While on, the texts used are kept until they are next used with it off.
     void keepUntilDrawn(bool on) { ahead_ = on; }
     void clear();
     std::size_t size() const { return blocks_.size(); }
+    /// The bytes of the text rasters.
+    std::size_t bytes() const { return bytes_; }
     /// Layouts and rasters made so far (a measure of progress).
     std::uint64_t made() const { return made_; }
 
@@ -86,13 +92,19 @@ private:
 
     std::unique_ptr<TextBlock> layOut(const TextKey& key);
     void rasterise(const TextBlock& block, double scaleX, double scaleY);
+    void dropRaster(const TextBlock& block);
+    const TextBlock* oldestRaster(std::uint64_t now) const;
+    bool oldest(std::uint64_t now, std::uint64_t& lastUsed) const override;
+    void dropOldest(std::uint64_t now) override;
 
     Problems& problems_;
     PangoContext* context_ = nullptr;
     std::unordered_map<StoredKey, std::unique_ptr<TextBlock>, KeyHash, KeyEqual> blocks_;
-    std::uint64_t frame_ = 1;
+    std::shared_ptr<PictureBudget> budget_;
+    bool ownBudget_ = false;
     bool ahead_ = false;
     std::uint64_t made_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 /// One laid-out text.

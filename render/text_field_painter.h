@@ -1,10 +1,11 @@
-// Draws a text field: its box when it has one, its text, and the caret of
-// the focused input field. What is drawn is first taken from the field as
-// a look, so two frames can be compared without drawing.
+// Draws a text in its box (a text field's appearance): the box when it has
+// one, the text, and the caret of the focused input field. What is drawn is
+// first laid out as a look, so two frames can be compared without drawing.
 #pragma once
 
 #include "render/text_cache.h"
-#include "stage/text_field.h"
+#include "stage/appearance.h"
+#include "stage/node.h"
 
 namespace render {
 
@@ -29,7 +30,10 @@ struct TextLook {
     stage::Rect extent() const;
 };
 
-TextLook lookOf(const stage::TextField& field, TextCache& texts);
+TextLook lookOf(const stage::TextAppearance& text, TextCache& texts);
+/// The look of the text a node draws (a text field's), or an empty look
+/// when it draws none.
+TextLook textLookOf(const stage::Node& node, TextCache& texts);
 void drawText(cairo_t* cr, const TextLook& look, TextCache& texts);
 
 }  // namespace render

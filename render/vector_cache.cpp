@@ -15,11 +15,54 @@ bool sameArea(const PixelRect& p, const PixelRect& q) {
 }
 }  // namespace
 
-VectorCache::~VectorCache() = default;
+VectorCache::VectorCache(std::shared_ptr<PictureBudget> budget) : budget_(std::move(budget)) {
+    if (!budget_) {
+        budget_ = std::make_shared<PictureBudget>();
+        ownBudget_ = true;
+    }
+    budget_->add(*this);
+}
 
-void VectorCache::release(Entry& entry) { entry.surface.reset(); }
+VectorCache::~VectorCache() {
+    clear();
+    budget_->remove(*this);
+}
 
-void VectorCache::clear() { entries_.clear(); }
+void VectorCache::setSurface(Entry& entry, SurfacePtr surface) {
+    std::size_t old = surfaceBytes(entry.surface.get()), now = surfaceBytes(surface.get());
+    bytes_ = bytes_ - old + now;
+    budget_->release(old);
+    budget_->charge(now);
+    entry.surface = std::move(surface);
+}
+
+void VectorCache::release(Entry& entry) { setSurface(entry, nullptr); }
+
+void VectorCache::clear() {
+    budget_->release(bytes_);
+    bytes_ = 0;
+    entries_.clear();
+}
+
+const VectorCache::Entry* VectorCache::oldestRaster(std::uint64_t now) const {
+    const Entry* oldest = nullptr;
+    for (const auto& [node, entry] : entries_)
+        if (entry.surface && entry.lastUsed < now && (!oldest || entry.lastUsed < oldest->lastUsed))
+            oldest = &entry;
+    return oldest;
+}
+
+bool VectorCache::oldest(std::uint64_t now, std::uint64_t& lastUsed) const {
+    const Entry* entry = oldestRaster(now);
+    if (!entry) return false;
+    lastUsed = entry->lastUsed;
+    return true;
+}
+
+void VectorCache::dropOldest(std::uint64_t now) {
+    // The drawing is played afresh from its first command when next drawn.
+    if (const Entry* entry = oldestRaster(now)) release(const_cast<Entry&>(*entry));
+}
 
 std::size_t VectorCache::rasterCount() const {
     std::size_t n = 0;
@@ -41,14 +84,16 @@ bool VectorCache::penAfter(const stage::Node& node, std::size_t count, PenState&
 }
 
 void VectorCache::endFrame() {
+    const std::uint64_t now = budget_->now();
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames) {
+        if (now - it->second.lastUsed > keepFrames) {
+            release(it->second);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
-    ++frame_;
+    if (ownBudget_) budget_->endFrame();
 }
 
 VectorCache::Entry& VectorCache::entryFor(const stage::Node& node) {
@@ -56,6 +101,7 @@ VectorCache::Entry& VectorCache::entryFor(const stage::Node& node) {
     Entry& entry = it->second;
     // A node at the address of one that died is a different drawing.
     if (!added && entry.owned && entry.owner.lock().get() != &node) {
+        release(entry);
         entry = Entry{};
         added = true;
     }
@@ -64,7 +110,7 @@ VectorCache::Entry& VectorCache::entryFor(const stage::Node& node) {
         entry.owned = !entry.owner.expired();
         entry.generation = ~std::uint64_t(0);
     }
-    entry.lastUsed = frame_;
+    entry.lastUsed = budget_->now();
     return entry;
 }
 
@@ -78,7 +124,7 @@ void VectorCache::restart(Entry& entry, const stage::Graphics& graphics,
                     std::size_t(cairo_image_surface_get_stride(surface)) * output.height);
         cairo_surface_mark_dirty(surface);
     } else {
-        entry.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, output.width, output.height));
+        setSurface(entry, SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, output.width, output.height)));
     }
     entry.area = output;
     entry.matrix = matrix;

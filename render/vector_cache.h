@@ -11,14 +11,17 @@
 
 #include "render/cairo_handles.h"
 #include "render/cairo_util.h"
+#include "render/picture_budget.h"
 #include "render/vector_replay.h"
 #include "stage/node.h"
 
 namespace render {
 
-class VectorCache {
+class VectorCache : private PictureBudget::Holder {
 public:
-    VectorCache() = default;
+    /// The kept rasters count against `budget`, shared with the other
+    /// caches; without one the cache keeps a budget of its own (and its frames).
+    explicit VectorCache(std::shared_ptr<PictureBudget> budget = nullptr);
     ~VectorCache();
     VectorCache(const VectorCache&) = delete;
     VectorCache& operator=(const VectorCache&) = delete;
@@ -32,11 +35,14 @@ public:
     /// holds exactly those.
     bool penAfter(const stage::Node& node, std::size_t count, PenState& pen) const;
 
-    /// Forgets nodes not drawn during the last `keepFrames` frames.
+    /// Forgets nodes not drawn during the last `keepFrames` frames. The
+    /// budget may drop the raster of a drawing not drawn in this frame: it
+    /// is played afresh when next drawn.
     void endFrame();
     void clear();
-    /// How many drawings are kept rasterised.
+    /// How many drawings are kept rasterised, and their bytes.
     std::size_t rasterCount() const;
+    std::size_t bytes() const { return bytes_; }
 
     /// From this many commands a drawing is kept rasterised even when it does not grow.
     static constexpr std::size_t largeDrawing = 256;
@@ -56,11 +62,17 @@ private:
     };
     Entry& entryFor(const stage::Node& node);
     void release(Entry& entry);
+    void setSurface(Entry& entry, SurfacePtr surface);
+    const Entry* oldestRaster(std::uint64_t now) const;
+    bool oldest(std::uint64_t now, std::uint64_t& lastUsed) const override;
+    void dropOldest(std::uint64_t now) override;
     void restart(Entry& entry, const stage::Graphics& graphics, const stage::Matrix& matrix,
                  const PixelRect& output);
 
     std::unordered_map<const stage::Node*, Entry> entries_;
-    std::uint64_t frame_ = 1;
+    std::shared_ptr<PictureBudget> budget_;
+    bool ownBudget_ = false;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace render

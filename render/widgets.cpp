@@ -16,12 +16,7 @@ constexpr double labelInset = 10;
 constexpr double arrowArea = 30;
 constexpr double scrollbarWidth = 8;
 
-/// A stage rectangle in the node's own coordinates.
-stage::Rect toLocal(const stage::Node& node, const stage::Rect& onStage) {
-    return node.globalTransform().inverted().apply(onStage);
-}
-
-const TextBlock* labelBlock(TextCache& texts, const std::string& label, const stage::TextStyle& style) {
+const TextBlock* labelBlock(TextCache& texts, std::string_view label, const stage::TextStyle& style) {
     return label.empty() ? nullptr : &texts.get({label, &style, -1, false});
 }
 
@@ -50,60 +45,42 @@ void drawBoxShape(cairo_t* cr, const stage::Rect& r, std::uint32_t fill, std::ui
 
 }  // namespace
 
-ComboLook lookOf(const stage::ComboBox& combo, TextCache& texts) {
-    ComboLook look{combo.width(), combo.height(), combo.enabled(), combo.isOpen(), nullptr};
-    stage::TextStyle style = combo.style();
+ComboLook lookOf(const stage::DropDownAppearance& box, TextCache& texts) {
+    ComboLook look{box.width, box.height, box.enabled, box.open, nullptr};
+    stage::TextStyle style = box.style ? *box.style : stage::TextStyle{};
     if (!look.enabled) style.color = palette::muted;
-    look.label = labelBlock(texts, combo.selectedLabel(), style);
+    look.label = labelBlock(texts, box.label, style);
     return look;
 }
 
-ComboListLook listLookOf(const stage::ComboBox& combo, TextCache& texts) {
+ComboListLook lookOf(const stage::ListAppearance& list, TextCache& texts) {
+    static const stage::TextStyle plain;
+    const stage::TextStyle& style = list.style ? *list.style : plain;
     ComboListLook look;
-    stage::Rect list = toLocal(combo, combo.popupBounds());
-    int rows = combo.visibleRows();
-    if (list.empty() || rows <= 0) return look;
-    look.x = list.x;
-    look.y = list.y;
-    look.width = list.width;
-    look.height = list.height;
-    look.rowHeight = list.height / rows;
-    for (int i = 0; i < rows; ++i) {
-        int index = combo.firstVisibleRow() + i;
-        const stage::ComboItem* item = combo.itemAt(index);
-        if (!item) break;
-        look.labels.push_back(labelBlock(texts, item->label, combo.style()));
-        if (index == combo.hoveredRow()) look.hoveredRow = i;
-        if (index == combo.selectedIndex()) look.selectedRow = i;
-    }
-    if (combo.length() > std::size_t(combo.rowCount())) {
-        double total = double(combo.length());
-        double maxFirst = std::max(1.0, total - rows);
-        look.scrollbar = true;
-        look.thumbHeight = double(rows) / total;
-        look.thumbTop = (1 - look.thumbHeight) * std::clamp(combo.firstVisibleRow() / maxFirst, 0.0, 1.0);
-    }
+    look.x = list.area.x;
+    look.y = list.area.y;
+    look.width = list.area.width;
+    look.height = list.area.height;
+    look.rowHeight = list.rowHeight;
+    for (std::string_view label : list.labels) look.labels.push_back(labelBlock(texts, label, style));
+    look.hoveredRow = list.hoveredRow;
+    look.selectedRow = list.selectedRow;
+    look.scrollbar = list.scrollbar;
+    look.thumbTop = list.thumbTop;
+    look.thumbHeight = list.thumbHeight;
     return look;
 }
 
-PickerLook lookOf(const stage::ColorPicker& picker) {
-    return {picker.size(), picker.selectedColor(), picker.isOpen()};
-}
+PickerLook lookOf(const stage::SwatchAppearance& swatch) { return {swatch.size, swatch.color, swatch.open}; }
 
-PaletteLook paletteLookOf(const stage::ColorPicker& picker) {
+PaletteLook lookOf(const stage::PaletteAppearance& panel) {
     PaletteLook look;
-    stage::Rect panel = toLocal(picker, picker.popupBounds());
-    if (panel.empty()) return look;
-    look.x = panel.x;
-    look.y = panel.y;
-    look.width = panel.width;
-    look.height = panel.height;
-    const auto& colors = picker.palette();
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        stage::Rect r = toLocal(picker, picker.swatchRect(i));
-        look.swatches.push_back({r.x, r.y, r.width, r.height, colors[i],
-                                 int(i) == picker.hoveredSwatch(), colors[i] == picker.selectedColor()});
-    }
+    look.x = panel.area.x;
+    look.y = panel.area.y;
+    look.width = panel.area.width;
+    look.height = panel.area.height;
+    for (const auto& s : panel.swatches)
+        look.swatches.push_back({s.area.x, s.area.y, s.area.width, s.area.height, s.color, s.hovered, s.selected});
     return look;
 }
 

@@ -1,15 +1,14 @@
-// Combo boxes and colour pickers, drawn natively in the app's palette: the
-// closed control in the tree, its open list or palette above everything.
-// Each is first taken from its node as a look, so two frames can be
-// compared without drawing.
+// Drop-down boxes, lists, swatches and palettes (what combo boxes and
+// colour pickers draw), drawn natively in the app's palette: the closed
+// control in the tree, its open list or palette above everything. Each part
+// is first laid out as a look, so two frames can be compared without drawing.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "render/text_cache.h"
-#include "stage/color_picker.h"
-#include "stage/combo_box.h"
+#include "stage/appearance.h"
 
 namespace render {
 
@@ -57,10 +56,10 @@ struct PaletteLook {
     stage::Rect extent() const { return {x - 2, y - 2, width + 4, height + 4}; }
 };
 
-ComboLook lookOf(const stage::ComboBox& combo, TextCache& texts);
-ComboListLook listLookOf(const stage::ComboBox& combo, TextCache& texts);
-PickerLook lookOf(const stage::ColorPicker& picker);
-PaletteLook paletteLookOf(const stage::ColorPicker& picker);
+ComboLook lookOf(const stage::DropDownAppearance& box, TextCache& texts);
+ComboListLook lookOf(const stage::ListAppearance& list, TextCache& texts);
+PickerLook lookOf(const stage::SwatchAppearance& swatch);
+PaletteLook lookOf(const stage::PaletteAppearance& palette);
 
 void drawCombo(cairo_t* cr, const ComboLook& look, TextCache& texts);
 void drawComboList(cairo_t* cr, const ComboListLook& look, TextCache& texts);

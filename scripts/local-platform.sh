@@ -81,7 +81,7 @@ fi
 
 if [ ! -x "$server" ]; then
   if [ "$build" = "$root/build" ]; then
-    "$root/scripts/build.sh" --target velkaria-server >&2
+    "$root/scripts/build.sh" --profile run --target velkaria-server >&2
   else
     echo "$0: no $server; build the target velkaria-server first" >&2
     exit 1
@@ -103,7 +103,8 @@ if answers; then
 fi
 "$server" --listen "$listen" --data "$data" >"$logfile" 2>&1 </dev/null &
 echo $! >"$pidfile"
-for _ in $(seq 1 200); do
+# Up to 30 s: on a busy computer the demo data's hashes and the start take a while.
+for _ in $(seq 1 600); do
   if grep -q "listening on" "$logfile" 2>/dev/null; then
     echo "$url"
     exit 0

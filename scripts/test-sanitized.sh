@@ -5,7 +5,7 @@
 # the soak run (default: --events 200000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMULTIPLOS_SANITIZE=ON -DMULTIPLOS_BENCH=OFF
 cmake --build build-asan -j"${JOBS:-4}"
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")

@@ -23,12 +23,12 @@ stage() {
   fi
 }
 
-stage build ./scripts/build.sh
+stage build ./scripts/build.sh --profile test
 stage ctest ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 if command -v clang++ >/dev/null; then
   stage "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMULTIPLOS_BENCH=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMULTIPLOS_BENCH=OFF -DMULTIPLOS_HARDENING=OFF >/dev/null
   stage "fuzz build" cmake --build build-fuzz --target reply_decoder_fuzz server_request_fuzz outbox_file_fuzz
   stage fuzzers ctest --test-dir build-fuzz --output-on-failure -L fuzz
 fi

@@ -10,10 +10,15 @@
 #   throwaway-postgres.sh resume RECORD    starts it again after a crash
 #   throwaway-postgres.sh stop RECORD      stops it and removes its folder and RECORD
 #
-# RECORD holds two lines: the folder, then a libpq connection string. The
-# server runs as the calling user, or as "nobody" when called as root
-# (PostgreSQL refuses to run as root). It trusts every connection on its
-# socket, which only that user (and root) can reach. It syncs nothing to
+# RECORD holds three lines: the folder, a libpq connection string, and the
+# connection string of a PgBouncer in transaction mode in front of the
+# server (its socket in the folder too, port 6432), which leads every
+# database name to the database of that name and lends each database one
+# server connection: what any client of it does in a session is seen by
+# the next. The server runs as the calling user, or as "nobody" when called
+# as root (PostgreSQL and PgBouncer refuse to run as root). Both trust
+# every connection on their sockets, which only that user (and root) can
+# reach. It syncs nothing to
 # disk (the tests kill processes, never the machine) unless
 # THROWAWAY_POSTGRES_DURABLE=1, which a benchmark wants.
 set -euo pipefail
@@ -38,6 +43,7 @@ if [ -z "$bindir" ] && command -v initdb >/dev/null && command -v pg_ctl >/dev/n
   bindir=$(dirname "$(command -v initdb)")
 fi
 [ -n "$bindir" ] || fail "no PostgreSQL server found: install Debian's postgresql package (scripts/install-deps.sh)"
+command -v pgbouncer >/dev/null || fail "no PgBouncer found: install Debian's pgbouncer package (scripts/install-deps.sh)"
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -86,7 +92,25 @@ EOF
     printf 'fsync = off\nfull_page_writes = off\n' >>"$folder/data/postgresql.conf"
   fi
   start_server "$folder"
-  printf '%s\nhost=%s port=5432 user=velkaria dbname=postgres\n' "$folder" "$folder" >"$record"
+  cat >"$folder/pgbouncer.ini" <<EOF
+[databases]
+* = host=$folder port=5432 user=velkaria pool_size=1
+[pgbouncer]
+listen_addr =
+listen_port = 6432
+unix_socket_dir = $folder
+auth_type = any
+pool_mode = transaction
+max_client_conn = 400
+logfile = $folder/pgbouncer.log
+pidfile = $folder/pgbouncer.pid
+EOF
+  if ! (cd "$folder" && as_owner pgbouncer -q -d "$folder/pgbouncer.ini"); then
+    tail -n 20 "$folder/pgbouncer.log" >&2 || true
+    fail "PgBouncer in $folder did not start"
+  fi
+  printf '%s\nhost=%s port=5432 user=velkaria dbname=postgres\nhost=%s port=6432 user=velkaria dbname=postgres\n' \
+    "$folder" "$folder" "$folder" >"$record"
   ;;
 restart | crash | resume)
   folder=$(head -n 1 "$record")
@@ -100,6 +124,8 @@ stop)
   "${TMPDIR:-/tmp}"/velkaria-pg-*) ;;
   *) fail "not a folder this script made: $folder" ;;
   esac
+  pooler=$(cat "$folder/pgbouncer.pid" 2>/dev/null || true)
+  if [ -n "$pooler" ] && grep -qF "$folder" "/proc/$pooler/cmdline" 2>/dev/null; then kill -TERM "$pooler" || true; fi
   pg_ctl_in "$folder" -m fast stop >/dev/null 2>&1 || true
   rm -rf "$folder" "$record"
   ;;

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "admin") {
         args.erase(args.begin());
-        return server::runAdmin(args, {std::cout, std::cerr, std::cin, server::HashLimits::interactive(), {}});
+        return server::runAdmin(args, {std::cout, std::cerr, std::cin, server::HashLimits::recommended(), {}});
     }
     bool helpShown = false;
     auto options = server::parseServeOptions(args, std::cout, std::cerr, helpShown);

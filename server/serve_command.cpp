@@ -1,12 +1,16 @@
 #include "server/serve_command.h"
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
+#include <thread>
 
 #include "server/http/log_text.h"
+#include "server/http/log_throttle.h"
 #include "server/http/open_files.h"
 #include "server/service_parts.h"
 #include "server/storage/request_id_purge.h"
@@ -16,12 +20,15 @@ namespace server {
 namespace {
 
 constexpr const char* usage =
-    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR | --database CONNINFO] [--allowed-hosts NAMES]\n"
+    "usage: velkaria-server [--listen ADDR:PORT] [--data DIR | --database CONNINFO [--database-pooler CONNINFO]]\n"
+    "                       [--allowed-hosts NAMES]\n"
     "                       [--threads N] [--database-connections N]\n"
     "                       [--max-connections N] [--max-connections-per-address N] [--request-deadline SECONDS]\n"
     "                       [--timeout SECONDS] [--max-hashes N] [--max-hash-wait SECONDS]\n"
+    "                       [--hash-memory MIB] [--hash-passes N]\n"
     "                       [--login-failures-per-name N] [--login-failures-per-address N]\n"
     "                       [--login-window SECONDS] [--login-delay SECONDS] [--login-max-delay SECONDS]\n"
+    "                       [--login-address-wait SECONDS]\n"
     "                       [--request-id-days N] [--public-url URL] [--log-requests]\n"
     "       velkaria-server admin --help\n"
     "Serves the local stand-in of the Velkaria learning platform.\n"
@@ -30,20 +37,25 @@ constexpr const char* usage =
     "  --database CONNINFO     a PostgreSQL database instead, shared with other instances: a libpq connection\n"
     "                          string or postgresql:// URI without a password (that goes in ~/.pgpass,\n"
     "                          the file PGPASSFILE names, or PGPASSWORD)\n"
+    "  --database-pooler CONNINFO  a pooler in transaction mode (PgBouncer) in front of that database: the\n"
+    "                          service's connections go through it, the schema steps straight to --database\n"
     "  --allowed-hosts NAMES   host names it answers to beyond loopback, joined by \",\"\n"
     "  --threads N             threads answering requests (default 4)\n"
-    "  --database-connections N  connections to the database (default: one per thread and hash worker)\n"
+    "  --database-connections N  connections to the database (default: one per thread, two for the hash workers)\n"
     "  --max-connections N     connections open at once (default: what the open-file limit allows, at most 16384)\n"
     "  --max-connections-per-address N   connections open at once from one address (default 256)\n"
     "  --request-deadline SECONDS   time a connection has to deliver a whole request (default 10)\n"
     "  --timeout SECONDS       idle time before a connection is closed (default 15)\n"
-    "  --max-hashes N          password hashes computed at once (default 2)\n"
+    "  --max-hashes N          password hashes computed at once (default: one per core)\n"
     "  --max-hash-wait SECONDS longest wait for a hash before a login is refused for now (default 3)\n"
+    "  --hash-memory MIB       memory of each new argon2id password hash (default 19)\n"
+    "  --hash-passes N         passes of each new argon2id password hash (default 2)\n"
     "  --login-failures-per-name N      failed logins of one name before its delays start (default 5)\n"
-    "  --login-failures-per-address N   failed logins from one address before its delays start (default 100)\n"
+    "  --login-failures-per-address N   failed logins from one address before it is slowed (default 100)\n"
     "  --login-window SECONDS  time in which those failures count (default 900)\n"
     "  --login-delay SECONDS   first delay, doubled with each further failure (default 60)\n"
     "  --login-max-delay SECONDS   longest delay (default 900)\n"
+    "  --login-address-wait SECONDS   wait of each login from a slowed address (default 2)\n"
     "  --request-id-days N     days the request ids of reports are kept (default 400)\n"
     "  --public-url URL        how people reach it: https://... behind a TLS proxy, whose cookies are Secure\n"
     "  --log-requests          one line per request on standard error (never a field's value)\n";
@@ -84,12 +96,15 @@ constexpr NumberOption numberOptions[] = {
     {"--timeout", 3600, [](ServeOptions& o, unsigned n) { o.http.idleTimeoutSeconds = n; }},
     {"--max-hashes", 64, [](ServeOptions& o, unsigned n) { o.hashWorkers = n; }},
     {"--max-hash-wait", 600, [](ServeOptions& o, unsigned n) { o.maxHashWaitSeconds = n; }},
+    {"--hash-memory", 4096, [](ServeOptions& o, unsigned n) { o.hashing.memLimit = std::size_t{n} * 1024 * 1024; }},
+    {"--hash-passes", 100, [](ServeOptions& o, unsigned n) { o.hashing.opsLimit = n; }},
     {"--login-failures-per-name", 100000, [](ServeOptions& o, unsigned n) { o.login.failuresPerName = static_cast<int>(n); }},
     {"--login-failures-per-address", 100000,
      [](ServeOptions& o, unsigned n) { o.login.failuresPerAddress = static_cast<int>(n); }},
     {"--login-window", 604800, [](ServeOptions& o, unsigned n) { o.login.windowSeconds = n; }},
     {"--login-delay", 604800, [](ServeOptions& o, unsigned n) { o.login.firstDelaySeconds = n; }},
     {"--login-max-delay", 604800, [](ServeOptions& o, unsigned n) { o.login.maxDelaySeconds = n; }},
+    {"--login-address-wait", 10, [](ServeOptions& o, unsigned n) { o.login.addressWait = std::chrono::seconds(n); }},
     {"--request-id-days", 36500, [](ServeOptions& o, unsigned n) { o.requestIdDays = static_cast<int>(n); }},
 };
 
@@ -102,20 +117,51 @@ void logLine(std::string_view line) {
     std::cerr << "velkaria-server: " << escapedForLog(line) << std::endl;
 }
 
+/// Lines of the request log in a minute: plenty to watch a school's
+/// pupils by, and at most a few megabytes a minute whatever a client sends.
+constexpr std::size_t requestLinesPerMinute = 1200;
+
 /// `handler` with a line per request on the log: method, path and status,
-/// each value escaped.
+/// each value escaped, the method and path cut at 2 KiB; at most so many a
+/// minute, and then how many were left out.
 HttpServer::Handler loggingRequests(HttpServer::Handler handler) {
-    return [handler = std::move(handler)](const HttpRequest& request, Respond respond) {
-        std::string start = logValue(request.method) + " " + logValue(request.path) + " ";
-        handler(request, Respond([respond, start](HttpResponse response) {
+    auto throttle = std::make_shared<LogThrottle>(&logLine, requestLinesPerMinute, "the request log");
+    return [handler = std::move(handler), throttle](const HttpRequest& request, Respond respond) {
+        handler(request, Respond([respond, throttle, method = request.method, path = request.path](HttpResponse response) {
                     int status = response.status;
                     respond(std::move(response));
-                    logLine(start + std::to_string(status));
+                    (*throttle)(requestLineForLog(method, path, std::to_string(status)));
                 }));
     };
 }
 
+constexpr const char* howToRaise = "raise it (ulimit -n, or LimitNOFILE= in the service's unit)";
+
+/// False, with a message, when too few connections fit beside what the
+/// service keeps open; a warning when fewer fit than it should have, or
+/// than --max-connections asks for.
+bool connectionsFit(const ConnectionRoom& room, std::optional<unsigned> asked, std::ostream& err) {
+    if (room.connections < fewestConnections) {
+        err << "velkaria-server: the open-file limit of " << room.openFiles << " leaves room for " << room.connections
+            << " connections beside the " << room.reserved << " files the service keeps open, and it needs at least "
+            << fewestConnections << ": " << howToRaise << ", or give fewer --threads or --database-connections"
+            << std::endl;
+        return false;
+    }
+    if (asked ? *asked > room.connections : room.connections < comfortableConnections) {
+        err << "velkaria-server: warning: the open-file limit of " << room.openFiles << " leaves room for only "
+            << room.connections << " connections; " << howToRaise << std::endl;
+    }
+    return true;
+}
+
 }  // namespace
+
+unsigned defaultHashWorkers() { return std::clamp(std::thread::hardware_concurrency(), 1u, 64u); }
+
+unsigned defaultDatabaseConnections(unsigned threads, unsigned hashWorkers) {
+    return threads + std::min(hashWorkers, 2u);
+}
 
 std::optional<ServeOptions> parseServeOptions(const std::vector<std::string>& args, std::ostream& out,
                                               std::ostream& err, bool& helpShown) {
@@ -185,16 +231,18 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     try {
         auto now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         // Request threads and hash workers each hold a database connection.
-        unsigned databaseConnections = options.databaseConnections.value_or(options.http.threads + options.hashWorkers);
+        unsigned databaseConnections = options.databaseConnections.value_or(
+            defaultDatabaseConnections(options.http.threads, options.hashWorkers));
         HttpServerOptions http = options.http;
-        unsigned fit = raiseLimitForConnections(options.http.threads, databaseConnections);
-        http.connectionLimit = options.maxConnections ? std::min(*options.maxConnections, fit) : fit;
-        if (options.maxConnections && *options.maxConnections > fit) {
-            err << "velkaria-server: warning: only " << fit << " connections fit in the open-file limit\n";
-        }
+        ConnectionRoom room = roomForConnections(
+            options.http.threads, descriptorsKept(options.database, static_cast<int>(databaseConnections)));
+        if (!connectionsFit(room, options.maxConnections, err)) return 1;
+        http.connectionLimit =
+            options.maxConnections ? std::min(*options.maxConnections, room.connections) : room.connections;
 
         ServiceParts parts({.database = options.database,
                             .databaseConnections = static_cast<int>(databaseConnections),
+                            .hashing = options.hashing,
                             .hashWorkers = options.hashWorkers,
                             .maxHashWait = std::chrono::seconds(options.maxHashWaitSeconds),
                             .login = options.login,

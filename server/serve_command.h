@@ -11,9 +11,19 @@
 #include "server/http/public_url.h"
 #include "server/rules/hash_pool.h"
 #include "server/rules/login_limiter.h"
+#include "server/rules/passwords.h"
 #include "server/storage/database_choice.h"
 
 namespace server {
+
+/// The number of cores, from 1 to 64.
+unsigned defaultHashWorkers();
+
+/// One connection per request thread, and two for the hash workers
+/// however many they are: a worker holds one only for the read and the
+/// write around a hash, a small part of the hash's time, and a database
+/// server takes a limited number of connections from all its instances.
+unsigned defaultDatabaseConnections(unsigned threads, unsigned hashWorkers);
 
 struct ServeOptions {
     HttpServerOptions http;
@@ -21,10 +31,13 @@ struct ServeOptions {
     /// allows.
     std::optional<unsigned> maxConnections;
     DatabaseChoice database;
-    /// --database-connections; when not given, one per request thread and hash worker.
+    /// --database-connections; when not given, defaultDatabaseConnections.
     std::optional<unsigned> databaseConnections;
-    unsigned hashWorkers = 2;
+    /// --max-hashes: one hash per core at once, by default.
+    unsigned hashWorkers = defaultHashWorkers();
     unsigned maxHashWaitSeconds = 3;
+    /// --hash-memory and --hash-passes: what new password hashes cost.
+    HashLimits hashing = HashLimits::recommended();
     LoginLimits login;
     std::vector<std::string> allowedHosts;
     bool logRequests = false;

@@ -1,6 +1,7 @@
 // The service's parts, made in the order they depend on each other and
 // stopped in the reverse: the storage, the password hasher, the login
-// limiter, the hash pool, the teachers' pages and the service over them. What the serve command,
+// limiter, the teachers' pages, the hash pool, the delayed calls and the
+// service over them. What the serve command,
 // the tests, the fuzzer and the benchmarks all put together.
 #pragma once
 
@@ -21,7 +22,7 @@ struct ServiceSettings {
     DatabaseChoice database{};
     int databaseConnections = 1;
     sqlite::WriteGrouping grouping{};
-    HashLimits hashing = HashLimits::interactive();
+    HashLimits hashing = HashLimits::recommended();
     unsigned hashWorkers = 2;
     HashPool::Clock::duration maxHashWait = std::chrono::seconds(3);
     LoginLimits login{};
@@ -43,12 +44,17 @@ struct ServiceParts {
     /// before the pages go.
     TeacherPages pages;
     HashPool hashes;
+    /// After the pool: the logins still waiting here join the pool's queue
+    /// when it stops, and are answered from there.
+    DelayedCalls delayed;
     Service service;
 
 private:
-    /// What the scripts and the pages share (the pool is referred to, not
-    /// used, before it is made).
-    ServiceContext shared(const ServiceSettings& settings) { return {storage, passwords, hashes, limiter, settings.now}; }
+    /// What the scripts and the pages share (the pool and the delayed calls
+    /// are referred to, not used, before they are made).
+    ServiceContext shared(const ServiceSettings& settings) {
+        return {storage, passwords, hashes, limiter, delayed, settings.now};
+    }
 };
 
 }  // namespace server

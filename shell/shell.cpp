@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include "common/panel_keys.h"
+#include "shell/score_texts.h"
 #include "stage/stage.h"
 #include "stage/text_field.h"
 #include "wire/protocol.h"
@@ -50,15 +51,22 @@ void Shell::startUp() {
 
     // The score bar waits for the menu; the device menu for its key.
     child("liveIndicator").hide();
+    updateBar();
     wireDeviceKeys();
     child("menuAndroid").hide();
 
     // The return button, the credits and the sheet's cover.
     auto& retmenu = child("retmenu");
     retmenu.hide();
+    // No arrow leaves an activity for the controls around it.
+    for (const char* activity : {"qN1", "qN3", "recorda"}) child<stage::Clip>(activity).setArrowRegion();
     onClick(retmenu, "retmenu_F", [this] { retmenu_F(); });
     wireCredits();
     child("capa").hide();
+    child("celebracao").hide();
+    auto& summary = child("resumoVisita");
+    summary.hide();
+    onClick(summary, "resumoVisita_F", [&summary] { summary.hide(); });
 
     // The keypad of level 1 (the sheet routes it to its boxes).
     tecladoVirtual_ = &child<stage::Clip>("tecladoVirtual");
@@ -97,6 +105,9 @@ void Shell::wireDeviceKeys() {
         }
     }));
     common::keepKeysIn(menu, [&menu] { menu.hide(); });
+    // Its one item leaves the app: it waits for a Tab, not for the Enter
+    // that may follow the menu key.
+    menu.setScopeTakesFocus(false);
     auto& exitButton = menu.get<stage::Clip>("androidBT4");
     exitButton.setHandCursor(true);
     auto& label = exitButton.get<stage::TextField>("androidBT4Text");
@@ -199,7 +210,26 @@ bool Shell::beginHandOver() {
     // and the account's panels go with the menu.
     gate_->close();
     if (peers_.account) peers_.account->closePanels();
+    beginVisit();
     return true;
+}
+
+void Shell::beginVisit() {
+    visitRight_ = score_.globalScore();
+    visitAnswers_ = score_.globalTotal();
+    summaryAway_.cancel();
+    child("resumoVisita").hide();
+}
+
+void Shell::showVisitSummary() {
+    // Counters fetched from the platform meanwhile may have moved them back.
+    const int answers = score_.globalTotal() - visitAnswers_, right = score_.globalScore() - visitRight_;
+    std::string text = right >= 0 && right <= answers ? visitSummary(answers, right) : "";
+    if (text.empty()) return;
+    auto& summary = child<stage::TextField>("resumoVisita");
+    summary.setText(std::move(text));
+    summary.show();
+    summaryAway_ = stage::PendingStep(stage().wait(6, [&summary] { summary.hide(); }, root_->visit()));
 }
 
 void Shell::handOverTweens(double subBTSeconds, void (Shell::*done)()) {
@@ -220,6 +250,7 @@ void Shell::expectShown(std::initializer_list<const char*> screens) {
 
 void Shell::F_nivel0() {
     if (!beginHandOver()) return;
+    cameFrom_ = "nivel0";
     expectShown({"recorda", "titsubst", "ativaLapis"});
     handOverTweens(1, &Shell::inv000);
     auto& lessons = child("recorda");
@@ -230,12 +261,14 @@ void Shell::F_nivel0() {
 
 void Shell::F_nivel1() {
     if (!beginHandOver()) return;
+    cameFrom_ = "nivel1";
     expectShown({"qN1", "capa", "retmenu", "titsubst", "ativaLapis", "liveIndicator"});
     handOverTweens(1, &Shell::inv01);
 }
 
 void Shell::F_nivel3() {
     if (!beginHandOver()) return;
+    cameFrom_ = "nivel3";
     expectShown({"qN3", "retmenu", "titsubst", "ativaLapis", "liveIndicator"});
     handOverTweens(1.25, &Shell::inv03);
 }
@@ -255,6 +288,7 @@ void Shell::inv000() {
     if (peers_.lessons) peers_.lessons->enter();
     if (peers_.pen) peers_.pen->showToggle(false);
     liveIndic(2);
+    focusInto("recorda");
 }
 
 void Shell::inv01() {
@@ -267,6 +301,7 @@ void Shell::inv01() {
     child("capa").show();
     if (peers_.pen) peers_.pen->showToggle(true);
     liveIndic(1);
+    focusInto("qN1");
 }
 
 void Shell::inv03() {
@@ -279,6 +314,14 @@ void Shell::inv03() {
     child("capa").hide();
     if (peers_.pen) peers_.pen->showToggle(true);
     liveIndic(1);
+    focusInto("qN3");
+}
+
+void Shell::focusInto(std::string_view activity) {
+    auto& input = stage().input();
+    // Only a pupil on the keys: after a pointer's touch nothing has the focus.
+    if (cameFrom_.empty() || input.focus() != &child(cameFrom_)) return;
+    input.focusFirstIn(child(activity));
 }
 
 void Shell::retmenu_F() {
@@ -304,6 +347,9 @@ void Shell::retmenu_F() {
     lessons.setY(1120);
     for (const char* name : {"retmenu", "capa", "qN3"}) child(name).hide();
     if (peers_.pen) peers_.pen->hide();
+    showVisitSummary();
+    // Back on the card the pupil came from (it takes keys once it has faded in).
+    if (!cameFrom_.empty()) stage().input().setFocus(&child(cameFrom_));
 }
 
 void Shell::liveIndic(int n) {
@@ -340,8 +386,27 @@ void Shell::showOfflineSign(common::OfflineSign state) {
 void Shell::reportAnswer(const wire::Item& item, bool right) {
     std::string flags = score_.count(right);
     services_.sound.play(right ? "certo" : "wrong");
+    celebrate(right);
     if (peers_.account) peers_.account->saveDados({item, right, std::move(flags)});
     updateBar();
+}
+
+void Shell::celebrate(bool right) {
+    auto& party = child<stage::Clip>("celebracao");
+    party.get<stage::TextField>("palavra").setText(right ? rightWord : wrongWord);
+    party.setAlpha(1);
+    party.show();
+    auto& pipo = party.get<stage::Node>("pipo");
+    pipo.setScale(right ? 0.6 : 0.9);
+    stage().tween(pipo, right ? 0.45 : 0.3).scale(1).ease(right ? stage::Ease::BounceOut : stage::Ease::QuadOut);
+    for (const char* star : {"estrela1", "estrela2", "estrela3"}) {
+        auto& s = party.get<stage::Node>(star);
+        s.setVisible(right);
+        s.setAlpha(0);
+        if (right) stage().tween(s, 0.25).alpha(1);
+    }
+    stage().tween(party, 0.25).alpha(0).delay(0.6);
+    celebrationAway_ = stage::PendingStep(stage().wait(0.85, [&party] { party.hide(); }, root_->visit()));
 }
 
 void Shell::reportFirstAnswer(std::size_t index, bool right) {
@@ -358,6 +423,9 @@ void Shell::updateBar() {
     auto& barra = child<stage::Clip>("liveIndicator").get<stage::Node>("barra");
     double natural = barra.contentBounds().width;
     barra.setScaleX(natural > 0 ? score_.barWidth() / natural : 0);
+    child<stage::Clip>("liveIndicator")
+        .get<stage::TextField>("contagem")
+        .setText(countText(score_.globalScore(), score_.globalTotal()));
 }
 
 common::ShellFields Shell::fields() const {

@@ -17,6 +17,7 @@
 #include "shell/menu_gate.h"
 #include "shell/score.h"
 #include "stage/clip.h"
+#include "stage/pending_step.h"
 #include "stage/tween.h"
 
 namespace shell {
@@ -35,6 +36,9 @@ class Shell : public common::ShellApi {
 public:
     static constexpr const char* offlineText = "Sem ligação — as respostas ficam guardadas";
     static constexpr const char* notSavedText = "Não foi possível guardar as respostas neste computador";
+    /// Pipo's words after a right and after a wrong answer.
+    static constexpr const char* rightWord = "Muito bem!";
+    static constexpr const char* wrongWord = "Boa tentativa!";
 
     explicit Shell(common::Services& services) : services_(services) {}
 
@@ -102,6 +106,16 @@ private:
     void ts();
     /// The menu's buttons and bar hidden at the end of a hand-over.
     void hideMenu();
+    /// The keyboard's focus, on the card that started the hand-over, goes
+    /// into the activity it opened (its first control).
+    void focusInto(std::string_view activity);
+    /// The counters noted as a visit to an activity begins.
+    void beginVisit();
+    /// Back on the menu: what the visit counted, for a few seconds.
+    void showVisitSummary();
+    /// Pipo after an answer: a jump and three stars for a right one, a
+    /// gentle word for a wrong one; gone within a second, taking no input.
+    void celebrate(bool right);
     /// The cards and the bar fade in, each taking the pointer once its
     /// fade has begun (the menu's reveal and the return to it).
     void fadeInMenu();
@@ -122,6 +136,13 @@ private:
     Score score_;
     bool soundOn_ = true;
     bool handingOver_ = false;
+    /// The card the open activity was started from, which has the focus
+    /// again back on the menu.
+    std::string cameFrom_;
+    /// The counters when the open activity began, for its visit's summary.
+    int visitRight_ = 0, visitAnswers_ = 0;
+    stage::PendingStep summaryAway_;
+    stage::PendingStep celebrationAway_;
 };
 
 }  // namespace shell

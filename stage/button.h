@@ -1,4 +1,5 @@
-// A button: a clip with up, over and down looks and the hand cursor.
+// A button: a clip with up, over and down looks and the hand cursor; the
+// layout's text on it is a label child.
 #pragma once
 
 #include "stage/clip.h"
@@ -13,6 +14,8 @@ public:
         setHandCursor(true);
         setMouseChildren(false);
     }
+    /// A button of the definition's class (its looks), with its label.
+    static std::shared_ptr<Node> make(const ChildDef& def, const Library& library, Stage* stage);
 
     State state() const { return state_; }
     void setState(State s) { set(state_, s); }
@@ -39,6 +42,12 @@ public:
         if ((state_ != State::Up || focused_) && overArt_.present()) return overArt_;
         return art();
     }
+    const ArtRef& shownArt() const override { return currentArt(); }
+    /// Held down without a down look of its own, it shrinks a little about
+    /// its centre, so that a press is always seen.
+    Matrix lookTransform() const override;
+    /// A push button named by the texts on it.
+    Accessible accessible() const override;
 
 private:
     State state_ = State::Up;

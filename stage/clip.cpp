@@ -2,10 +2,29 @@
 
 #include <algorithm>
 
+#include "stage/field_writer.h"
 #include "stage/library.h"
 #include "stage/stage.h"
 
 namespace stage {
+
+std::shared_ptr<Node> Clip::make(const ChildDef& d, const Library& library, Stage* stage) {
+    std::shared_ptr<Clip> clip = d.className.empty() ? nullptr : library.makeClip(d.className, stage);
+    if (clip) return clip;
+    return std::make_shared<Clip>();
+}
+
+void Clip::writeFields(FieldWriter& out) const {
+    out.whole("frame", currentFrame());
+    out.text("label", currentLabel());
+    out.flag("playing", isPlaying());
+}
+
+Accessible Clip::accessible() const {
+    Accessible a = Node::accessible();
+    a.role = Role::Panel;
+    return a;
+}
 
 Clip::~Clip() {
     for (auto& c : children_) {

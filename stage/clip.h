@@ -35,6 +35,8 @@ class Clip : public Node {
 public:
     explicit Clip(Kind kind = Kind::Clip) : Node(kind) {}
     ~Clip() override;
+    /// A clip of the definition's class, or a bare clip when it names none.
+    static std::shared_ptr<Node> make(const ChildDef& def, const Library& library, Stage* stage);
 
     /// The class this clip was made from (null for a bare clip).
     const ClassDef* classDef() const { return def_; }
@@ -76,6 +78,14 @@ public:
         onEscape_ = std::move(onEscape);
     }
     bool focusScope() const { return focusScope_; }
+    /// Whether the panel takes the focus when it comes on top (it does,
+    /// unless told otherwise: a menu whose only item leaves the app).
+    void setScopeTakesFocus(bool on) { scopeTakesFocus_ = on; }
+    bool scopeTakesFocus() const { return scopeTakesFocus_; }
+    /// An activity's screen: the arrows move the focus within it only, so
+    /// that no arrow leaves the activity for the controls around it.
+    void setArrowRegion(bool on = true) { arrowRegion_ = on; }
+    bool arrowRegion() const { return arrowRegion_; }
     /// Closes the panel as its close button would; false when it has no closing.
     bool dismissScope() {
         if (!onEscape_) return false;
@@ -130,6 +140,9 @@ public:
 
     Rect localBounds() const override;
     bool hitsContent(Point local) const override;
+    /// Its frame, the frame's label and whether it plays.
+    void writeFields(FieldWriter& out) const override;
+    Accessible accessible() const override;
 
     // ---- Used by the library and the stage -----------------------------
 
@@ -166,6 +179,8 @@ private:
     bool playing_ = false;
     bool mouseChildren_ = true;
     bool focusScope_ = false;
+    bool arrowRegion_ = false;
+    bool scopeTakesFocus_ = true;
     std::function<void()> onEscape_;
     unsigned entries_ = 0;  // grows at every frame entry, to notice nested changes
 };

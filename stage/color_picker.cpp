@@ -2,19 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "stage/appearance.h"
+#include "stage/field_writer.h"
 #include "stage/stage.h"
 
 namespace stage {
 
 namespace {
+
 constexpr double padding = 6;
+
+std::string hex6(std::uint32_t rgb) {
+    char out[8];
+    std::snprintf(out, sizeof out, "%06x", rgb & 0xFFFFFFu);
+    return out;
 }
+
+}  // namespace
 
 ColorPicker::ColorPicker() : Node(Kind::Picker) {
     setHandCursor(true);
     palette_ = {0x000000, 0xFFFFFF, 0xE5484D, 0xF5A623, 0xFFD54A, 0x3BA55C,
                 0x2F6FDE, 0x7B4FD6, 0xE86AA6, 0x8B5A2B, 0x7A8AA0, 0x1F2A44};
+}
+
+std::shared_ptr<Node> ColorPicker::make(const ChildDef& d, const Library&, Stage*) {
+    auto p = std::make_shared<ColorPicker>();
+    if (!d.palette.empty()) p->setPalette(d.palette);
+    p->setSelectedColor(d.selectedColor);
+    if (d.width > 0) p->setSize(d.width);
+    return p;
 }
 
 void ColorPicker::setPalette(std::vector<std::uint32_t> colors) {
@@ -108,6 +127,39 @@ bool ColorPicker::popupKey(const Event& e) {
 void ColorPicker::pressDefault() {
     if (open_) close();
     else open();
+}
+
+// ---- What it says of itself --------------------------------------------------
+
+void ColorPicker::appearance(AppearanceSink& sink) const { sink.swatch({size_, selected_, open_}); }
+
+void ColorPicker::popupAppearance(AppearanceSink& sink) const {
+    const Matrix toLocal = globalTransform().inverted();
+    PaletteAppearance panel;
+    panel.area = toLocal.apply(popupBounds());
+    if (panel.area.empty()) return;
+    for (std::size_t i = 0; i < palette_.size(); ++i)
+        panel.swatches.push_back({toLocal.apply(swatchRect(i)), palette_[i], int(i) == hovered_,
+                                  palette_[i] == selected_});
+    sink.palette(panel);
+}
+
+void ColorPicker::writeFields(FieldWriter& out) const {
+    out.colour("selectedColor", selected_);
+    out.flag("open", open_);
+}
+
+Accessible ColorPicker::accessible() const {
+    Accessible a = Node::accessible();
+    a.role = Role::ColorChooser;
+    a.value = hex6(selected_);
+    a.states.set(State::Expandable);
+    a.states.set(State::Expanded, open_);
+    return a;
+}
+
+std::string ColorPicker::choiceValue(std::size_t index) const {
+    return index < palette_.size() ? hex6(palette_[index]) : std::string();
 }
 
 }  // namespace stage

@@ -13,6 +13,7 @@ namespace stage {
 class ColorPicker : public Node, public Popup {
 public:
     ColorPicker();
+    static std::shared_ptr<Node> make(const ChildDef& def, const Library& library, Stage* stage);
 
     std::uint32_t selectedColor() const { return selected_; }
     void setSelectedColor(std::uint32_t color) { set(selected_, color & 0xFFFFFFu); }
@@ -21,7 +22,7 @@ public:
     double size() const { return size_; }
     void setSize(double s) { set(size_, s); }
 
-    bool isOpen() const { return open_; }
+    bool isOpen() const override { return open_; }
     void open();
     void close();
     /// Columns and swatch size of the open palette.
@@ -30,6 +31,23 @@ public:
     /// The area of palette entry `index` on the stage while open.
     Rect swatchRect(std::size_t index) const;
     int hoveredSwatch() const { return hovered_; }
+
+    // ---- What it says of itself --------------------------------------------
+    /// The swatch of the selected colour.
+    void appearance(AppearanceSink& sink) const override;
+    /// selectedColor, open.
+    void writeFields(FieldWriter& out) const override;
+    Accessible accessible() const override;
+    const Node* popupNode() const override { return this; }
+    /// The open palette's swatches, the hovered and the selected one.
+    void popupAppearance(AppearanceSink& sink) const override;
+    Offers offers() const override { return Offers::Colours; }
+    std::size_t choiceCount() const override { return palette_.size(); }
+    std::string choiceValue(std::size_t index) const override;
+    Rect revealChoice(std::size_t index) override {
+        open();
+        return swatchRect(index);
+    }
 
     Rect contentBounds() const override { return {0, 0, size_, size_}; }
     bool hitsContent(Point local) const override { return contentBounds().contains(local); }

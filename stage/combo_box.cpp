@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stage/appearance.h"
+#include "stage/field_writer.h"
 #include "stage/stage.h"
 #include "utf8/utf8.h"
 
 namespace stage {
+
+std::shared_ptr<Node> ComboBox::make(const ChildDef& d, const Library&, Stage*) {
+    auto c = std::make_shared<ComboBox>();
+    if (d.width > 0) c->setSize(d.width, d.height > 0 ? d.height : c->height());
+    c->setStyle(d.style);
+    c->setRowCount(d.rowCount);
+    c->setListRowHeight(d.listRowHeight);
+    for (const auto& item : d.items) c->addItem(item);
+    return c;
+}
 
 void ComboBox::addItem(ComboItem item) { addItemAt(std::move(item), items_.size()); }
 
@@ -247,6 +259,70 @@ void ComboBox::pressDefault() {
     if (!enabled_) return;
     if (open_) close();
     else open();
+}
+
+
+// ---- What it says of itself --------------------------------------------------
+
+void ComboBox::appearance(AppearanceSink& sink) const {
+    const ComboItem* shown = selectedItem();
+    sink.dropDown({width_, height_, enabled_, open_, shown ? std::string_view(shown->label) : std::string_view(),
+                   &style_});
+}
+
+void ComboBox::popupAppearance(AppearanceSink& sink) const {
+    ListAppearance list;
+    Rect area = globalTransform().inverted().apply(popupBounds());
+    int rows = visibleRows();
+    if (area.empty() || rows <= 0) return;
+    list.area = area;
+    list.rowHeight = area.height / rows;
+    list.style = &style_;
+    for (int i = 0; i < rows; ++i) {
+        int index = firstRow_ + i;
+        const ComboItem* item = itemAt(index);
+        if (!item) break;
+        list.labels.push_back(item->label);
+        if (index == hovered_) list.hoveredRow = i;
+        if (index == selected_) list.selectedRow = i;
+    }
+    if (items_.size() > std::size_t(rowCount_)) {
+        double total = double(items_.size());
+        double maxFirst = std::max(1.0, total - rows);
+        list.scrollbar = true;
+        list.thumbHeight = double(rows) / total;
+        list.thumbTop = (1 - list.thumbHeight) * std::clamp(firstRow_ / maxFirst, 0.0, 1.0);
+    }
+    sink.list(list);
+}
+
+void ComboBox::writeFields(FieldWriter& out) const {
+    out.beginList("items");
+    for (const ComboItem& item : items_) {
+        out.beginRecord();
+        out.text("label", item.label);
+        out.text("data", item.data);
+        out.endRecord();
+    }
+    out.endList();
+    out.whole("selectedIndex", selected_);
+    out.text("text", selectedLabel());
+    out.flag("enabled", enabled_);
+    out.flag("open", open_);
+}
+
+Accessible ComboBox::accessible() const {
+    Accessible a = Node::accessible();
+    a.role = Role::ComboBox;
+    a.value = selectedLabel();
+    a.states.set(State::Enabled, enabled_ && mouseEnabled());
+    a.states.set(State::Expandable);
+    a.states.set(State::Expanded, open_);
+    return a;
+}
+
+std::string ComboBox::choiceValue(std::size_t index) const {
+    return index < items_.size() ? items_[index].data : std::string();
 }
 
 }  // namespace stage

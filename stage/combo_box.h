@@ -17,6 +17,7 @@ namespace stage {
 class ComboBox : public Node, public Popup {
 public:
     ComboBox() : Node(Kind::Combo) { setHandCursor(true); }
+    static std::shared_ptr<Node> make(const ChildDef& def, const Library& library, Stage* stage);
 
     const std::vector<ComboItem>& items() const { return items_; }
     std::size_t length() const { return items_.size(); }
@@ -50,7 +51,7 @@ public:
     void setListRowHeight(double height) { listRowHeight_ = height > 0 ? height : 0; }
 
     // ---- The open list ---------------------------------------------------
-    bool isOpen() const { return open_; }
+    bool isOpen() const override { return open_; }
     void open();
     void close();
     int firstVisibleRow() const { return firstRow_; }
@@ -62,6 +63,20 @@ public:
     int hoveredRow() const { return hovered_; }
     /// True when the list opens upwards (no room below).
     bool opensUp() const;
+
+    // ---- What it says of itself --------------------------------------------
+    /// The closed box with the choice shown.
+    void appearance(AppearanceSink& sink) const override;
+    /// items, selectedIndex, text, enabled, open.
+    void writeFields(FieldWriter& out) const override;
+    Accessible accessible() const override;
+    const Node* popupNode() const override { return this; }
+    /// The open list's rows shown, its highlight and its scroll bar.
+    void popupAppearance(AppearanceSink& sink) const override;
+    Offers offers() const override { return Offers::Items; }
+    std::size_t choiceCount() const override { return items_.size(); }
+    std::string choiceValue(std::size_t index) const override;
+    Rect revealChoice(std::size_t index) override { return revealRow(int(index)); }
 
     Rect contentBounds() const override { return {0, 0, width_, height_}; }
     bool hitsContent(Point local) const override { return contentBounds().contains(local); }

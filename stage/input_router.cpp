@@ -218,6 +218,7 @@ void InputRouter::pointerUp(double x, double y) {
         bubble(hit, release);
     }
     updateHover(hitTest(pointer_));
+    followPanels();
 }
 
 void InputRouter::wheel(double rows) {
@@ -272,6 +273,12 @@ void InputRouter::onKeyDown(std::string key, std::function<void(Event&)> handler
 }
 
 bool InputRouter::keyDown(Key key, std::uint32_t charCode, bool shift, bool alt) {
+    const bool used = routeKey(key, charCode, shift, alt);
+    followPanels();
+    return used;
+}
+
+bool InputRouter::routeKey(Key key, std::uint32_t charCode, bool shift, bool alt) {
     Event e;
     e.type = EventType::KeyDown;
     e.key = key;
@@ -279,6 +286,7 @@ bool InputRouter::keyDown(Key key, std::uint32_t charCode, bool shift, bool alt)
     e.shift = shift;
     e.alt = alt;
     e.stagePoint = pointer_;
+    followPanels();
     auto focused = focus_;
     if (focused && !focused->onStage()) {
         setFocus(nullptr);
@@ -339,9 +347,12 @@ bool InputRouter::ownKeyUse(const Event& e, const std::shared_ptr<Node>& focused
         case Key::Up:
         case Key::Right:
         case Key::Down:
-            // An input field keeps its arrows; elsewhere they walk the controls.
+            // An input field keeps its arrows; elsewhere they move by direction.
             if (typesText(focused.get())) return false;
-            moveFocus(e.key == Key::Left || e.key == Key::Up);
+            moveFocusToward(e.key == Key::Left    ? Direction::Left
+                            : e.key == Key::Right ? Direction::Right
+                            : e.key == Key::Up    ? Direction::Up
+                                                  : Direction::Down);
             return true;
         default: break;
     }
@@ -381,6 +392,7 @@ void InputRouter::activate(Node& node) {
 }
 
 void InputRouter::textInput(const std::string& utf8) {
+    followPanels();
     auto focused = focus_;
     if (focused && !focused->onStage()) focused.reset();
     if (focused) focused->textInputDefault(utf8);
@@ -413,6 +425,8 @@ void InputRouter::setFocus(Node* node) {
     if (focus_.get() == node) return;
     auto old = focus_;
     focus_ = node ? node->shared_from_this() : nullptr;
+    // A keypad's key is no Tab stop: Tab goes on from the box it types into.
+    if (node && node->tabReachable()) lastFocusArea_ = stageArea(*node);
     stage_.markChanged();
     if (old) {
         old->showFocus(false);
@@ -439,12 +453,106 @@ void InputRouter::moveFocus(bool backwards) {
     if (stops.empty()) return;
     auto it = std::find(stops.begin(), stops.end(), focus_.get());
     std::size_t i;
-    if (it == stops.end()) i = backwards ? stops.size() - 1 : 0;
+    if (it == stops.end() && lastFocusArea_) {
+        // The focused control has gone: go on from where it stood.
+        std::vector<Rect> boxes;
+        for (Node* n : stops) boxes.push_back(stageArea(*n));
+        boxes.push_back(*lastFocusArea_);
+        auto order = readingOrder(boxes);
+        std::size_t at = std::size_t(std::find(order.begin(), order.end(), stops.size()) - order.begin());
+        std::vector<std::size_t> around(order.begin(), order.end());
+        around.erase(around.begin() + std::ptrdiff_t(at));
+        // Stops with a tab index come first whatever their place: keep the
+        // reading position among the others.
+        std::size_t k = backwards ? (at + around.size() - 1) % around.size() : at % around.size();
+        i = around[k];
+    } else if (it == stops.end()) i = backwards ? stops.size() - 1 : 0;
     else {
         std::size_t at = std::size_t(it - stops.begin());
         i = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
     }
     setFocus(stops[i]);
+}
+
+namespace {
+
+Clip* regionOf(Node* node) {
+    for (Clip* c = node ? node->parent() : nullptr; c; c = c->parent())
+        if (c->arrowRegion()) return c;
+    if (auto* c = dynamic_cast<Clip*>(node); c && c->arrowRegion()) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+void InputRouter::moveFocusToward(Direction direction) {
+    Clip* root = stage_.root();
+    if (!root) return;
+    if (!focus_ || !focus_->onStage() || !isReachable(*focus_, *this)) {
+        moveFocus(direction == Direction::Left || direction == Direction::Up);
+        return;
+    }
+    showFocusRing(true);
+    Clip* region = regionOf(focus_.get());
+    if (region) arrowRegion_ = std::static_pointer_cast<Clip>(region->shared_from_this());
+    else if (focus_->tabStop() == TabStop::Arrows) {
+        auto kept = arrowRegion_.lock();
+        if (kept && kept->onStage()) region = kept.get();
+    }
+    std::vector<Node*> candidates;
+    std::vector<Rect> areas;
+    for (Node* n : tabStops(*root, *this, true)) {
+        if (n == focus_.get()) continue;
+        if (region && n->tabStop() != TabStop::Arrows && !isWithin(n, *region)) continue;
+        candidates.push_back(n);
+        areas.push_back(stageArea(*n));
+    }
+    if (auto i = nearestToward(stageArea(*focus_), direction, areas)) setFocus(candidates[*i]);
+}
+
+void InputRouter::followPanels() {
+    Clip* root = stage_.root();
+    if (!root) return;
+    Clip* top = topmostScope(*root);
+    // Panels closed since: each gives the focus back, the last opened first.
+    while (!openPanels_.empty()) {
+        auto panel = openPanels_.back().panel.lock();
+        if (panel && panel->onStage()) break;
+        auto back = openPanels_.back().giveBack.lock();
+        openPanels_.pop_back();
+        const bool lost = !focus_ || !focus_->onStage() || (panel && isWithin(focus_.get(), *panel));
+        if (lost && back && back->onStage()) setFocus(back.get());
+    }
+    if (!top) return;
+    for (auto& o : openPanels_)
+        if (o.panel.lock().get() == top) return;
+    if ((focus_ && isWithin(focus_.get(), *top)) || !top->scopeTakesFocus()) {
+        openPanels_.push_back({std::static_pointer_cast<Clip>(top->shared_from_this()), {}});
+        return;
+    }
+    // Its first field when it has one, else its first control; a panel
+    // still sliding in, with nothing to reach yet, is taken up later.
+    auto stops = tabStops(*root, *this);
+    if (stops.empty()) return;
+    Node* first = stops.front();
+    for (Node* n : stops)
+        if (n->takesFocus()) {
+            first = n;
+            break;
+        }
+    openPanels_.push_back({std::static_pointer_cast<Clip>(top->shared_from_this()), focus_});
+    setFocus(first);
+}
+
+bool InputRouter::focusFirstIn(Node& area) {
+    Clip* root = stage_.root();
+    if (!root) return false;
+    for (Node* n : tabStops(*root, *this))
+        if (isWithin(n, area)) {
+            setFocus(n);
+            return true;
+        }
+    return false;
 }
 
 void InputRouter::showFocusRing(bool shown) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "stage/geometry.h"
 #include "stage/node.h"
 #include "stage/popup.h"
+#include "stage/tab_order.h"
 
 namespace stage {
 
@@ -71,7 +73,21 @@ public:
     Node* focus() const { return focus_.get(); }
     void setFocus(Node* node);
     /// The next (or previous) control the keyboard reaches (tab_order.h).
+    /// When the focused control has gone (hidden, switched off, covered),
+    /// from where it was, not from the top.
     void moveFocus(bool backwards);
+    /// An arrow: the nearest control that way on the screen (with a
+    /// keypad's keys), within the activity the focus is in; nothing when
+    /// none lies that way.
+    void moveFocusToward(Direction direction);
+    /// Follows the panels that keep the keyboard: one that has just come
+    /// on top takes the focus (its first control) and, once it is gone,
+    /// gives it back to what had it when it opened. Run after every input
+    /// and every advance of the clock.
+    void followPanels();
+    /// The focus on the first control the keyboard reaches within `area`
+    /// (in tab order); false, and the focus unchanged, when it has none.
+    bool focusFirstIn(Node& area);
     /// The focused node when the focus is to be shown: a key has been used
     /// since the last pointer press, and the node can be reached now
     /// (shown, switched on, not covered).
@@ -89,6 +105,7 @@ private:
     void updateHover(Node* hit);
     void pressFocus(Node* hit);
     void showFocusRing(bool shown);
+    bool routeKey(Key key, std::uint32_t charCode, bool shift, bool alt);
     /// The keys' own use after the listeners; true when used.
     bool ownKeyUse(const Event& e, const std::shared_ptr<Node>& focused);
 
@@ -114,6 +131,16 @@ private:
     std::vector<TextListener> textListeners_;
     std::shared_ptr<Node> focus_;
     bool focusRing_ = false;
+    /// Where the focus was last, on the stage, for a Tab after it went.
+    std::optional<Rect> lastFocusArea_;
+    /// The activity the arrows stay in, kept while the focus is on a key
+    /// of a keypad outside it.
+    std::weak_ptr<Clip> arrowRegion_;
+    struct OpenPanel {
+        std::weak_ptr<Clip> panel;
+        std::weak_ptr<Node> giveBack;
+    };
+    std::vector<OpenPanel> openPanels_;
 };
 
 }  // namespace stage

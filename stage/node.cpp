@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "stage/button.h"
 #include "stage/clip.h"
 #include "stage/stage.h"
 
@@ -104,9 +103,8 @@ Matrix Node::globalTransform() const {
 
 Rect Node::contentBounds() const {
     Rect r;
-    const ArtRef* art = &art_;
-    if (kind_ == Kind::Button) art = &static_cast<const Button*>(this)->currentArt();
-    if (art->present()) r = r.united(art->box());
+    const ArtRef& art = shownArt();
+    if (art.present()) r = r.united(art.box());
     if (graphics_) r = r.united(graphics_->bounds());
     return r;
 }
@@ -128,14 +126,23 @@ Rect Node::boundsInParent() const {
     return transform().apply(local);
 }
 
+Accessible Node::accessible() const {
+    Accessible a;
+    a.states.set(State::Visible, visible_);
+    a.states.set(State::Showing, onStage());
+    a.states.set(State::Enabled, mouseEnabled_);
+    a.states.set(State::Focusable, keyReachable());
+    a.states.set(State::Focused, stage_ && stage_->input().focus() == this);
+    return a;
+}
+
 bool Node::hitTestObject(const Node& other) const { return stageBounds().intersects(other.stageBounds()); }
 
 bool Node::hitsContent(Point local) const {
     if (hitBox_) return hitBox_->contains(local);
-    const ArtRef* art = &art_;
-    if (kind_ == Kind::Button) art = &static_cast<const Button*>(this)->currentArt();
-    if (art->present() && art->box().contains(local)) {
-        if (!stage_ || stage_->artHits(*art, {local.x - art->x, local.y - art->y})) return true;
+    const ArtRef& art = shownArt();
+    if (art.present() && art.box().contains(local)) {
+        if (!stage_ || stage_->artHits(art, {local.x - art.x, local.y - art.y})) return true;
     }
     return graphics_ && graphics_->hits(local);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "stage/accessible.h"
 #include "stage/definitions.h"
 #include "stage/events.h"
 #include "stage/geometry.h"
@@ -14,7 +15,10 @@
 
 namespace stage {
 
+class AppearanceSink;
 class Clip;
+class FieldWriter;
+class Library;
 class Stage;
 
 /// A colour transform: the node's pixels are mixed with `color` by
@@ -35,6 +39,7 @@ enum class TabStop {
     Auto,    ///< when it takes a click or a press, or the focus
     Never,   ///< a surface that takes presses but is no control (a drawing board)
     Always,  ///< a control the keyboard must reach whatever it listens to
+    Arrows,  ///< reached by the arrows from a control near it, never by Tab (a keypad's keys)
 };
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -120,14 +125,34 @@ public:
     /// (Alt+Down opens a list); true when the node used it.
     virtual bool keyAction(const Event&) { return false; }
 
+    // What a node says of itself. Each kind of widget tells the renderer
+    // what it draws, the automation protocol what it holds, and assistive
+    // technologies what it is; a plain node draws only its art and vector
+    // drawing, holds nothing more and is drawn area only.
+
+    /// The parts it draws besides its art and vector drawing, in its own
+    /// coordinates (stage/appearance.h).
+    virtual void appearance(AppearanceSink&) const {}
+    /// The art it shows now (a button's look for its state).
+    virtual const ArtRef& shownArt() const { return art_; }
+    /// What its look adds to its transform (a pressed button shrinks).
+    virtual Matrix lookTransform() const { return {}; }
+    /// Its own fields for the automation protocol, beyond every node's.
+    virtual void writeFields(FieldWriter&) const {}
+    /// Its role, name, value and states; the states every node has are
+    /// filled here (visible, showing, enabled, focusable, focused).
+    virtual Accessible accessible() const;
+
     TabStop tabStop() const { return tabStop_; }
     void setTabStop(TabStop t) { tabStop_ = t; }
     /// True when Tab and the arrows may stop on it (if it is shown and
     /// nothing covers it).
     bool keyReachable() const {
-        if (tabStop_ != TabStop::Auto) return tabStop_ == TabStop::Always;
+        if (tabStop_ != TabStop::Auto) return tabStop_ == TabStop::Always || tabStop_ == TabStop::Arrows;
         return takesFocus() || takesClicks();
     }
+    /// True when Tab stops on it: reachable by the keys, and not only by the arrows.
+    bool tabReachable() const { return tabStop_ != TabStop::Arrows && keyReachable(); }
 
     /// Listeners: adding again under the same key replaces.
     void on(EventType type, Handler handler, std::string key = {});
@@ -216,6 +241,12 @@ private:
 class Shape : public Node {
 public:
     Shape() : Node(Kind::Shape) {}
+    static std::shared_ptr<Node> make(const ChildDef&, const Library&, Stage*) { return std::make_shared<Shape>(); }
+    Accessible accessible() const override {
+        Accessible a = Node::accessible();
+        a.role = Role::Image;
+        return a;
+    }
 };
 
 }  // namespace stage

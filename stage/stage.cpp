@@ -55,6 +55,7 @@ void Stage::advance(double seconds) {
             if (tweens_.hasNew()) tweens_.update(now_);  // made by frame scripts
         }
     }
+    input_.followPanels();
 }
 
 void Stage::tickTimelines() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <numeric>
 
@@ -79,12 +80,35 @@ std::vector<std::size_t> readingOrder(const std::vector<Rect>& boxes) {
     return out;
 }
 
-std::vector<Node*> tabStops(Clip& root, const InputRouter& router) {
+std::optional<std::size_t> nearestToward(const Rect& from, Direction direction, const std::vector<Rect>& to) {
+    const Point c = from.centre();
+    std::optional<std::size_t> best;
+    double bestScore = 0;
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        const Point p = to[i].centre();
+        double along = 0, across = 0;
+        switch (direction) {
+            case Direction::Left: along = c.x - p.x; across = p.y - c.y; break;
+            case Direction::Right: along = p.x - c.x; across = p.y - c.y; break;
+            case Direction::Up: along = c.y - p.y; across = p.x - c.x; break;
+            case Direction::Down: along = p.y - c.y; across = p.x - c.x; break;
+        }
+        if (along < 1) continue;
+        const double score = along + 2 * std::abs(across);
+        if (!best || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+std::vector<Node*> tabStops(Clip& root, const InputRouter& router, bool arrows) {
     Clip* scope = topmostScope(root);
     std::vector<Node*> found;
     std::function<void(Node&)> walk = [&](Node& n) {
         if (!n.visible() || n.isMask()) return;
-        if (n.keyReachable() && reachable(n, router)) found.push_back(&n);
+        if ((arrows ? n.keyReachable() : n.tabReachable()) && reachable(n, router)) found.push_back(&n);
         if (auto* c = dynamic_cast<Clip*>(&n))
             for (auto& k : c->children()) walk(*k);
     };

@@ -2,6 +2,7 @@
 // in the order a reader meets them.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "stage/node.h"
@@ -24,7 +25,18 @@ Clip* topmostScope(Clip& root);
 /// faded out and not covered by something else at its centre. Those with
 /// a tab index come first by it; the rest follow in reading order (rows
 /// from top to bottom, left to right within a row).
-std::vector<Node*> tabStops(Clip& root, const InputRouter& router);
+/// With `arrows`, the controls only the arrows reach (a keypad's keys)
+/// are among them too.
+std::vector<Node*> tabStops(Clip& root, const InputRouter& router, bool arrows = false);
+
+/// The way an arrow key points on the screen.
+enum class Direction { Left, Right, Up, Down };
+
+/// Of the rectangles `to`, the index of the nearest one that lies the way
+/// `direction` points from `from` (its centre past `from`'s centre that
+/// way), nearest by the distance that way plus twice the distance across;
+/// none when nothing lies that way.
+std::optional<std::size_t> nearestToward(const Rect& from, Direction direction, const std::vector<Rect>& to);
 
 /// What a node covers on the stage: its drawn bounds, or its hit box when
 /// it draws nothing (an invisible area that takes the pointer).

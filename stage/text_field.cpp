@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "stage/appearance.h"
+#include "stage/field_writer.h"
 #include "stage/stage.h"
 #include "utf8/utf8.h"
 
@@ -79,6 +81,97 @@ std::string TextField::displayText() const {
 }
 
 bool TextField::focused() const { return stage() && stage()->focus() == this; }
+
+std::string TextField::plainText() const {
+    if (!markup_) return text_;
+    static const std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    for (std::size_t i = 0; i < text_.size();) {
+        if (text_[i] == '<') {
+            std::size_t end = text_.find('>', i);
+            if (end == std::string::npos) {  // no tag after all
+                out.append(text_, i);
+                break;
+            }
+            i = end + 1;
+            continue;
+        }
+        if (text_[i] == '&') {
+            bool known = false;
+            for (auto [name, character] : entities)
+                if (std::string_view(text_).substr(i, name.size()) == name) {
+                    out += character;
+                    i += name.size();
+                    known = true;
+                    break;
+                }
+            if (known) continue;
+        }
+        out += text_[i++];
+    }
+    return out;
+}
+
+std::shared_ptr<Node> TextField::make(const ChildDef& d, const Library&, Stage*) {
+    auto t = std::make_shared<TextField>();
+    t->setSize(d.width, d.height);
+    t->setStyle(d.style);
+    t->setMarkup(d.markup);
+    t->setInput(d.input);
+    t->setMultiline(d.multiline);
+    t->setMasked(d.masked);
+    if (d.background) t->setBackground(true, d.backgroundColor, d.borderColor);
+    t->setMaxChars(d.maxChars);
+    t->setRestrict(d.restrict);
+    t->setShrinkToFit(d.shrinkToFit, d.minSize);
+    t->setTabIndex(d.tabIndex);
+    t->setText(d.text);
+    // Dynamic texts do not take the pointer unless the layout says so.
+    t->setMouseEnabled(d.input || d.selectable);
+    return t;
+}
+
+void TextField::appearance(AppearanceSink& sink) const {
+    TextAppearance a;
+    a.width = width_;
+    a.height = height_;
+    std::string bullets = masked_ ? displayText() : std::string();
+    a.text = masked_ ? std::string_view(bullets) : std::string_view(text_);
+    a.style = &style_;
+    a.markup = markup_ && !masked_;
+    a.multiline = multiline_;
+    a.background = background_;
+    a.fill = backgroundColor_;
+    a.border = borderColor_;
+    a.focused = input_ && focused();
+    // Typed text, and text that shrinks to fit, stays inside its box.
+    a.keptInside = input_ || shrinkToFit_;
+    a.shrinksToFit = shrinkToFit_;
+    a.minSize = minSize_;
+    sink.text(a);
+}
+
+void TextField::writeFields(FieldWriter& out) const {
+    out.text("text", text_);
+    out.colour("textColor", textColor());
+    out.flag("masked", masked_);
+    out.flag("input", input_);
+}
+
+Accessible TextField::accessible() const {
+    Accessible a = Node::accessible();
+    if (!input_) {
+        a.role = Role::Label;
+        a.name = plainText();
+        return a;
+    }
+    a.role = masked_ ? Role::PasswordText : Role::Entry;
+    a.value = displayText();
+    a.states.set(State::Editable);
+    a.states.set(State::MultiLine, multiline_);
+    return a;
+}
 
 bool TextField::typeText(const std::string& utf8) {
     std::string next = text_;

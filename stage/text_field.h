@@ -10,6 +10,9 @@ namespace stage {
 class TextField : public Node {
 public:
     TextField() : Node(Kind::Text) {}
+    /// A field as the definition sets it up; dynamic ones deaf to the
+    /// pointer unless the layout says otherwise.
+    static std::shared_ptr<Node> make(const ChildDef& def, const Library& library, Stage* stage);
 
     const std::string& text() const { return text_; }
     void setText(std::string text);
@@ -60,12 +63,22 @@ public:
 
     /// What is drawn: the text, or one bullet per character when masked.
     std::string displayText() const;
+    /// The text as read: markup without its tags and entities.
+    std::string plainText() const;
     bool focused() const;
 
     /// Typing: appends what the field accepts of `utf8`; true if it changed.
     bool typeText(const std::string& utf8);
     /// Removes the last character; true if it changed.
     bool backspace();
+
+    /// Its text in its box.
+    void appearance(AppearanceSink& sink) const override;
+    /// text, textColor, masked, input.
+    void writeFields(FieldWriter& out) const override;
+    /// A label named by its text, or an entry (a password entry when
+    /// masked) that holds what is typed.
+    Accessible accessible() const override;
 
     Rect contentBounds() const override { return {0, 0, width_, height_}; }
     bool hitsContent(Point local) const override { return contentBounds().contains(local); }

@@ -39,6 +39,11 @@ inline constexpr const char* schoolName = "aescola";    ///< the name of the pup
 inline constexpr const char* schoolCode = "codEscola";  ///< the code of the pupil's school
 inline constexpr const char* classLabel = "cturma";     ///< the pupil's class, "CODE-YY"
 inline constexpr const char* token = relogin::token;    ///< the session token, for re-login and reports
+/// With an empty `onome` only: the login could not be checked in time (the
+/// platform is busy), so it is neither right nor wrong; the whole seconds
+/// to wait before trying again. A client that does not know it sees an
+/// ordinary refusal.
+inline constexpr const char* wait = "espera";
 }  // namespace loginReply
 
 /// Answer reports and the fetch of a pupil's counters.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "server/admin/demo_seed.h"
+#include "server/serve_command.h"
 #include "server/http/open_files.h"
 #include "server/rules/tokens.h"
 #include "wire/form_codec.h"
@@ -28,27 +29,35 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 }  // namespace
 
 LocalPlatform::LocalPlatform(Settings settings) {
-    if (settings.join) settings.postgres = settings.join->postgres_;
+    if (settings.join) {
+        settings.postgres = settings.join->postgres_;
+        settings.pooler = settings.join->pooler_;
+    }
     if (settings.postgres.empty()) {
         std::string pattern = (settings.parent / "velkaria-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + settings.parent.string());
         folder_ = pattern;
     }
     postgres_ = settings.postgres;
-    unsigned connections = settings.threads + settings.hashWorkers;
+    pooler_ = settings.pooler;
+    unsigned connections = server::defaultDatabaseConnections(settings.threads, settings.hashWorkers);
     server::ServiceSettings service;
     service.database.dataFolder = folder_;
     service.database.postgres = postgres_;
+    service.database.pooler = pooler_;
     service.databaseConnections = static_cast<int>(connections);
     service.grouping = settings.grouping;
     service.hashing = settings.hashing;
     service.hashWorkers = settings.hashWorkers;
+    service.login = settings.login;
     service.now = &now;
     parts_ = std::make_unique<server::ServiceParts>(service);
     server::HttpServerOptions options;
     options.address = *server::ListenAddress::parse("127.0.0.1:0");
     options.threads = settings.threads;
-    options.connectionLimit = server::raiseLimitForConnections(settings.threads, connections);
+    options.connectionLimit =
+        server::roomForConnections(settings.threads, server::descriptorsKept(service.database, static_cast<int>(connections)))
+            .connections;
     http_ = std::make_unique<server::HttpServer>(options, [this](const server::HttpRequest& request,
                                                                 server::Respond respond) {
         parts_->service.handle(request, std::move(respond));
@@ -113,6 +122,10 @@ std::string LocalPlatform::loginBody(int pupil) const {
         {{"usern", users_[static_cast<std::size_t>(pupil)]}, {"passw", password}, {"action", "dpassword"}});
 }
 
+std::string LocalPlatform::wrongLoginBody(const std::string& user) {
+    return wire::encodeForm({{"usern", user}, {"passw", "nao-e-esta"}, {"action", "dpassword"}});
+}
+
 Client::Client(long timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -136,6 +149,7 @@ Client::Reply Client::post(const std::string& url, const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
+    if (!source_.empty()) curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + source_).c_str());
     if (curl_easy_perform(easy) == CURLE_OK) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
     return reply;
 }

@@ -25,6 +25,9 @@ public:
         std::filesystem::path parent = std::filesystem::temp_directory_path();
         /// A PostgreSQL connection string instead of the folder.
         std::string postgres = {};
+        /// A pooler in transaction mode in front of that database, which the
+        /// service's connections go through (--database-pooler); "" for none.
+        std::string pooler = {};
         /// Another instance on the same PostgreSQL database, whose pupils and
         /// sessions this one serves; it adds none of its own.
         const LocalPlatform* join = nullptr;
@@ -35,6 +38,7 @@ public:
         server::HashLimits hashing = server::HashLimits::minimal();
         unsigned threads = 8;
         unsigned hashWorkers = 2;
+        server::LoginLimits login = {};
         int pupils = 16;
     };
 
@@ -55,12 +59,15 @@ public:
     std::string reportBody(int pupil) const;
     /// A login of `pupil` with the right password.
     std::string loginBody(int pupil) const;
+    /// A login of `user` (any name) with a wrong password.
+    static std::string wrongLoginBody(const std::string& user);
 
 private:
     void addPupils(const Settings& settings);
 
     std::filesystem::path folder_;  ///< empty on PostgreSQL
     std::string postgres_;          ///< empty on SQLite
+    std::string pooler_;
     std::unique_ptr<server::ServiceParts> parts_;
     std::unique_ptr<server::HttpServer> http_;
     std::vector<std::string> users_;
@@ -81,6 +88,9 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
+    /// Sends from this local address ("127.0.0.2") from now on.
+    void sendFrom(std::string address) { source_ = std::move(address); }
+
     /// A form-encoded POST of `body`.
     Reply post(const std::string& url, const std::string& body);
 
@@ -88,6 +98,7 @@ private:
     void* easy_;
     void* headers_;
     long timeoutSeconds_;
+    std::string source_;
 };
 
 }  // namespace bench

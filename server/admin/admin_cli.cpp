@@ -7,6 +7,7 @@
 #include "server/admin/demo_pupil.h"
 #include "server/admin/demo_seed.h"
 #include "server/admin/demo_teacher.h"
+#include "server/admin/service_user.h"
 #include "wire/field_rules.h"
 #include "server/rules/school_year.h"
 #include "server/rules/user_names.h"
@@ -26,7 +27,7 @@ constexpr const char* usage =
     "  add-pupil USER PASSWORD NAME SCHOOLCODE CLASS   CLASS as listed, e.g. 5A-26; PASSWORD - reads a line from stdin\n"
     "  set-teacher-password CODE                 reads the teacher's new password from a line of stdin\n"
     "  list-pupils\n"
-    "  list-collisions                           pairs of user names that compare as one\n"
+    "  list-collisions                           pairs of user names that compare as one or look alike\n"
     "  revoke-tokens USER\n"
     "  seed-demo\n";
 
@@ -86,7 +87,7 @@ int addClass(Storage& storage, const std::vector<std::string>& a, const AdminEnv
 
 int addPupil(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
     NewPupil pupil;
-    pupil.userName = a[0];
+    pupil.userName = givenUserName(a[0]).value_or(a[0]);
     std::string password = a[1];
     pupil.fullName = a[2];
     pupil.schoolCode = a[3];
@@ -94,7 +95,8 @@ int addPupil(Storage& storage, const std::vector<std::string>& a, const AdminEnv
     if (password == "-") std::getline(environment.in, password);
     if (!isNewUserName(pupil.userName)) {
         return refuse(environment,
-                      "a user name is 5 to 40 letters of one script, digits, \".\", \"_\", \"-\" or \"@\"");
+                      "a user name is 5 to 40 letters of one script, digits, \".\", \"_\", \"-\" or \"@\","
+                      " each a character Unicode has assigned");
     }
     if (!wire::rules::isNewPassword(password)) return refuse(environment, "a password is 6 to 128 characters");
     if (!wire::rules::isPersonName(pupil.fullName)) return refuse(environment, "not a person's name: " + pupil.fullName);
@@ -147,16 +149,20 @@ int listPupils(Storage& storage, const std::vector<std::string>&, const AdminEnv
     return 0;
 }
 
-/// Accounts from before names were folded whose names now compare as one;
-/// a login reaches each only by its exact name.
+/// Accounts made before names were compared as they are now: pairs whose
+/// names now fold alike (a login reaches each only by its exact name), and
+/// pairs whose names look alike to the spoof checker.
 int listCollisions(Storage& storage, const std::vector<std::string>&, const AdminEnvironment& environment) {
-    environment.out << "USER\tSAME NAME AS\n";
-    for (const auto& [first, second] : storage.nameCollisions()) environment.out << first << "\t" << second << "\n";
+    environment.out << "USER\tOTHER USER\tWHY\n";
+    for (const auto& [first, second] : storage.nameCollisions()) {
+        bool sameName = foldedUserName(first) == foldedUserName(second);
+        environment.out << first << "\t" << second << "\t" << (sameName ? "same name" : "looks alike") << "\n";
+    }
     return 0;
 }
 
 int revokeTokens(Storage& storage, const std::vector<std::string>& a, const AdminEnvironment& environment) {
-    auto count = storage.revokeSessions(a[0]);
+    auto count = storage.revokeSessions(givenUserName(a[0]).value_or(a[0]));
     if (!count) return refuse(environment, "no pupil " + a[0]);
     environment.out << "ended " << *count << " session(s) of " << a[0] << "\n";
     return 0;
@@ -240,6 +246,8 @@ int runAdmin(const std::vector<std::string>& args, const AdminEnvironment& envir
         environment.err << usage;
         return 2;
     }
+    if (std::string refused = admin::becomeOwnerOf(database.dataFolder); !refused.empty())
+        return refuse(environment, refused);
     try {
         std::unique_ptr<Storage> storage = openStorage(database, 1);
         AdminEnvironment withData = environment;

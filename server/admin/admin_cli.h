@@ -16,7 +16,7 @@ struct AdminEnvironment {
     std::ostream& out;
     std::ostream& err;
     std::istream& in;  ///< where add-pupil reads a password given as "-"
-    HashLimits hashLimits = HashLimits::interactive();
+    HashLimits hashLimits = HashLimits::recommended();
     /// Today's year and month, for the classes that seed-demo adds.
     std::function<std::pair<int, int>()> today;
     /// The data folder (--data, or the default one beside --database), where

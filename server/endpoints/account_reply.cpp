@@ -12,4 +12,8 @@ FormFields accountReply(const PupilAccount& account, const std::string& token) {
 
 FormFields refusedLogin() { return {{wire::loginReply::fullName, ""}}; }
 
+FormFields busyLogin(std::chrono::seconds retryAfter) {
+    return {{wire::loginReply::fullName, ""}, {wire::loginReply::wait, std::to_string(retryAfter.count())}};
+}
+
 }  // namespace server

@@ -6,10 +6,12 @@
 // pool; the others answer before they return.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
+#include "server/rules/delayed_calls.h"
 #include "server/rules/hash_pool.h"
 #include "server/rules/login_limiter.h"
 #include "server/rules/passwords.h"
@@ -26,6 +28,8 @@ struct ServiceContext {
     const PasswordHasher& passwords;
     HashPool& hashes;
     LoginLimiter& limiter;
+    /// Where the logins the limiter slows wait before they join the hash pool.
+    DelayedCalls& delayed;
     std::function<std::int64_t()> now;  ///< seconds since the epoch
 };
 
@@ -54,11 +58,35 @@ private:
 /// The value of `name`, or nullptr when the request does not have it.
 const std::string* field(const FormFields& fields, const char* name);
 
-/// Runs `work` on the hash pool and answers with what it returns, or with
-/// the failure it raises. When the pool is too busy to take it, `busy` is
-/// the answer, at once.
-void answerFromHashPool(const ServiceContext& context, const Answer& answer, std::function<FormFields()> work,
-                        FormFields busy);
+/// What a request the hash pool is too busy for answers, given how long to
+/// wait before trying again.
+using BusyReply = std::function<FormFields(std::chrono::seconds retryAfter)>;
+
+/// How long a refusal for lack of hashing time waits before it is sent, so
+/// that a client that ignores `espera` and asks again at once cannot turn
+/// the refusals into a flood of its own on the request threads.
+inline constexpr std::chrono::seconds busyReplyPause{1};
+
+/// Runs `work` on the hash pool, in the turn of the client at `address`,
+/// and answers with what it returns, or with the failure it raises. When
+/// the pool is too busy to take it, `busy` gives the answer, after
+/// busyReplyPause.
+void answerFromHashPool(const ServiceContext& context, const std::string& address, const Answer& answer,
+                        std::function<FormFields()> work, BusyReply busy);
+
+/// Runs `check` now, or after the wait of `hold` when the limiter slows the
+/// attempt's address (on the delayed calls' thread then).
+void afterHold(const ServiceContext& context, const LoginHold& hold, std::function<void()> check);
+
+/// After a successful login on a hash worker: a stored hash made under
+/// other limits than today's is replaced by one of `password` at today's
+/// limits. Returns the hash stored now. Best effort: should the storage
+/// fail, the login stands and the next one tries again.
+std::string renewOutdatedHash(const ServiceContext& context, PasswordOwner owner, std::int64_t id,
+                              const std::string& storedHash, std::string_view password);
+
+/// A wait as a client is told it: whole seconds, rounded up, from 1 to 60.
+std::chrono::seconds wholeSecondsToWait(HashPool::Clock::duration wait);
 
 /// wire::login: login with user name and password.
 void answerLogin(const ServiceContext& context, const ScriptCall& call, const Answer& answer);

@@ -5,6 +5,7 @@
 #include "server/rules/school_year.h"
 #include "wire/answer_items.h"
 #include "wire/field_rules.h"
+#include "server/rules/user_names.h"
 #include "wire/question_flags.h"
 
 namespace server {
@@ -38,8 +39,9 @@ std::optional<AppOf> appOf(const FormFields& fields) {
 std::optional<PupilAccount> authorise(const ServiceContext& context, const FormFields& fields) {
     const std::string* user = field(fields, wire::progress::user);
     const std::string* token = field(fields, wire::progress::token);
-    if (!user || !token || !wire::rules::isUserName(*user) || !wire::rules::isToken(*token)) return std::nullopt;
-    return context.storage.findSession(*user, hashToken(*token), context.now());
+    auto name = user ? givenUserName(*user) : std::nullopt;
+    if (!name || !token || !wire::rules::isToken(*token)) return std::nullopt;
+    return context.storage.findSession(*name, hashToken(*token), context.now());
 }
 
 FormFields insert(const ServiceContext& context, const FormFields& fields) {

@@ -20,7 +20,8 @@ FormFields uOK(bool yes) { return {{form::yes, yes ? "1" : "0"}}; }
 /// so that the form stops with its "already registered" message instead of
 /// failing later without one.
 FormFields checkUser(const ServiceContext& context, const FormFields& fields) {
-    const std::string* name = field(fields, form::name);
+    const std::string* text = field(fields, form::name);
+    auto name = text ? givenUserName(*text) : std::nullopt;
     if (!name || !isNewUserName(*name)) return uOK(true);
     return uOK(context.storage.userNameTaken(*name));
 }
@@ -65,15 +66,16 @@ std::optional<NewPupil> newPupil(const ServiceContext& context, const FormFields
         c[i + 1] = field(fields, names[i]);
         if (!c[i + 1]) return std::nullopt;
     }
+    auto userName = givenUserName(*c[1]);
     auto number = wire::rules::wholeNumber(*c[2], 40);
     auto email = wire::rules::normalisedEmail(*c[7]);
-    bool valid = isNewUserName(*c[1]) && number && *number >= 1 && wire::rules::isPersonName(*c[3]) &&
+    bool valid = userName && isNewUserName(*userName) && number && *number >= 1 && wire::rules::isPersonName(*c[3]) &&
                  wire::rules::isBirthDate(*c[4]) && wire::rules::isCode(*c[5]) && wire::rules::isClassLabel(*c[6]) && email &&
                  wire::rules::isNewPassword(*c[8]) && wire::rules::isCode(*c[9]) && wire::rules::isCountry(*c[10]);
     if (!valid) return std::nullopt;
 
     NewPupil pupil;
-    pupil.userName = *c[1];
+    pupil.userName = *userName;
     pupil.classNumber = *number;
     pupil.fullName = *c[3];
     pupil.birthDate = *c[4];
@@ -89,18 +91,19 @@ std::optional<NewPupil> newPupil(const ServiceContext& context, const FormFields
 
 /// The hash is made on the hash pool; a registration the pool is too busy
 /// for is refused and can be sent again.
-void registerPupil(const ServiceContext& context, const FormFields& fields, const Answer& answer) {
+void registerPupil(const ServiceContext& context, const ScriptCall& call, const Answer& answer) {
+    const FormFields& fields = call.fields;
     std::string password;
     auto pupil = newPupil(context, fields, password);
     // Hashing is the expensive part: not for a name that is already taken.
     if (!pupil || context.storage.userNameTaken(pupil->userName)) return answer(uOK(false));
     answerFromHashPool(
-        context, answer,
+        context, call.clientAddress, answer,
         [context, pupil = std::move(*pupil), password = std::move(password)]() mutable {
             pupil.passwordHash = context.passwords.hash(password);
             return uOK(context.storage.addPupil(pupil) == RegisterResult::Registered);
         },
-        uOK(false));
+        [](std::chrono::seconds) { return uOK(false); });
 }
 
 }  // namespace
@@ -113,7 +116,7 @@ void answerRegistration(const ServiceContext& context, const ScriptCall& call, c
     if (*action == form::uniqueEmail) return answer(uniqueEmail(context, fields));
     if (*action == form::checkTeacher) return answer(checkTeacher(context, fields));
     if (*action == form::teacherClasses) return answer(teacherClasses(context, fields));
-    if (*action == form::registerPupil) return registerPupil(context, fields, answer);
+    if (*action == form::registerPupil) return registerPupil(context, call, answer);
     answer(uOK(false));
 }
 

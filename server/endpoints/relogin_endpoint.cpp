@@ -2,6 +2,7 @@
 // the password. The same token comes back, so the app's store is unchanged.
 #include "server/endpoints/account_reply.h"
 #include "wire/field_rules.h"
+#include "server/rules/user_names.h"
 
 namespace server {
 
@@ -10,9 +11,10 @@ FormFields answerRelogin(const ServiceContext& context, const FormFields& fields
     const std::string* userName = field(fields, wire::relogin::userName);
     const std::string* token = field(fields, wire::relogin::token);
     if (!action || *action != wire::relogin::withToken || !userName || !token) return refusedLogin();
-    if (!wire::rules::isUserName(*userName) || !wire::rules::isToken(*token)) return refusedLogin();
+    auto name = givenUserName(*userName);
+    if (!name || !wire::rules::isToken(*token)) return refusedLogin();
 
-    auto account = context.storage.findSession(*userName, hashToken(*token), context.now());
+    auto account = context.storage.findSession(*name, hashToken(*token), context.now());
     if (!account) return refusedLogin();
     return accountReply(*account, *token);
 }

@@ -9,6 +9,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "server/http/request_head.h"
 
 namespace server {
 
@@ -82,6 +85,26 @@ HttpResponse plain(int status, std::string text) {
 
 HttpResponse tooLarge() { return plain(413, "the request body is too large\n"); }
 
+/// A response after which the connection closes: what the client sent
+/// after the head was not read, and must not be taken for a next request.
+HttpResponse closing(HttpResponse response) {
+    response.headers.emplace_back("Connection", "close");
+    return response;
+}
+
+MHD_Result keepField(void* fields, MHD_ValueKind, const char* key, const char* value) {
+    static_cast<std::vector<HeadField>*>(fields)->push_back({key ? key : "", value ? value : ""});
+    return MHD_YES;
+}
+
+/// The head's refusal (see request_head.h), from every header field as the
+/// library read it, repeated ones and their spelling included.
+std::optional<HeadRefusal> refusalOf(MHD_Connection* connection, const char* version) {
+    std::vector<HeadField> fields;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &keepField, &fields);
+    return headRefusal(version ? version : "", fields);
+}
+
 std::optional<std::string> header(MHD_Connection* connection, const char* name) {
     const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
     if (!value) return std::nullopt;
@@ -97,13 +120,18 @@ std::string peerAddress(MHD_Connection* connection) {
 
 struct HttpServer::Callbacks {
     static MHD_Result request(void* self, MHD_Connection* connection, const char* url, const char* method,
-                              const char* /*version*/, const char* uploadData, std::size_t* uploadSize,
+                              const char* version, const char* uploadData, std::size_t* uploadSize,
                               void** state) {
         auto& server = *static_cast<HttpServer*>(self);
         auto* exchange = static_cast<Exchange*>(*state);
         if (!exchange) {
             exchange = new Exchange;
             *state = exchange;
+            // Called once the head is read, before any of the body.
+            if (auto refusal = refusalOf(connection, version)) {
+                exchange->meeting->stage = Stage::Answered;
+                return queue(connection, closing(plain(refusal->status, std::string(refusal->reason) + "\n")));
+            }
             // A declared length over the limit is refused before the body is
             // read at all.
             const char* length =

@@ -17,16 +17,24 @@ std::size_t raiseOpenFileLimit() {
     return files.rlim_cur == RLIM_INFINITY ? static_cast<std::size_t>(1) << 20 : static_cast<std::size_t>(files.rlim_cur);
 }
 
-unsigned connectionsWithin(std::size_t openFiles, std::size_t reserved, unsigned atMost) {
-    if (openFiles <= reserved) return 1;
-    return static_cast<unsigned>(std::clamp<std::size_t>(openFiles - reserved, 1, atMost));
+std::size_t reservedDescriptors(unsigned requestThreads, std::size_t databaseDescriptors) {
+    // Measured at rest: 3 standard, 1 listening socket, 1 pipe, and 2 per
+    // request thread; the rest is room for what is opened for a moment.
+    constexpr std::size_t fixed = 16;
+    return fixed + 2 * std::size_t{requestThreads} + databaseDescriptors;
 }
 
-unsigned raiseLimitForConnections(unsigned requestThreads, unsigned databaseConnections) {
-    // Each database connection holds its file, the log and the shared
-    // memory; each thread an epoll descriptor and a wake-up pipe.
-    std::size_t reserved = 64 + 3 * std::size_t{databaseConnections} + 4 * std::size_t{requestThreads};
-    return connectionsWithin(raiseOpenFileLimit(), reserved);
+unsigned connectionsWithin(std::size_t openFiles, std::size_t reserved, unsigned atMost) {
+    if (openFiles <= reserved) return 0;
+    return static_cast<unsigned>(std::min<std::size_t>(openFiles - reserved, atMost));
+}
+
+ConnectionRoom roomForConnections(unsigned requestThreads, std::size_t databaseDescriptors) {
+    ConnectionRoom room;
+    room.openFiles = raiseOpenFileLimit();
+    room.reserved = reservedDescriptors(requestThreads, databaseDescriptors);
+    room.connections = connectionsWithin(room.openFiles, room.reserved);
+    return room;
 }
 
 }  // namespace server

@@ -19,18 +19,23 @@ void AttemptCount::fail(std::int64_t now, int threshold, const LoginLimits& limi
     delayedUntil = now + std::min(delay, limits.maxDelaySeconds);
 }
 
+LoginHold holdFor(bool nameDelayed, bool addressDelayed, const LoginLimits& limits) {
+    if (nameDelayed) return {.refused = true};
+    return {.wait = addressDelayed ? limits.addressWait : std::chrono::milliseconds{0}};
+}
+
 bool AttemptCount::forgotten(std::int64_t now, int threshold, const LoginLimits& limits) const {
     if (failures == 0) return true;
     if (failures < threshold) return now - windowStart >= limits.windowSeconds;
     return now - delayedUntil >= limits.windowSeconds;
 }
 
-bool MemoryLoginLimiter::delayed(std::string_view name, std::string_view address, std::int64_t now) {
+LoginHold MemoryLoginLimiter::hold(std::string_view name, std::string_view address, std::int64_t now) {
     std::lock_guard lock(mutex_);
     auto byName = names_.find(std::string(name));
     auto byAddress = addresses_.find(std::string(address));
-    return (byName != names_.end() && byName->second.delayed(now)) ||
-           (byAddress != addresses_.end() && byAddress->second.delayed(now));
+    return holdFor(byName != names_.end() && byName->second.delayed(now),
+                   byAddress != addresses_.end() && byAddress->second.delayed(now), limits_);
 }
 
 void MemoryLoginLimiter::failed(std::string_view name, std::string_view address, std::int64_t now) {

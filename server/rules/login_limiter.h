@@ -1,13 +1,16 @@
 // Failed logins counted per user name and per client address. Past a
-// threshold of failures in a window, every further attempt for that name or
-// from that address is answered as a wrong password without its hash being
-// checked, for a delay that doubles with each further failure up to a
-// ceiling; a success clears the name's count. The rule itself is
-// `AttemptCount`, a value a database could hold as one row per key; the
-// `LoginLimiter` interface is what the logins use, and `MemoryLoginLimiter`
-// keeps the counts in this process.
+// threshold of failures in a window, every further attempt for that name is
+// answered as a wrong password without its hash being checked, for a delay
+// that doubles with each further failure up to a ceiling; a success clears
+// the name's count. An address past its own threshold is slowed instead,
+// never refused: each attempt from it waits a moment before it is checked,
+// so that a school behind one address is not locked out by one of its
+// pupils. The rule itself is `AttemptCount`, a value a database could hold
+// as one row per key; the `LoginLimiter` interface is what the logins use,
+// and `MemoryLoginLimiter` keeps the counts in this process.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -25,6 +28,20 @@ struct LoginLimits {
     std::int64_t windowSeconds = 15 * 60;
     std::int64_t firstDelaySeconds = 60;
     std::int64_t maxDelaySeconds = 15 * 60;
+    /// How long each attempt from an address past its threshold waits
+    /// before it is checked, while the address's delay lasts.
+    std::chrono::milliseconds addressWait{2000};
+};
+
+/// What the limiter says of an attempt before its password is checked.
+struct LoginHold {
+    /// The name is delayed: the attempt is answered as a wrong password,
+    /// whatever the password, without a check.
+    bool refused = false;
+    /// The address is delayed: the attempt is checked after this wait.
+    std::chrono::milliseconds wait{0};
+
+    bool operator==(const LoginHold&) const = default;
 };
 
 /// The failures of one key (a name or an address).
@@ -45,13 +62,15 @@ struct AttemptCount {
     bool forgotten(std::int64_t now, int threshold, const LoginLimits& limits) const;
 };
 
+/// The hold of an attempt whose name or address is delayed or not.
+LoginHold holdFor(bool nameDelayed, bool addressDelayed, const LoginLimits& limits);
+
 class LoginLimiter {
 public:
     virtual ~LoginLimiter() = default;
 
-    /// True while `name` or `address` is delayed: the attempt is to be
-    /// answered as a wrong password, whatever the password.
-    virtual bool delayed(std::string_view name, std::string_view address, std::int64_t now) = 0;
+    /// Refused while `name` is delayed; slowed while `address` is.
+    virtual LoginHold hold(std::string_view name, std::string_view address, std::int64_t now) = 0;
     /// A password checked and found wrong (also for a name without an
     /// account, which must look the same).
     virtual void failed(std::string_view name, std::string_view address, std::int64_t now) = 0;
@@ -65,7 +84,7 @@ class MemoryLoginLimiter : public LoginLimiter {
 public:
     explicit MemoryLoginLimiter(LoginLimits limits = {}) : limits_(limits) {}
 
-    bool delayed(std::string_view name, std::string_view address, std::int64_t now) override;
+    LoginHold hold(std::string_view name, std::string_view address, std::int64_t now) override;
     void failed(std::string_view name, std::string_view address, std::int64_t now) override;
     void succeeded(std::string_view name, std::int64_t now) override;
 

@@ -1,6 +1,16 @@
-// Password hashes: argon2id through libsodium's crypto_pwhash_str. Each hash
-// costs tens of megabytes and milliseconds; the service runs them on a pool
-// of their own (hash_pool.h), which also bounds how many run at once.
+// Password hashes: argon2id in its encoded form ("$argon2id$v=19$m=...").
+// Each hash costs megabytes and milliseconds; the service runs them on a
+// pool of its own (hash_pool.h), which also bounds how many run at once. A
+// hash keeps the limits it was made with, so hashes made under other limits
+// verify, and a login that finds one makes it again at the limits of today.
+//
+// The hashes are made and checked with the reference implementation
+// (libargon2), which takes its memory from malloc: each worker's arena keeps
+// the block from one hash to the next. libsodium's crypto_pwhash_str, which
+// earlier builds used and whose hashes are of the same form, maps and
+// unmaps the block for every hash; with a worker per core, the page faults
+// and the unmapping took half the processor and stalled every thread of the
+// process, the request threads too.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +22,14 @@
 namespace server {
 
 struct HashLimits {
-    unsigned long long opsLimit;
-    std::size_t memLimit;
+    unsigned long long opsLimit;  ///< argon2id's passes over the memory (t)
+    std::size_t memLimit;         ///< bytes (m); one lane (p = 1) always
 
-    /// libsodium's interactive limits: what the service uses.
+    /// What the service uses unless told otherwise: OWASP's current minimum
+    /// for argon2id, m = 19 MiB, t = 2, p = 1.
+    static HashLimits recommended();
+    /// libsodium's interactive limits (64 MiB, t = 2), what earlier builds
+    /// hashed with.
     static HashLimits interactive();
     /// The smallest limits argon2id takes, for tests and the fuzzer only.
     static HashLimits minimal();
@@ -38,6 +52,11 @@ public:
     /// match anything. The hash's own parameters are used, so hashes made
     /// under other limits still verify.
     bool verify(const std::string& encodedHash, std::string_view password) const;
+
+    /// True when `encodedHash` was made under other limits than this
+    /// hasher's (or is not a hash of its kind): the password it matched is
+    /// to be hashed again.
+    bool outdated(const std::string& encodedHash) const;
 
     /// A hash at this hasher's limits that no password matches: a login for
     /// a name without an account is checked against it, so that it takes

@@ -4,6 +4,7 @@
 // options and open the storage the same way.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,16 +20,23 @@ struct DatabaseChoice {
     std::filesystem::path dataFolder;
     /// A libpq connection string or URI; empty for SQLite in `dataFolder`.
     std::string postgres;
+    /// A pooler in transaction mode (PgBouncer) in front of `postgres`'s
+    /// server: the service's connections go through it, the schema steps
+    /// straight to `postgres`. Empty: none.
+    std::string pooler;
     bool folderGiven = false;
 
     /// The default: SQLite in the user's data folder.
     DatabaseChoice();
 
-    /// True for the options this reads: --data and --database.
+    /// True for the options this reads: --data, --database and
+    /// --database-pooler.
     static bool isOption(std::string_view name);
-    /// Takes `--data DIR` or `--database CONNINFO`. Empty when taken, else
-    /// what is wrong: both given, not a connection string, or one that
-    /// holds a password (the command line is public on this machine).
+    /// Takes `--data DIR`, `--database CONNINFO` or `--database-pooler
+    /// CONNINFO`. Empty when taken, else what is wrong: --data beside a
+    /// database, not a connection string, one that holds a password (the
+    /// command line is public on this machine), or a pooler's with options
+    /// (a pooler takes none).
     std::string take(std::string_view name, const std::string& value);
 
     /// "data in DIR" or "PostgreSQL database NAME on HOST", for messages.
@@ -37,9 +45,17 @@ struct DatabaseChoice {
 
 /// Opens the storage chosen, with `connections` to the database (the
 /// readers' pool on SQLite, the whole pool on PostgreSQL); raises
-/// StorageError when it cannot. `grouping` is how SQLite groups its writes.
+/// StorageError when it cannot, and when a pooler is given without the
+/// database behind it. `grouping` is how SQLite groups its writes.
 std::unique_ptr<Storage> openStorage(const DatabaseChoice& choice, int connections,
                                      sqlite::WriteGrouping grouping = {});
+
+/// The file descriptors the storage keeps open with `connections` (as
+/// openStorage takes them): on SQLite each reader's and the writer's
+/// database file and write-ahead log, room for a temporary file of a sort
+/// each, and the shared-memory index; on PostgreSQL each connection's
+/// socket, and room for a second while a lost one is replaced.
+std::size_t descriptorsKept(const DatabaseChoice& choice, int connections);
 
 /// The storage and where the login limiter keeps its counts: in this
 /// process beside SQLite, whose file one service owns; in the database on

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iostream>
 #include <string>
 
 #include "server/storage/storage.h"
@@ -20,6 +21,16 @@ struct SchemaStep {
     const char* sql;
     void (*fill)(Connection&) = nullptr;
 };
+
+/// Says on standard error how many user names a step left as they were
+/// because their NFC form is another account's name; never which (nothing
+/// the service logs holds a name). `admin list-collisions` lists the pairs.
+inline void reportNamesKept(int count) {
+    if (count == 0) return;
+    std::cerr << "velkaria-server: " << count
+              << " user name(s) left as they were: in NFC each is another account's name (see admin list-collisions)"
+              << std::endl;
+}
 
 /// The version the last of `steps` reaches.
 template <typename Step, std::size_t N>

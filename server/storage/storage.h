@@ -96,6 +96,9 @@ enum class RegisterResult {
     UnknownClass,   ///< not a class of that school (or of that teacher)
 };
 
+/// Whose password hash Storage::renewPasswordHash replaces.
+enum class PasswordOwner { Pupil, Teacher };
+
 enum class AddResult {
     Added,
     AlreadyExists,
@@ -113,9 +116,10 @@ struct PupilSummary {
 
 /// Every operation is atomic: it takes effect as a whole or, when it raises
 /// StorageError, not at all. Implementations are safe to call from many
-/// threads at once. User names compare by their folded form
+/// threads at once. User names come in NFC and compare by their folded form
 /// (user_names.h); where accounts made before names were folded share one,
-/// a name reaches the account it names exactly, or none. E-mail addresses
+/// a name reaches the account it names exactly, or none. A new name is
+/// taken when an account's name folds or looks like it. E-mail addresses
 /// compare without regard to ASCII case; codes compare exactly.
 class Storage {
 public:
@@ -133,6 +137,12 @@ public:
                                                     std::int64_t now) = 0;
     /// Ends every session of the pupil; nullopt when there is no such pupil.
     virtual std::optional<int> revokeSessions(std::string_view userName) = 0;
+    /// Replaces the password hash `oldHash` of the pupil or teacher `id`
+    /// with `newHash`, the same password hashed at today's limits; sessions
+    /// stay. Changes nothing and gives false when the stored hash is no
+    /// longer `oldHash` (the password was changed meanwhile).
+    virtual bool renewPasswordHash(PasswordOwner owner, std::int64_t id, std::string_view oldHash,
+                                   std::string_view newHash) = 0;
 
     // Progress.
     /// Adds the report's answers to the pupil's counters for its app and
@@ -178,8 +188,9 @@ public:
     virtual AddResult addClass(std::string_view teacherCode, std::string_view classCode,
                                std::string_view yearCode) = 0;
     virtual std::vector<PupilSummary> listPupils() = 0;
-    /// Pairs of accounts whose names fold to the same form (only accounts
-    /// made before names were folded can), in the order they were made.
+    /// Pairs of accounts whose names fold to the same form or look alike
+    /// (only accounts made before names were compared so can), in the order
+    /// they were made.
     virtual std::vector<std::pair<std::string, std::string>> nameCollisions() = 0;
 
     // The teachers' pages. Every operation on a class or a pupil names the

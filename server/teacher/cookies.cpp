@@ -36,6 +36,12 @@ std::string sessionCookie(std::string_view sessionId, bool secure) {
     return withAttributes(std::string(sessionCookieName) + "=" + std::string(sessionId), secure);
 }
 
+std::string deviceCookie(std::string_view name, std::string_view value, bool secure) {
+    constexpr int yearInSeconds = 365 * 24 * 3600;
+    return withAttributes(std::string(name) + "=" + std::string(value) + "; Max-Age=" + std::to_string(yearInSeconds),
+                          secure);
+}
+
 std::string clearedSessionCookie(bool secure) {
     return withAttributes(std::string(sessionCookieName) + "=; Max-Age=0", secure);
 }

@@ -1,7 +1,8 @@
-// The session cookie of the teachers' pages: read from a request's Cookie
-// header, and set or cleared in a response. It is HttpOnly (no script
-// reads it), SameSite=Strict (no other site's page sends it along), limited
-// to the pages' path, and Secure when the service is served over TLS.
+// The cookies of the teachers' pages, the session's and the device's: read
+// from a request's Cookie header, and set or cleared in a response. Each is
+// HttpOnly (no script reads it), SameSite=Strict (no other site's page sends
+// it along), limited to the pages' path, and Secure when the service is
+// served over TLS.
 #pragma once
 
 #include <optional>
@@ -20,5 +21,9 @@ std::optional<std::string> cookieValue(std::string_view header, std::string_view
 std::string sessionCookie(std::string_view sessionId, bool secure);
 /// The Set-Cookie value that makes the browser forget it.
 std::string clearedSessionCookie(bool secure);
+
+/// The Set-Cookie value that gives the browser a teacher's device cookie
+/// (device_cookie.h), kept for a year, with the session cookie's attributes.
+std::string deviceCookie(std::string_view name, std::string_view value, bool secure);
 
 }  // namespace server

@@ -1,10 +1,14 @@
 // The login of the teachers' pages. Every refusal (an unknown code, a
-// teacher without a password, a wrong password, a delayed code or address,
-// a form that no teacher could send) gives the same page, and every code
-// that could exist costs the same hash check, so that the page never tells
-// whether a teacher code exists.
+// teacher without a password, a wrong password, a delayed code, a form that
+// no teacher could send) gives the same page, and every code that could
+// exist costs the same hash check, so that the page never tells whether a
+// teacher code exists. Pupils know their teacher's code, so its failures
+// could lock the teacher out: a login from the teacher's own browser, which
+// carries the device cookie of an earlier login, counts against that
+// cookie instead (device_cookie.h).
 #include "wire/field_rules.h"
 #include "server/teacher/cookies.h"
+#include "server/teacher/device_cookie.h"
 #include "server/teacher/page_frame.h"
 #include "server/teacher/page_handlers.h"
 
@@ -38,19 +42,37 @@ const std::string* formValue(const wire::FormFields& form, const char* name) {
 /// from the pupils' user names, which could be spelt the same.
 std::string limiterName(std::string_view code) { return "professor:" + std::string(code); }
 
+/// The name under which it counts those of one device cookie.
+std::string deviceLimiterName(std::string_view cookieId) { return "dispositivo:" + std::string(cookieId); }
+
+/// The name the attempt counts under: the device cookie's, when the request
+/// carries a valid one for this teacher whose own limit it has not reached;
+/// else the code's.
+std::string countedName(const PagesContext& context, const HttpRequest& request, const std::string& code) {
+    auto cookie = cookieValue(request.cookie, deviceCookieName(code));
+    if (!cookie) return limiterName(code);
+    auto account = context.storage.findTeacherAccount(code);
+    auto id = account ? deviceCookieId(*cookie, code, account->passwordHash) : std::nullopt;
+    if (!id) return limiterName(code);
+    std::string device = deviceLimiterName(*id);
+    // A cookie past its own limit is worth no more than none.
+    return context.limiter.hold(device, request.clientAddress, context.now()).refused ? limiterName(code) : device;
+}
+
 struct Attempt {
     std::string code;
     std::string password;
     std::string address;
+    std::string countedAs;  ///< the limiter's name for it
 };
 
 /// On a hash worker. A code without an account, or a teacher without a
 /// password, is checked against a hash all the same, so that its answer
 /// takes as long.
 HttpResponse check(const PagesContext& context, const TeacherSessions& sessions, const Attempt& attempt) {
-    std::string name = limiterName(attempt.code);
+    const std::string& name = attempt.countedAs;
     // Earlier checks may have started a delay since the attempt was queued.
-    if (context.limiter.delayed(name, attempt.address, context.now())) {
+    if (context.limiter.hold(name, attempt.address, context.now()).refused) {
         return loginPage(LoginNotice::Refused, attempt.code);
     }
     auto account = context.storage.findTeacherAccount(attempt.code);
@@ -61,8 +83,14 @@ HttpResponse check(const PagesContext& context, const TeacherSessions& sessions,
         return loginPage(LoginNotice::Refused, attempt.code);
     }
     context.limiter.succeeded(name, context.now());
+    std::string stored = renewOutdatedHash(context, PasswordOwner::Teacher, account->id, account->passwordHash,
+                                           attempt.password);
     HttpResponse response = seeOther("/professor/turmas");
     response.headers.emplace_back("Set-Cookie", sessionCookie(sessions.start(account->id), context.secure));
+    // A new device cookie at every login: the one the browser had (if any)
+    // is replaced, and its count was cleared above.
+    response.headers.emplace_back("Set-Cookie", deviceCookie(deviceCookieName(attempt.code),
+                                                             newDeviceCookie(attempt.code, stored), context.secure));
     return response;
 }
 
@@ -94,13 +122,15 @@ void logIn(const PagesContext& context, const TeacherSessions& sessions, const H
         // No teacher has such a code: refused without a check, and uncounted.
         return respond(loginPage(LoginNotice::Refused, code && wire::rules::isCode(*code) ? *code : ""));
     }
-    // While the code or the address is delayed, every attempt is refused
-    // unchecked, a right one too, so that the delay cannot test passwords.
-    if (context.limiter.delayed(limiterName(*code), request.clientAddress, context.now())) {
-        return respond(loginPage(LoginNotice::Refused, *code));
-    }
-    answerFromHashPool(context, respond, [&context, &sessions, attempt = Attempt{*code, *password, request.clientAddress}] {
-        return check(context, sessions, attempt);
+    // While the code (or the device cookie) is delayed, every attempt is
+    // refused unchecked, a right one too, so that the delay cannot test
+    // passwords; while the address is, each attempt waits a moment first.
+    Attempt attempt{*code, *password, request.clientAddress, countedName(context, request, *code)};
+    LoginHold hold = context.limiter.hold(attempt.countedAs, attempt.address, context.now());
+    if (hold.refused) return respond(loginPage(LoginNotice::Refused, *code));
+    afterHold(context, hold, [&context, &sessions, respond, attempt = std::move(attempt)] {
+        answerFromHashPool(context, attempt.address, respond,
+                           [&context, &sessions, attempt] { return check(context, sessions, attempt); });
     });
 }
 

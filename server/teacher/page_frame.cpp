@@ -100,14 +100,18 @@ HttpResponse serviceFailed() {
                                             " Nada foi alterado. Tente de novo daqui a pouco.</p>\n")));
 }
 
-HttpResponse serviceBusy() {
-    return htmlResponse(503, framed({"Serviço ocupado", nullptr, {}},
+HttpResponse serviceBusy(std::chrono::seconds retryAfter) {
+    HttpResponse response = htmlResponse(503, framed({"Serviço ocupado", nullptr, {}},
                                     compose("<h1>Serviço ocupado</h1>\n<p>A plataforma está muito ocupada neste"
                                             " momento. Nada foi alterado. Tente de novo daqui a pouco.</p>\n")));
+    response.headers.emplace_back("Retry-After", std::to_string(retryAfter.count()));
+    return response;
 }
 
-void answerFromHashPool(const PagesContext& context, const Respond& respond, std::function<HttpResponse()> work) {
+void answerFromHashPool(const PagesContext& context, const std::string& address, const Respond& respond,
+                        std::function<HttpResponse()> work) {
     context.hashes.submit(
+        address,
         [respond, work = std::move(work), log = context.log] {
             try {
                 respond(work());
@@ -116,7 +120,9 @@ void answerFromHashPool(const PagesContext& context, const Respond& respond, std
                 respond(serviceFailed());
             }
         },
-        [respond] { respond(serviceBusy()); });
+        [&delayed = context.delayed, respond](HashPool::Clock::duration retryAfter) {
+            delayed.after(busyReplyPause, [respond, page = serviceBusy(wholeSecondsToWait(retryAfter))] { respond(page); });
+        });
 }
 
 }  // namespace server::pages

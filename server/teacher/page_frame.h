@@ -4,6 +4,7 @@
 // script but the service's own, no caching, no referrer to other sites.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,9 @@ HttpResponse formRefused(const SignedIn& teacher);
 /// The service could not do what was asked (storage, hashing); nothing of it
 /// took effect.
 HttpResponse serviceFailed();
-/// Too many password checks are waiting: try again in a moment.
-HttpResponse serviceBusy();
+/// Too many password checks are waiting: try again in a moment (the
+/// Retry-After header says how many seconds).
+HttpResponse serviceBusy(std::chrono::seconds retryAfter);
 
 /// The pages' headers, for responses that are not pages (the CSV).
 void addPrivacyHeaders(HttpResponse& response);

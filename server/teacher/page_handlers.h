@@ -19,10 +19,12 @@ struct TeacherCall {
     const SignedIn& teacher;
 };
 
-/// Runs `work` on the hash pool and answers with its page; a page that says
-/// the service is busy when the pool cannot take it, one that says it
-/// failed when `work` raises (then nothing of it took effect).
-void answerFromHashPool(const PagesContext& context, const Respond& respond, std::function<HttpResponse()> work);
+/// Runs `work` on the hash pool, in the turn of the client at `address`,
+/// and answers with its page; a page that says the service is busy when the
+/// pool cannot take it, one that says it failed when `work` raises (then
+/// nothing of it took effect).
+void answerFromHashPool(const PagesContext& context, const std::string& address, const Respond& respond,
+                        std::function<HttpResponse()> work);
 
 /// What the login page says above its form.
 enum class LoginNotice { None, Refused, LoggedOut };

@@ -45,7 +45,7 @@ HttpResponse giveNewPassword(const PagesContext& context, const SignedIn& teache
 }  // namespace
 
 void newPupilPassword(const TeacherCall& call, std::int64_t pupilId, const Respond& respond) {
-    answerFromHashPool(call.context, respond, [&context = call.context, teacher = call.teacher, pupilId] {
+    answerFromHashPool(call.context, call.request.clientAddress, respond, [&context = call.context, teacher = call.teacher, pupilId] {
         return giveNewPassword(context, teacher, pupilId);
     });
 }

@@ -98,6 +98,26 @@ TEST_F(AutomationTest, APupilChoosesTypesAndPicks) {
     EXPECT_EQ(send({{"cmd", "pick"}, {"path", "cpCor"}, {"color", "123456"}})["ok"], false);
 }
 
+TEST_F(AutomationTest, GetTellsWhatAssistiveTechnologiesWouldBeTold) {
+    auto accessible = [this](const char* path) { return send({{"cmd", "get"}, {"path", path}})["accessible"]; };
+    json button = accessible("btVerificar");
+    EXPECT_EQ(button["role"], "push button");
+    EXPECT_EQ(button["name"], "Verificar") << "the text on its face";
+
+    send({{"cmd", "click"}, {"path", "txtSegredo"}});
+    send({{"cmd", "type"}, {"text", "abc"}});
+    json secret = accessible("txtSegredo");
+    EXPECT_EQ(secret["role"], "password text");
+    EXPECT_EQ(secret["value"], "\u2022\u2022\u2022");
+    EXPECT_EQ(secret["states"], json({"visible", "showing", "enabled", "focusable", "focused", "editable"}));
+
+    json combo = accessible("cmbRelacao");
+    EXPECT_EQ(combo["role"], "combo box");
+    EXPECT_EQ(combo["value"], "é múltiplo de");
+    EXPECT_EQ(accessible("cpCor")["value"], "2f6fde");
+    EXPECT_EQ(send({{"cmd", "tree"}})["tree"]["accessible"]["role"], "panel");
+}
+
 TEST_F(AutomationTest, TimeMovesOnlyWhenAdvanced) {
     json before = send({{"cmd", "get"}, {"path", "spinner"}});
     send({{"cmd", "advance"}, {"seconds", 0}});

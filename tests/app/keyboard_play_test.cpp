@@ -107,14 +107,21 @@ TEST_F(KeyboardPlay, TheMenuCardsAndBarAreStopsAndEnterOpensTheSheet) {
     key("enter");
     advance(4);
     EXPECT_EQ(get("qN1")["onStage"], true);
-    // The card keeps the focus under the sheet it opened: no ring there, and Enter does nothing to it.
-    EXPECT_EQ(focus(), "nivel1");
-    EXPECT_EQ(shell()["focusShown"], false);
+    // The card gives the focus to the sheet it opened: its first control, with the ring.
+    EXPECT_EQ(focus().rfind("qN1.", 0), 0u) << focus();
+    EXPECT_EQ(shell()["focusShown"], true);
     app->sound.takePlayed();
-    EXPECT_EQ(key("enter")["prevented"], false);
+    // Back on the menu, on the card the pupil came from.
+    tabTo("retmenu");
+    key("enter");
     advance(4);
-    EXPECT_TRUE(app->sound.takePlayed().empty()) << "no second hand-over";
+    EXPECT_EQ(focus(), "nivel1");
+    EXPECT_EQ(shell()["focusShown"], true);
+    key("enter");
+    advance(4);
     EXPECT_EQ(get("qN1")["onStage"], true);
+    auto& sheet = app->at<stage::Clip>("qN1");
+    if (sheet.currentFrame() != 1) sheet.gotoAndStop(1);
     // The activity and the shell's controls around it, the return button among them.
     tabTo("retmenu");
     tabTo("ativaLapis");
@@ -134,6 +141,46 @@ TEST_F(KeyboardPlay, ExerciseOneByTheKeys) {
     for (int row = 1; row <= 6; ++row) EXPECT_EQ(get("qN1.certo" + std::to_string(row))["visible"], true) << row;
     EXPECT_EQ(app->sound.takePlayed(), (std::vector<std::string>{"certo"}));
     EXPECT_EQ(score(), 1);
+    EXPECT_EQ(focus(), "qN1.trocarimg") << "right: on to a new exercise";
+    key("enter");
+    EXPECT_EQ(focus().rfind("qN1.", 0), 0u) << "the new exercise's first control, not the top of the screen";
+}
+
+TEST_F(KeyboardPlay, ExerciseFiveOneTabFromBoxToBoxAndTheKeypadByTheArrows) {
+    start(3);
+    sheetOn(5);
+    const std::vector<std::string> boxes{"qN1.txt051", "qN1.txt052", "qN1.txt053", "qN1.txt054"};
+    tabTo(boxes[0]);
+    EXPECT_EQ(get("qN1")["onStage"], true);
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        key("tab");
+        EXPECT_EQ(focus(), boxes[i]) << "no keypad key between two boxes";
+    }
+    key("shift+tab");
+    EXPECT_EQ(focus(), boxes[2]);
+    // The keypad shown beside the boxes is reached by the arrows.
+    std::string reached;
+    for (int i = 0; i < 4 && reached.rfind("tecladoVirtual.", 0) != 0; ++i) {
+        key("right");
+        reached = focus();
+    }
+    ASSERT_EQ(reached.rfind("tecladoVirtual.", 0), 0u) << "the arrows reach the keypad (focus on '" << reached << "')";
+    // Tab from a key goes on after the box, never to the top of the screen.
+    key("tab");
+    EXPECT_EQ(focus().rfind("qN1.", 0), 0u) << focus();
+}
+
+TEST_F(KeyboardPlay, TheArrowsNeverLeaveTheActivity) {
+    start(3);
+    sheetOn(9);
+    tabTo("qN1.btver9");
+    for (const char* arrow : {"down", "down", "right", "right", "down", "left", "up", "up", "up", "up"}) {
+        key(arrow);
+        EXPECT_EQ(focus().rfind("qN1.", 0), 0u) << arrow << " took the focus to '" << focus() << "'";
+    }
+    key("space");
+    advance(2);
+    EXPECT_EQ(get("qN1")["onStage"], true) << "still in level 1";
 }
 
 TEST_F(KeyboardPlay, AnOpenListFollowsTheKeysAndEscapeClosesItWithoutPicking) {

@@ -9,12 +9,14 @@ build=$2
 home=$(mktemp -d)
 trap 'XDG_DATA_HOME="$home" BUILD_DIR="$build" "$root/scripts/local-platform.sh" --stop; rm -rf "$home"' EXIT
 export XDG_DATA_HOME="$home" BUILD_DIR="$build"
-port=$((20000 + RANDOM % 20000))
+# A port the kernel has just found free (a random pick may meet another
+# program's listener, or a port a client holds).
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 export MULTIPLOS_PLATFORM_LISTEN="127.0.0.1:$port"
 script="$root/scripts/local-platform.sh"
 
 if "$script" --running; then echo "something already answers on port $port" >&2; exit 1; fi
-url=$("$script" --background 2>/dev/null)
+url=$("$script" --background 2>"$home/start.log") || { cat "$home/start.log" >&2; exit 1; }
 [ "$url" = "http://127.0.0.1:$port/" ] || { echo "unexpected address: $url" >&2; exit 1; }
 "$script" --running || { echo "--running says no while it serves" >&2; exit 1; }
 

@@ -1,6 +1,7 @@
 // Fills a fresh database (a data folder, or a PostgreSQL schema) with what
 // the browser tests of the teachers' pages start from, through the storage
-// as the service itself writes it: one school, two teachers, three classes
+// as the service itself writes it: one school, two teachers (and a third
+// whose code the device cookie's test lets be guessed at), three classes
 // (two of this school year, one of the year before), pupils whose names
 // hold accents, quotes, "&", "<b>" and the first characters of a
 // spreadsheet formula, a session for each pupil of class 5A (so that the
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     storage->addTeacher("profB", "João Pinto", "EBRIBEIRA");
     storage->setTeacherPassword("profA", hasher.hash("senha-da-marta"));
     storage->setTeacherPassword("profB", hasher.hash("senha-do-joao"));
+    storage->addTeacher("profC", "Teresa Lima", "EBRIBEIRA");
+    storage->setTeacherPassword("profC", hasher.hash("senha-da-teresa"));
     storage->addClass("profA", "5A", year);
     storage->addClass("profA", "6B", lastYear);
     storage->addClass("profB", "5C", year);
@@ -168,7 +171,8 @@ int main(int argc, char** argv) {
         }
     }
     std::cout << "},\n \"teachers\": {\"profA\": {\"password\": \"senha-da-marta\", \"name\": \"Marta Sá\"},"
-              << " \"profB\": {\"password\": \"senha-do-joao\", \"name\": \"João Pinto\"}},\n"
+              << " \"profB\": {\"password\": \"senha-do-joao\", \"name\": \"João Pinto\"},"
+              << " \"profC\": {\"password\": \"senha-da-teresa\", \"name\": \"Teresa Lima\"}},\n"
               << " \"rememberedLogin\": {\"user\": \"ines.c\", \"token\": " << jsonText(token) << "}}\n";
     return 0;
 }

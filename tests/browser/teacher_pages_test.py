@@ -10,7 +10,8 @@ today through its outbox, before a second pupil answers on it. Checks what
 a teacher sees and does (log in, classes, a class sorted by its columns, a
 pupil, the CSV against the database, a new password, ended sessions,
 logging out and the back button), what another teacher must never see or
-change, and every figure of the class page and the pupils' pages against
+change, that the teacher's own browser gets in while guesses from another
+have limited her code, and every figure of the class page and the pupils' pages against
 what the class answered (figures_tests.py). Markup is checked with tidy;
 screenshots of a class page and a pupil's page on a wide and a phone-sized
 window are left in the folder given with --screenshots, one folder per
@@ -73,9 +74,9 @@ class TeacherPages(FigureTests):
         cls.truth = lesson.give_the_lesson(cls.platform, ARGS.app, cls.folder)
         cls.downloads = os.path.join(cls.folder, "downloads")
         os.makedirs(cls.downloads)
-        chromedriver = Driver(os.path.join(cls.folder, "chromedriver.log"))
-        cls.addClassCleanup(chromedriver.stop)
-        cls.driver = start_browser(chromedriver, os.path.join(cls.folder, "chromium"), cls.downloads)
+        cls.chromedriver = Driver(os.path.join(cls.folder, "chromedriver.log"))
+        cls.addClassCleanup(cls.chromedriver.stop)
+        cls.driver = start_browser(cls.chromedriver, os.path.join(cls.folder, "chromium"), cls.downloads)
         cls.addClassCleanup(cls.driver.quit)
 
     def setUp(self):
@@ -95,22 +96,34 @@ class TeacherPages(FigureTests):
         element.click()
         return self.wait_for(shows)
 
-    def wait_for(self, shows):
+    def wait_for(self, shows, browser=None):
         """The first element at the XPath shows, once a page that has it has come."""
+        browser = browser or self.driver
         try:
-            return WebDriverWait(self.driver, PAGE_WAIT).until(lambda d: d.find_elements(By.XPATH, shows))[0]
+            return WebDriverWait(browser, PAGE_WAIT).until(lambda d: d.find_elements(By.XPATH, shows))[0]
         except TimeoutException:
-            headings = [h.text for h in self.driver.find_elements(By.TAG_NAME, "h1")]
+            headings = [h.text for h in browser.find_elements(By.TAG_NAME, "h1")]
             self.fail("no page showing %s came in %d s; at %s, headed %s"
-                      % (shows, PAGE_WAIT, self.driver.current_url, headings))
+                      % (shows, PAGE_WAIT, browser.current_url, headings))
 
     def log_in(self, code="profA"):
-        self.open("/professor", LOGIN_FORM)
-        self.driver.find_element(By.ID, "codigo").send_keys(code)
-        self.driver.find_element(By.ID, "palavra-chave").send_keys(self.fixture["teachers"][code]["password"])
-        self.follow(self.driver.find_element(By.CSS_SELECTOR, "main button[type=submit]"),
-                    heading("As minhas turmas"))
+        self.submit_login(self.driver, code, self.fixture["teachers"][code]["password"], heading("As minhas turmas"))
         return self.driver.get_cookie("sessao")["value"]
+
+    def submit_login(self, browser, code, password, shows):
+        """Fills the login form in the browser and waits for the page that shows shows."""
+        browser.get(self.platform.base + "professor")
+        self.wait_for(LOGIN_FORM, browser)
+        browser.find_element(By.ID, "codigo").send_keys(code)
+        browser.find_element(By.ID, "palavra-chave").send_keys(password)
+        browser.find_element(By.CSS_SELECTOR, "main button[type=submit]").click()
+        return self.wait_for(shows, browser)
+
+    def another_browser(self, name):
+        """A browser of its own (another profile, so other cookies), quit when the test ends."""
+        browser = start_browser(self.chromedriver, os.path.join(self.folder, name), self.downloads)
+        self.addCleanup(browser.quit)
+        return browser
 
     def open_pupil(self, user):
         self.open("/professor/alunos/%d" % self.pupil(user)["id"], heading(self.pupil(user)["name"]))
@@ -292,6 +305,29 @@ class TeacherPages(FigureTests):
             self.assertNotIn("<script", html)
         status, _, html = self.platform.request("GET", "/professor")
         self.assert_valid_markup(html, "/professor")
+
+    def test_guesses_from_one_browser_leave_the_teacher_in_from_her_own_but_not_from_a_third(self):
+        code, password = "profC", self.fixture["teachers"]["profC"]["password"]
+        refused = notice("não estão certos")
+        # Her own browser, where she logged in before: it keeps the device cookie.
+        self.submit_login(self.driver, code, password, heading("As minhas turmas"))
+        device = self.driver.get_cookie("dispositivo-" + code)
+        self.assertIsNotNone(device)
+        self.assertTrue(device["httpOnly"])
+        self.assertEqual(device["sameSite"], "Strict")
+        self.assertEqual(device["path"], "/professor")
+        self.assertGreater(device["expiry"], time.time() + 300 * 24 * 3600)
+        self.driver.delete_cookie("sessao")
+
+        guesser = self.another_browser("chromium-guesser")
+        for guess in range(5):
+            self.submit_login(guesser, code, "adivinha-%d" % guess, refused)
+        self.submit_login(guesser, code, password, refused)
+
+        self.submit_login(self.driver, code, password, heading("As minhas turmas"))
+        third = self.another_browser("chromium-third")
+        self.submit_login(third, code, password, refused)
+        self.assertIsNone(third.get_cookie("sessao"))
 
     def test_the_session_cookie_is_http_only_strict_and_kept_to_the_pages(self):
         self.log_in()

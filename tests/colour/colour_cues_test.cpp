@@ -119,3 +119,28 @@ TEST(FocusRing, StandsOutOnEveryBackground) {
                     << std::hex << background;
             }
 }
+
+// Level 3's boxes: the keyboard's focus on a box is a cool tint, never the
+// yellow band of a marked box (question 17's five boxes).
+TEST(MarkedBoxes, AFocusedBoxDoesNotLookMarked) {
+    support::Harness app{1};
+    app.toMenu();
+    app.enter("nivel3");
+    auto& set = app.at<stage::Clip>("qN3");
+    set.gotoAndStop(19);  // question 17
+    app.advance(1);
+    app.click("qN3.boxS2");  // marked
+    auto& focused = app.at("qN3.boxS1");
+    app.stage().input().setFocus(&focused);
+    app.advance(0.5);
+    colourtest::ScreenPicture shot(app.core.renderer(), app.stage());
+    auto inside = [&](const std::string& box) {
+        stage::Rect b = app.at("qN3." + box).stageBounds();
+        return shot.commonest({b.x + b.width - 60, b.y + 6, 40, 10});  // past the square and the words
+    };
+    const std::uint32_t marked = inside("boxS2"), focus = inside("boxS1");
+    auto red = [](std::uint32_t c) { return int(c >> 16 & 0xFF); };
+    auto blue = [](std::uint32_t c) { return int(c & 0xFF); };
+    EXPECT_GT(red(marked), blue(marked) + 30) << std::hex << marked << ": the marked band is yellow";
+    EXPECT_GE(blue(focus), red(focus)) << std::hex << focus << ": the focused box is not";
+}

@@ -172,7 +172,7 @@ std::vector<PupilText> writtenTexts() {
           account::messages::passwordTooShort, account::messages::passwordTooLong,
           account::messages::passwordCharacters, account::messages::passwordsDiffer, account::messages::badDate,
           account::messages::badEmail, account::Login::wrongLogin,
-          account::Login::transportError, account::Registration::registeredAlready,
+          account::Login::transportError, account::Login::serverBusy, account::Registration::registeredAlready,
           account::Registration::emailTaken, account::Registration::badTeacherCode,
           account::Registration::notRegistered, account::Registration::successText, level3::QuestionSet::alreadyAnswered})
         out.push_back({"message", message, false});

@@ -36,6 +36,18 @@ TEST(SummaryBoard, PanelsOpenAndCloseIndependently) {
     EXPECT_EQ(pupil.controls(), summaryView);
 }
 
+TEST(SummaryBoard, EscapeClosesThePanelOnTopFirst) {
+    Pupil pupil;
+    pupil.tap("quadroResumo.botaoP2");
+    pupil.tap("quadroResumo.botaoP3");
+    ASSERT_EQ(openPanels(pupil), "mdcMC mmcMC");
+    pupil.app.stage().keyDown(stage::Key::Escape);
+    EXPECT_EQ(openPanels(pupil), "mdcMC") << "the one on top";
+    pupil.app.stage().keyDown(stage::Key::Escape);
+    EXPECT_EQ(openPanels(pupil), "");
+    EXPECT_EQ(pupil.page(), 1) << "and not back from the page";
+}
+
 TEST(SummaryBoard, ThePanelAskedForLastIsTheOneSeen) {
     for (const char* order : {"321", "123", "213", "131"}) {
         Pupil pupil;

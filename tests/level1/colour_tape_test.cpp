@@ -136,3 +136,30 @@ TEST_F(TapeExercise, AWrongPickCostsItsOptionAndTheRightOneOpensTheExplanation) 
     }
     EXPECT_NE(text("PR.PR_linha_4").find("o " + std::to_string(p()) + ".º quadrado é"), std::string::npos);
 }
+
+TEST_F(TapeExercise, TheKeypadLeftOpenOnAnotherExerciseDoesNotCoverTheExplanation) {
+    for (int from : {3, 4, 5, 11}) {
+        SCOPED_TRACE(from);
+        open(from, 2);
+        click(level1::answerBoxesOf(from).front().box);
+        ASSERT_TRUE(app.at("tecladoVirtual").visible()) << "the box opened the keypad";
+        sheet().gotoAndStop(10);
+        EXPECT_FALSE(app.at("tecladoVirtual").visible()) << "exercise 10 has no box: no keypad over «Porquê?»";
+    }
+}
+
+TEST_F(TapeExercise, EachMarkStandsClearOfTheNextOption) {
+    open(10, 1);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const stage::Rect option = node("bt" + std::to_string(i)).stageBounds();
+        for (const char* mark : {"errado10", "certo10"}) {
+            auto& markNode = node(mark + std::to_string(i));
+            markNode.show();
+            const stage::Rect m = markNode.stageBounds();
+            EXPECT_GE(m.x, option.right()) << mark << ": beside its own option";
+            if (i < 3) EXPECT_GE(node("bt" + std::to_string(i + 1)).stageBounds().x - m.right(), 16.0)
+                << mark << ": a clear gap before the next option";
+        }
+    }
+}

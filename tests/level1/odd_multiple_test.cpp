@@ -43,11 +43,13 @@ TEST(OddMultiple, ThePanelForTheExampleNumbers) {
         EXPECT_EQ(t[8], c.t9) << c.n;
     }
     auto t = panelFields(137);
-    EXPECT_EQ(t[0], "136");  // N − 1
-    EXPECT_EQ(t[1], "135");  // the greatest multiple of 5 not above N
-    EXPECT_EQ(t[3], "135");  // the greatest multiple of 3 not above N
-    for (std::size_t i : {2, 4, 5}) EXPECT_EQ(t[i], "137");
-    EXPECT_EQ(panelFields(100)[3], "99");
+    EXPECT_EQ(t[0], "136, …");  // N − 1, with the punctuation that follows it
+    EXPECT_EQ(t[1], "135.");     // the greatest multiple of 5 not above N
+    EXPECT_EQ(t[3], "135.");     // the greatest multiple of 3 not above N
+    EXPECT_EQ(t[2], "137");
+    EXPECT_EQ(t[4], "137:");
+    EXPECT_EQ(t[5], "137,");
+    EXPECT_EQ(panelFields(100)[3], "99.");
 }
 
 TEST(OddMultiple, TheConclusionGivesBothReasons) {
@@ -95,6 +97,14 @@ TEST_F(OddMultipleExercise, ARightAnswerAfterAWrongOneOpensTheExplanation) {
         click("PR11.botaoClose");
         EXPECT_FALSE(shown("PR11"));
     }
+    // Escape closes it too, and leaves the pupil on the exercise.
+    click("verPR11");
+    app.advance(0);
+    EXPECT_EQ(app.stage().input().focus(), &node("PR11.botaoClose")) << "the panel took the focus";
+    EXPECT_TRUE(app.stage().keyDown(stage::Key::Escape));
+    EXPECT_FALSE(shown("PR11"));
+    EXPECT_TRUE(sheet().onStage());
+    EXPECT_EQ(sheet().currentFrame(), 11);
 }
 
 TEST_F(OddMultipleExercise, TheCorrectionWritesTheAnswerAndReportsWrong) {

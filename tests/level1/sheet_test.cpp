@@ -3,6 +3,7 @@
 #include <set>
 
 #include "loader/layout_loader.h"
+#include "stage/combo_box.h"
 #include "stage/text_field.h"
 #include "common/peers.h"
 #include "support/harness.h"
@@ -26,6 +27,31 @@ TEST(Sheet, NewExerciseDrawsEveryTypeAndRegeneratesTheOneShown) {
     }
     EXPECT_EQ(seen.size(), 11u);
     EXPECT_GT(sameDraws, 0);
+}
+
+TEST(Sheet, ThePupilChoosesTheExerciseType) {
+    support::Harness app(5);
+    app.toMenu();
+    app.enter("nivel1");
+    auto& sheet = app.at<stage::Clip>("qN1");
+    auto& chooser = app.at<stage::ComboBox>("qN1.escolheTipo");
+    ASSERT_EQ(chooser.length(), 12u);
+    auto choose = [&](int index) {
+        auto& box = app.at<stage::ComboBox>("qN1.escolheTipo");  // the same on every frame
+        app.stage().input().setFocus(&box);
+        app.stage().keyDown(stage::Key::Down, 0, false, true);  // Alt+Down opens the list
+        app.stage().keyDown(stage::Key::Home, 0);
+        for (int i = 0; i < index; ++i) app.stage().keyDown(stage::Key::Down, 0);
+        app.stage().keyDown(stage::Key::Enter, 0);
+    };
+    for (int k : {5, 9, 1, 11, 11}) {
+        SCOPED_TRACE(k);
+        choose(k);
+        EXPECT_EQ(sheet.currentFrame(), k);
+        EXPECT_EQ(app.at<stage::ComboBox>("qN1.escolheTipo").selectedIndex(), 0) << "ready to choose again";
+    }
+    choose(0);  // the prompt chooses nothing
+    EXPECT_EQ(sheet.currentFrame(), 11);
 }
 
 TEST(Sheet, TheDifficultyMarkerOfTheFixedTypes) {

@@ -26,14 +26,20 @@ TEST(WormNumber, TheVariantsAndTheirStatements) {
         WormTask task = wormTask(c.variant);
         EXPECT_EQ(task.greatest, c.greatest) << c.variant;
         EXPECT_EQ(task.divisor, c.divisor) << c.variant;
-        // Without a 0 among the digits, or asking for the greatest number, two
-        // lines; the smallest number with a 0 to put in front gets a third.
-        for (const Digits& digits : {Digits{1, 2, 3, 5}, Digits{1, 2, 0, 5}, Digits{0, 0, 1, 0}}) {
-            bool hasZero = std::find(digits.begin(), digits.end(), 0) != digits.end();
-            std::string s = wormStatement(c.variant, digits);
+        // Two lines, and a third for the smallest number when it starts with
+        // a 0: with 1, 2, 0, 5 for 5 and for 2 (0125, 0152), never for 10,
+        // where the one 0 must stay in the units (1250).
+        struct Digit {
+            Digits digits;
+            bool zeroFirstFor5, zeroFirstFor2, zeroFirstFor10;
+        };
+        for (const Digit& d : {Digit{{1, 2, 3, 5}, false, false, false}, Digit{{1, 2, 0, 5}, true, true, false},
+                               Digit{{0, 0, 1, 0}, true, true, true}}) {
+            bool zeroFirst = c.divisor == 5 ? d.zeroFirstFor5 : c.divisor == 2 ? d.zeroFirstFor2 : d.zeroFirstFor10;
+            std::string s = wormStatement(c.variant, d.digits);
             auto lines = std::count(s.begin(), s.end(), '\n') + 1;
-            EXPECT_EQ(lines, !c.greatest && hasZero ? 3 : 2) << s;
-            EXPECT_EQ(s.find(zeroInFront) != std::string::npos, !c.greatest && hasZero) << s;
+            EXPECT_EQ(lines, !c.greatest && zeroFirst ? 3 : 2) << s;
+            EXPECT_EQ(s.find(zeroInFront) != std::string::npos, !c.greatest && zeroFirst) << s;
             EXPECT_NE(s.find(std::string(c.size) + " número possível que seja " + c.condition + "."),
                       std::string::npos) << s;
             EXPECT_NE(s.find("quatro minhocas"), std::string::npos);

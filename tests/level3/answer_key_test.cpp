@@ -140,6 +140,25 @@ TEST_F(AnswerKey, AWrongAnswerShowsTheWrongMarkAndItsAgainStepComesAfterTwoAndAH
     EXPECT_EQ(app.shell().fields().globalTotal, 30);
 }
 
+TEST_F(AnswerKey, EscapeClosesTheSolutionPanelAsItsCloseButtonDoes) {
+    for (int question : {1, 17, 30}) {
+        const auto& row = answerKey[std::size_t(question - 1)];
+        SCOPED_TRACE("question " + std::to_string(row.question));
+        showAfresh(row.question);
+        give(row, row.wrong);
+        validate(row);
+        app.advance(3);
+        app.click("qN3.eyeSol");
+        ASSERT_TRUE(shown("PR"));
+        app.advance(0);
+        EXPECT_EQ(app.stage().input().focus(), &app.at("qN3.PR.closePR")) << "the panel took the focus";
+        EXPECT_TRUE(app.stage().keyDown(stage::Key::Escape));
+        EXPECT_FALSE(shown("PR"));
+        EXPECT_TRUE(shown("eyeSol")) << "still on the question: Escape closed the panel, nothing more";
+        if (row.kind == Kind::Typed) EXPECT_EQ(field().text(), row.panel);
+    }
+}
+
 TEST_F(AnswerKey, ClosingTheSolutionPanelWritesTheSolutionIntoTheAnswer) {
     for (const auto& row : answerKey) {
         SCOPED_TRACE("question " + std::to_string(row.question));

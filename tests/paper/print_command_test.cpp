@@ -38,7 +38,7 @@ TEST(PrintCommand, BadInputIsNamedAndLeavesNoFile) {
         {{"--out", out, "--sheets"}, "--sheets needs a value"},
         {{"--out", out, "--seed", "18446744073709551616"}, "--seed needs a whole number"},
         {{"--out", out, "--seed", "12a"}, "--seed needs a whole number"},
-        {{"--out", out, "--key", "both"}, "--key needs separate, after-each or none"},
+        {{"--out", out, "--key", "both"}, "--key needs separate, after-each, compact or none"},
         {{"--out", out, "--paper", "a3"}, "--paper needs a4 or letter"},
         {{"--out", out, "--title", std::string(81, 'x')}, "longer than 80 characters"},
         {{"--out", out, "--title", "\xC3("}, "not valid UTF-8"},

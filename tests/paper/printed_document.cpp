@@ -99,6 +99,14 @@ std::string Entry::text() const {
 
 std::string rawText(const std::string& pdf) { return run("pdftotext -raw '" + pdf + "' - 2>&1"); }
 
+std::vector<std::string> pageTexts(const std::string& pdf) {
+    std::vector<std::string> pages;
+    std::string all = rawText(pdf);
+    for (std::size_t start = 0, feed; (feed = all.find('\f', start)) != std::string::npos; start = feed + 1)
+        pages.push_back(all.substr(start, feed - start));
+    return pages;
+}
+
 PrintedDocument readPrinted(const std::string& pdf) {
     PrintedDocument doc;
     static const std::regex sheetFooter(R"(^Ficha (\d+) de (\d+) · semente (\d+))");

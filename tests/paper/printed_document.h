@@ -53,6 +53,9 @@ struct PrintedDocument {
 /// Reads the PDF with `pdftotext -bbox`; throws when it cannot.
 PrintedDocument readPrinted(const std::string& pdf);
 
+/// Each page's text as `pdftotext -raw` reads it, in page order.
+std::vector<std::string> pageTexts(const std::string& pdf);
+
 /// The words of `pdftotext -raw`: what a reader extracts, in drawing order.
 std::string rawText(const std::string& pdf);
 

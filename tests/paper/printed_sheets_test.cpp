@@ -10,6 +10,7 @@
 #include "level1/exercise01.h"
 #include "level1/goal_game.h"
 #include "level1/odd_multiple.h"
+#include "level1/rules/paper_wording.h"
 #include "level1/worm_number.h"
 #include "paper/exercise_list.h"
 #include "paper/seeds.h"
@@ -48,19 +49,19 @@ std::pair<std::string, std::vector<int>> generated(int e, std::uint64_t sheetSee
     switch (e) {
         case 1: {
             for (const auto& row : level1::drawRelationRows(r)) v.insert(v.end(), {row.left, row.right});
-            return {"Escolhe a relação certa", v};
+            return {level1::relationsOnPaper(), v};
         }
         case 2: {
             auto d = level1::drawWorms(r);
             auto task = level1::wormTask(d.variant);
             v.assign(d.shown.begin(), d.shown.end());
             v.insert(v.end(), {task.divisor, task.greatest ? 1 : 0});
-            return {level1::wormStatement(d.variant, d.number), v};
+            return {level1::wormsOnPaper(d.variant, d.number), v};
         }
         case 3: return {level1::birthYearRiddles()[std::size_t(level1::drawRiddle(r))].statement, v};
         case 4: {
             int n = level1::drawDivisorListNumber(r);
-            return {level1::divisorListStatement(n), {n}};
+            return {level1::divisorListOnPaper(n), {n}};
         }
         case 5: {
             auto [a, b] = level1::drawWalkPair(r);
@@ -70,13 +71,13 @@ std::pair<std::string, std::vector<int>> generated(int e, std::uint64_t sheetSee
             auto d = level1::drawGoal(r);
             v = {d.n};
             v.insert(v.end(), d.options.begin(), d.options.end());
-            return {level1::goalStatement(d.n), v};
+            return {level1::goalOnPaper(d.n), v};
         }
         case 7: {
             auto d = level1::drawLabels(r);
             v = {d.v};
             v.insert(v.end(), d.labels.begin(), d.labels.end());
-            return {level1::labelsStatement(d.v), v};
+            return {level1::labelsOnPaper(d.v), v};
         }
         case 8:
         case 9: {
@@ -87,7 +88,7 @@ std::pair<std::string, std::vector<int>> generated(int e, std::uint64_t sheetSee
         }
         case 10: {
             auto d = level1::drawTape(r);
-            return {level1::tapeQuestion(d.tape), {d.tape.p}};
+            return {level1::tapeOnPaper(level1::tapeQuestion(d.tape)), {d.tape.p}};
         }
         default: {
             int n = level1::drawOddMultipleNumber(r);
@@ -165,8 +166,11 @@ TEST_P(PrintedSheets, TheKeyAgreesWithAnIndependentSolveOfThePrintedNumbers) {
             auto expected = solve(form);
             ASSERT_EQ(expected.error, "");
             if (!expected.firstLine.empty()) {
+                // The answer comes first; a long list may wrap onto the next lines.
+                std::string text = answer.text();
                 ASSERT_FALSE(answer.lines.empty());
-                EXPECT_EQ(answer.lines.front().text(), expected.firstLine);
+                EXPECT_EQ(text.substr(0, expected.firstLine.size()), expected.firstLine);
+                EXPECT_TRUE(text.size() == expected.firstLine.size() || text[expected.firstLine.size()] == ' ') << text;
             }
             for (const auto& text : expected.holds) EXPECT_NE(answer.text().find(text), std::string::npos) << text;
         }

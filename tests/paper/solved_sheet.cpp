@@ -134,7 +134,7 @@ PrintedNumbers numbersOf(const Entry& e) {
             add(text.find("MAIOR") != std::string::npos ? 1 : 0);
             break;
         case 3: break;
-        case 4: add(captured(text, R"(divisores de (\d+)\.)")); break;
+        case 4: add(captured(text, R"(divisores de (\d+),)")); break;
         case 5:
             add(captured(text, R"((\d+) alunos da escola do Pipo)"));
             add(captured(text, R"(e (\d+) alunos de outra escola)"));
@@ -192,13 +192,13 @@ ExpectedKey solve(const Entry& e) {
             break;
         }
         case 3: key.firstLine = s(riddleYear(e.text())); break;
-        case 4: key.firstLine = joined(divisors(v[0]), ","); break;
+        case 4: key.firstLine = joined(divisors(v[0]), ", "); break;
         case 5: {
             int g = std::gcd(v[0], v[1]);
             key.firstLine = "Resposta: " + s(g);
-            key.holds = {"Divisores de " + s(v[0]) + ": " + joined(divisors(v[0]), ","),
-                         "Divisores de " + s(v[1]) + ": " + joined(divisors(v[1]), ","),
-                         "Divisores comuns de " + s(v[0]) + " e de " + s(v[1]) + " = " + joined(divisors(g), ",")};
+            key.holds = {"Divisores de " + s(v[0]) + ": " + joined(divisors(v[0]), ", "),
+                         "Divisores de " + s(v[1]) + ": " + joined(divisors(v[1]), ", "),
+                         "Divisores comuns de " + s(v[0]) + " e de " + s(v[1]) + ": " + joined(divisors(g), ", ")};
             break;
         }
         case 6:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,18 @@ TEST(SoundSynthesis, EachSoundIsAudibleUnclippedAndStartsAndEndsInSilence) {
         EXPECT_LT(std::abs(int(samples.front())), 300) << c.name;
         EXPECT_LT(std::abs(int(samples.back())), 300) << c.name;
     }
+}
+
+TEST(SoundSynthesis, TheRightAndTheWrongSoundAreAsLoudAsEachOther) {
+    auto rms = [](const std::vector<std::int16_t>& samples) {
+        double sum = 0;
+        for (std::int16_t s : samples) sum += double(s) * s;
+        return std::sqrt(sum / double(samples.size())) / 32767.0;
+    };
+    const double right = rms(synthesise("certo")), wrong = rms(synthesise("wrong"));
+    // Within 1 dB: a wrong answer is not told louder than a right one.
+    EXPECT_LT(std::abs(20 * std::log10(right / wrong)), 1.0) << "RMS " << right << " and " << wrong;
+    EXPECT_GT(right, 0.1) << "and both well heard";
 }
 
 TEST(SoundSynthesis, UnknownNamesGiveNoSound) {
@@ -99,6 +112,26 @@ TEST(SdlSound, IsSilentWithoutAnAudioDevice) {
     playEverything(sound);
     EXPECT_FALSE(sound.deviceOpen());
     EXPECT_FALSE(sound.closeWhenSilent());
+}
+
+TEST(SdlSound, WithoutASoundCardSaysOnceThatSoundIsOffAndNothingMore) {
+    // ALSA asked for a card this computer lacks: its library has eight
+    // lines of its own to say about that.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:97", 1);
+    testing::internal::CaptureStderr();
+    {
+        SdlSound sound;
+        sound.warmUp();
+        playEverything(sound);
+        sound.play("certo");
+        EXPECT_FALSE(sound.deviceOpen());
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("AUDIODEV");
+    EXPECT_EQ(said.rfind("multiplos: sound is off: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST(Text, AHyphenatedWordWrapsWhole) {
     style.bold = true;
     f.setStyle(style);
     f.setText("Utilizador ou palavra-chave incorreto(s).");
-    TextLook look = lookOf(f, texts);
+    TextLook look = textLookOf(f, texts);
     ASSERT_TRUE(look.block);
     PangoLayout* layout = look.block->layout();
     const char* text = pango_layout_get_text(layout);

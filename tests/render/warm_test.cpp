@@ -91,7 +91,7 @@ TEST(Warm, PicturesOverTheBudgetGoLongestUnusedFirstButNeverOneOnScreen) {
         renderer.warm(*s, 1);
         ahead.push_back(s);
         canvas.draw(renderer, t.stage);
-        EXPECT_LE(renderer.art().bytes(), ArtCache::budgetAtScale1) << "after " << i + 1;
+        EXPECT_LE(renderer.art().bytes(), PictureBudget::budgetAtScale1) << "after " << i + 1;
     }
     canvas.draw(renderer, t.stage);
     EXPECT_EQ(canvas.at(300, 300), opaque(0xFF0000));

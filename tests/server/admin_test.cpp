@@ -241,11 +241,14 @@ TEST(SchoolYearTest, NamesTheYearAsTheAppAsksForIt) {
     }
 }
 
-TEST_P(AdminTest, ListCollisionsShowsTheAccountsWhoseNamesFoldAlike) {
+TEST_P(AdminTest, ListCollisionsShowsTheAccountsWhoseNamesFoldOrLookAlike) {
     makeDatabaseWithNamesThatFoldAlike(database_);
+    database_.execute("INSERT INTO pupils (user_name, full_name, password_hash, school_id, created_at)"
+                      " VALUES ('асе.рое', 'Ace Cirílico', 'x', 1, 0), ('ace.poe', 'Ace Latino', 'x', 1, 0)");
     Result listed = run({"list-collisions"});
     EXPECT_EQ(listed.status, 0);
-    EXPECT_EQ(listed.out, "USER\tSAME NAME AS\njoão.case1\tJOÃO.CASE1\n");
+    EXPECT_EQ(listed.out,
+              "USER\tOTHER USER\tWHY\njoão.case1\tJOÃO.CASE1\tsame name\nасе.рое\tace.poe\tlooks alike\n");
 }
 
 TEST_P(AdminTest, AddPupilRefusesANameThatMixesScripts) {

@@ -246,7 +246,13 @@ TEST_P(PostgresAnswersTest, EachSchoolYearHasItsPartitionAndRowsThatCameBeforeIt
             {anaId_});
     EXPECT_EQ(partitionOf("n3-9"), "answers_other");
     // Started in 2030/31, the service makes that year's and moves the row in.
-    pg::keepAnswerPartitions(db, 1920000000);  // November 2030
+    auto start = [&] {
+        pg::Transaction transaction(db);
+        bool changed = pg::keepAnswerPartitions(db, 1920000000);  // November 2030
+        transaction.commit();
+        return changed;
+    };
+    EXPECT_TRUE(start());
     EXPECT_EQ(partitionOf("n3-9"), "answers_2031");
     EXPECT_EQ(partitionOf("n3-2"), "answers_2026");
     EXPECT_EQ(db.exec("SELECT COUNT(*) FROM answers_other").integer(0, 0), 0);
@@ -255,7 +261,7 @@ TEST_P(PostgresAnswersTest, EachSchoolYearHasItsPartitionAndRowsThatCameBeforeIt
     db.exec("DELETE FROM pupils WHERE id = $1", {anaId_});
     EXPECT_EQ(db.exec("SELECT COUNT(*) FROM answers").integer(0, 0), 0);
     // And a second start finds the work done.
-    pg::keepAnswerPartitions(db, 1920000000);
+    EXPECT_FALSE(start());
 }
 
 }  // namespace

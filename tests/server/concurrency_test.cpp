@@ -1,4 +1,5 @@
 // Many clients at once: no report lost, no registration made twice.
+#include <barrier>
 #include <thread>
 
 #include "service_fixture.h"
@@ -64,6 +65,40 @@ TEST_P(ConcurrencyTest, ReportsFromManyClientsAllAddUp) {
         std::string all = "1";
         for (int q = 2; q <= 30; ++q) all += ",1";
         EXPECT_EQ(counters->flags, all);
+    }
+}
+
+TEST_P(ConcurrencyTest, FirstReportsOfCountersNotMadeYetAllAddUp) {
+    // Eight devices of one pupil report at the same moment to counters that
+    // do not exist yet: one report makes the row, the others add to it.
+    constexpr int threads = 8;
+    constexpr int apps = 40;
+    const std::int64_t ana = storage_->findPupil("ana.silva")->id;
+    std::barrier together(threads);
+    std::vector<std::string> failures(threads);
+    std::vector<std::thread> devices;
+    for (int t = 0; t < threads; ++t) {
+        devices.emplace_back([&, t] {
+            try {
+                for (int app = 100; app < 100 + apps; ++app) {
+                    together.arrive_and_wait();
+                    storage_->addReport({ana, app, app, true, t % 2, 1, flagsWith({t + 1}), startTime, ""});
+                }
+            } catch (const StorageError& error) {
+                failures[t] = error.what();
+                together.arrive_and_drop();
+            }
+        });
+    }
+    for (std::thread& device : devices) device.join();
+    for (int t = 0; t < threads; ++t) EXPECT_EQ(failures[t], "") << "device " << t;
+    for (int app = 100; app < 100 + apps; ++app) {
+        auto counters = storage_->counters(ana, app, app);
+        ASSERT_TRUE(counters) << app;
+        EXPECT_EQ(counters->answers, threads) << app;
+        EXPECT_EQ(counters->right, threads / 2) << app;
+        EXPECT_EQ(counters->runs, threads) << app;
+        EXPECT_EQ(counters->flags, flagsWith({1, 2, 3, 4, 5, 6, 7, 8})) << app;
     }
 }
 

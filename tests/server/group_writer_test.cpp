@@ -142,5 +142,32 @@ TEST_F(GroupWriterTest, NoGroupHoldsMoreThanItsLimit) {
     EXPECT_EQ(storedIds().size(), 40u);
 }
 
+TEST_F(GroupWriterTest, TheLogIsEmptiedWhenTheWritesPauseOnceNoReaderHoldsAnOlderSnapshot) {
+    using namespace std::chrono_literals;
+    const std::filesystem::path log = file_.string() + "-wal";
+    auto logBytes = [&] {
+        std::error_code error;
+        auto size = std::filesystem::file_size(log, error);
+        return error ? std::uintmax_t{0} : size;
+    };
+    Connection reader(file_);
+    GroupWriter writer(std::make_unique<Connection>(file_), {64, 0us, 20ms});
+    auto reading = std::make_unique<sqlite::Transaction>(reader, sqlite::Transaction::Read);
+    reader.query("SELECT count(*) FROM item").step();
+    for (int id = 1; id <= 200; ++id) writer.run([&](Connection& db) { insert(db, id); });
+
+    // Every pause tries again, and cannot finish while the reader's
+    // snapshot needs the log.
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GT(logBytes(), 0u);
+    reading->commit();
+    reading.reset();
+    for (int i = 0; i < 500 && logBytes() > 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(logBytes(), 0u) << "emptied at the first pause after the reader is done";
+
+    writer.run([&](Connection& db) { insert(db, 201); });
+    EXPECT_EQ(storedIds().size(), 201u);
+}
+
 }  // namespace
 }  // namespace server::testing

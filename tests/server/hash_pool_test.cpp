@@ -1,9 +1,17 @@
-// The hash pool: jobs run on its workers, a job that would wait too long is
-// refused, and stopping refuses what still waits.
+// The hash pool: jobs run on its workers, the clients' keys take turns, a
+// job that would wait too long is refused with a time to try again, and
+// stopping refuses what still waits.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "gate.h"
 #include "server/rules/hash_pool.h"
@@ -19,17 +27,20 @@ struct Outcome {
     std::atomic<bool> ran{false};
     std::atomic<bool> refused{false};
     std::thread::id refusedOn;
+    HashPool::Clock::duration retryAfter{};
 };
 
-void submit(HashPool& pool, Outcome& outcome, Gate* gate = nullptr) {
+void submit(HashPool& pool, Outcome& outcome, Gate* gate = nullptr, const std::string& key = "10.0.0.1") {
     pool.submit(
+        key,
         [&outcome, gate] {
             outcome.started = true;
             if (gate) gate->wait();
             outcome.ran = true;
         },
-        [&outcome] {
+        [&outcome](HashPool::Clock::duration retryAfter) {
             outcome.refusedOn = std::this_thread::get_id();
+            outcome.retryAfter = retryAfter;
             outcome.refused = true;
         });
 }
@@ -72,6 +83,67 @@ TEST(HashPoolTest, AJobWhoseTurnComesTooLateIsRefusedThen) {
     EXPECT_TRUE(running.ran);
     EXPECT_TRUE(late.refused);
     EXPECT_FALSE(late.ran);
+}
+
+TEST(HashPoolTest, AnAddressWithManyJobsWaitingHoldsAnotherBackByOneTurn) {
+    Gate gate;
+    Outcome running;
+    std::mutex mutex;
+    std::vector<std::string> order;
+    {
+        HashPool pool({.workers = 1, .maxWait = 60s, .expectedJob = 1ms});
+        submit(pool, running, &gate, "held");
+        for (const char* key : {"flood", "flood", "flood", "flood", "flood", "pupil", "flood"}) {
+            pool.submit(
+                key,
+                [&, key] {
+                    std::lock_guard lock(mutex);
+                    order.push_back(key);
+                },
+                [](HashPool::Clock::duration) { FAIL() << "refused"; });
+        }
+        waitUntilQueued(pool, running, 7);
+        gate.open();
+        // Stopping would refuse what still waits: the pool stops once all ran.
+        for (bool done = false; !done; std::this_thread::sleep_for(1ms)) {
+            std::lock_guard lock(mutex);
+            done = order.size() == 7;
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"flood", "pupil", "flood", "flood", "flood", "flood", "flood"}));
+}
+
+TEST(HashPoolTest, TheWaitOfANewJobCountsTheTurnsOfItsOwnAddress) {
+    // One worker, held, and a job taken to last a second: a job waits a
+    // second for every job that comes out of the queue before it.
+    Gate gate;
+    Outcome running, flood1, flood2, flood3, pupil;
+    {
+        HashPool pool({.workers = 1, .maxWait = 2s, .expectedJob = 1s});
+        submit(pool, running, &gate, "held");
+        waitUntilQueued(pool, running, 0);
+        submit(pool, flood1, nullptr, "flood");
+        submit(pool, flood2, nullptr, "flood");
+        submit(pool, flood3, nullptr, "flood");
+        EXPECT_TRUE(flood3.refused) << "three seconds: two of its own address and the running one";
+        EXPECT_EQ(flood3.retryAfter, 1s) << "once one of them is done it would fit";
+        submit(pool, pupil, nullptr, "pupil");
+        EXPECT_FALSE(pupil.refused) << "two seconds: the running job and one turn of the other address";
+        gate.open();
+    }
+}
+
+TEST(HashPoolTest, WorkersRunBelowTheThreadsThatAnswerRequests) {
+    int caller = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    std::atomic<int> worker{-100};
+    {
+        HashPool pool({.workers = 1, .maxWait = 10s, .niceness = 10});
+        pool.submit(
+            "10.0.0.1", [&] { worker = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); },
+            [](HashPool::Clock::duration) { FAIL() << "refused"; });
+        while (worker == -100) std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(worker, std::min(caller + 10, 19));
 }
 
 TEST(HashPoolTest, StoppingFinishesTheRunningJobsAndRefusesTheWaitingOnes) {

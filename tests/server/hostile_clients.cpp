@@ -64,6 +64,54 @@ bool closedByPeer(int fd, std::chrono::milliseconds wait) {
     return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
+int RawReply::status() const {
+    if (bytes.compare(0, 9, "HTTP/1.1 ") != 0 || bytes.size() < 12) return 0;
+    return std::stoi(bytes.substr(9, 3));
+}
+
+int RawReply::responses() const {
+    // Each response's head, then as many bytes as its Content-Length says;
+    // anything left over counts as one more.
+    int count = 0;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        ++count;
+        std::size_t end = bytes.find("\r\n\r\n", at);
+        if (bytes.compare(at, 5, "HTTP/") != 0 || end == std::string::npos) break;
+        std::string head = bytes.substr(at, end - at);
+        std::size_t length = 0;
+        if (std::size_t field = head.find("\r\nContent-Length: "); field != std::string::npos) {
+            length = std::stoul(head.substr(field + 18));
+        }
+        at = end + 4 + length;
+    }
+    return count;
+}
+
+RawReply sendRaw(std::uint16_t port, const std::string& request, std::chrono::milliseconds wait) {
+    RawReply reply;
+    int fd = openFrom("127.0.0.1", port, true);
+    if (fd < 0) return reply;
+    for (std::size_t sent = 0; sent < request.size();) {
+        ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+    }
+    char buffer[4096];
+    while (true) {
+        pollfd event{fd, POLLIN, 0};
+        if (::poll(&event, 1, static_cast<int>(wait.count())) <= 0) break;
+        ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            reply.closed = true;
+            break;
+        }
+        reply.bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return reply;
+}
+
 HostileClients::HostileClients(std::uint16_t port, HostilePlan plan)
     : port_(port), plan_(plan), thread_([this] { run(); }) {}
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 namespace server::testing {
@@ -53,5 +54,20 @@ int connectFrom(const char* source, std::uint16_t port);
 /// True when the peer closes or resets `fd` within `wait` without sending
 /// anything: a refusal. False when the connection stays open that long.
 bool closedByPeer(int fd, std::chrono::milliseconds wait);
+
+/// What came back for bytes sent as they are on a connection of their own.
+struct RawReply {
+    std::string bytes;   ///< everything the service sent
+    bool closed = false; ///< it closed the connection within the wait
+    /// The status of the first response; 0 when none came.
+    int status() const;
+    /// How many responses came (status lines at the start of the bytes or
+    /// after a body).
+    int responses() const;
+};
+
+/// Sends `request` from 127.0.0.1 to `port` at once, then reads until the
+/// service closes the connection or `wait` passes without a byte.
+RawReply sendRaw(std::uint16_t port, const std::string& request, std::chrono::milliseconds wait);
 
 }  // namespace server::testing

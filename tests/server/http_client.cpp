@@ -26,7 +26,9 @@ std::size_t collectHeader(char* data, std::size_t size, std::size_t count, void*
         std::string value = line.substr(colon + 1);
         while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-        static_cast<Reply*>(user)->headers[name] = value;
+        auto* reply = static_cast<Reply*>(user);
+        if (name == "set-cookie") reply->cookies.push_back(value);
+        reply->headers[name] = value;
     }
     return size * count;
 }

@@ -20,6 +20,8 @@ struct Reply {
     /// Every header by its name in lower case ("set-cookie"); the last of a
     /// name that comes more than once.
     std::map<std::string, std::string> headers;
+    /// Every Set-Cookie header, in the order they came.
+    std::vector<std::string> cookies;
     std::optional<wire::FormFields> variables;  ///< the body decoded as a form, when it is one
 
     /// The variable `name`, or "<missing>".

@@ -49,8 +49,8 @@ TEST_P(HttpTest, RequestsOutsideTheScriptsGetHttpErrors) {
         {"invalid UTF-8", "POST", "/registerLog.php", {formType}, "action=checkuser&musername=ana%FF", 400},
         {"NUL in a value", "POST", "/registerLog.php", {formType}, "action=checkuser&musername=ana%00xx", 400},
         {"declared body over 64 KiB", "POST", "/appsinfophp.php", {formType}, std::string(64 * 1024 + 1, 'a'), 413},
-        {"chunked body over 64 KiB", "POST", "/appsinfophp.php", {formType, "Transfer-Encoding: chunked"},
-         std::string(200 * 1024, 'a'), 413},
+        {"chunked body over 64 KiB, refused before it is read", "POST", "/appsinfophp.php",
+         {formType, "Transfer-Encoding: chunked"}, std::string(200 * 1024, 'a'), 411},
     };
     std::string before = snapshot();
     for (const HttpCase& c : cases) {

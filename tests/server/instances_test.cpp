@@ -10,18 +10,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <map>
-#include <mutex>
 #include <random>
-#include <set>
 #include <thread>
 
 #include "http_client.h"
-#include "server/admin/demo_seed.h"
-#include "server/rules/tokens.h"
+#include "outbox_reporters.h"
 #include "server/storage/postgres/postgres_connection.h"
 #include "server_process.h"
-#include "service_fixture.h"
 #include "test_database.h"
 
 namespace server::testing {
@@ -33,38 +28,11 @@ using namespace std::chrono_literals;
 constexpr int instanceCount = 3;
 constexpr int reporterCount = 64;
 
-struct Reporter {
-    std::string user;
-    std::string token;
-    std::set<std::string> acknowledged;  ///< request ids
-    int acknowledgedRight = 0;
-};
-
-std::string randomRid(std::mt19937_64& random) {
-    static const char digits[] = "0123456789abcdef";
-    std::string rid;
-    for (int i = 0; i < 32; ++i) rid += digits[random() % 16];
-    return rid;
-}
-
 class InstancesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto storage = database_.open(2);
-        seedDemo(*storage, "26");
-        for (int i = 0; i < reporterCount; ++i) {
-            Reporter& reporter = reporters_[static_cast<std::size_t>(i)];
-            reporter.user = "aluno.m" + std::to_string(i);
-            NewPupil pupil;
-            pupil.userName = reporter.user;
-            pupil.fullName = "Aluno M";
-            pupil.passwordHash = "x";
-            pupil.schoolCode = "VELKARIA";
-            pupil.classLabel = "5A-26";
-            ASSERT_EQ(storage->addPupil(pupil), RegisterResult::Registered);
-            reporter.token = newToken();
-            storage->addSession(storage->findPupil(reporter.user)->id, hashToken(reporter.token), 0, 4102444800);
-        }
+        reporters_ = addReporters(*storage, "aluno.m", reporterCount);
         for (auto& instance : instances_) {
             instance = std::make_unique<ServerProcess>(database_.arguments(), std::vector<std::string>{});
             ASSERT_FALSE(instance->url().empty()) << "an instance did not start";
@@ -81,10 +49,7 @@ protected:
         while (!stop_) {
             std::string rid = randomRid(random);
             int right = static_cast<int>(random() % 2);
-            FormFields fields = {{"user", reporter.user}, {"gr", "28"},          {"app", "28"},
-                                 {"freq", "0"},           {"nc", std::to_string(right)},
-                                 {"nt", "1"},             {"probl", flagsWith()}, {"action", "insere"},
-                                 {"token", reporter.token}, {"rid", rid}};
+            wire::FormFields fields = reportFields(reporter, rid, right);
             while (Clock::now() < deadline_) {
                 if (!alive_[instance]) instance = (instance + 1) % instanceCount;
                 Reply reply = client.post(urls_[instance] + "appsinfophp.php", fields);
@@ -115,7 +80,7 @@ protected:
 
     ThrowawayPostgres postgres_;
     TestDatabase database_{Backend::Postgres, &postgres_};
-    std::array<Reporter, reporterCount> reporters_;
+    std::vector<Reporter> reporters_;
     std::array<std::unique_ptr<ServerProcess>, instanceCount> instances_;
     std::array<std::string, instanceCount> urls_;
     std::array<std::atomic<bool>, instanceCount> alive_{};
@@ -150,22 +115,7 @@ TEST_F(InstancesTest, EveryAcknowledgedReportIsStoredOnceThroughAKilledInstanceA
     EXPECT_GT(unavailable_.load(), 0) << "the crash met requests";
 
     pg::Connection db({database_.conninfo()});
-    int total = 0;
-    for (const Reporter& reporter : reporters_) {
-        SCOPED_TRACE(reporter.user);
-        pg::Result pupil = db.exec("SELECT p.id, g.answers, g.right_answers FROM pupils p"
-                                   " LEFT JOIN progress g ON g.pupil_id = p.id WHERE p.user_name = $1",
-                                   {reporter.user});
-        ASSERT_EQ(pupil.rows(), 1);
-        auto answers = pupil.optionalInteger(0, 1).value_or(0);
-        EXPECT_EQ(answers, static_cast<std::int64_t>(reporter.acknowledged.size()));
-        EXPECT_EQ(pupil.optionalInteger(0, 2).value_or(0), reporter.acknowledgedRight);
-        pg::Result stored = db.exec("SELECT rid FROM report_requests WHERE pupil_id = $1", {pupil.integer(0, 0)});
-        std::set<std::string> rids;
-        for (int row = 0; row < stored.rows(); ++row) rids.insert(stored.text(row, 0));
-        EXPECT_EQ(rids, reporter.acknowledged) << "each acknowledged id stored, and no other";
-        total += static_cast<int>(answers);
-    }
+    std::int64_t total = expectStoredOnce(db, reporters_);
     EXPECT_EQ(total, acknowledged_.load());
 }
 

@@ -1,5 +1,6 @@
 // A flood of logins while pupils play: the logins wait for hashes on the
 // hash pool, and nothing else waits behind them.
+#include <cstdlib>
 #include <thread>
 
 #include "service_fixture.h"
@@ -47,13 +48,15 @@ TEST_P(LoginFloodTest, ReportsAreAnsweredDuringAFloodOfLogins) {
     EXPECT_EQ(pupil.send("GET", url("/"), "", {}).status, 200);
 
     // By now each waiting login has waited longer than the pool allows: it
-    // is refused for now, with the app's ordinary failed login.
+    // is refused for now, as a failed login that says how long to wait.
     std::this_thread::sleep_for(1100ms);
     hashGate_.open();
     for (std::thread& thread : flood) thread.join();
     for (const Reply& reply : replies) {
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply["onome"], "");
+        int wait = std::atoi(reply["espera"].c_str());
+        EXPECT_TRUE(wait >= 1 && wait <= 60) << reply.body;
     }
     // Refused for now is not a wrong password: the name is not delayed.
     EXPECT_FALSE(login("bruno.reis", "outrasenha").empty());

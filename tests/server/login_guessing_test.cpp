@@ -1,5 +1,5 @@
-// Guessing passwords over the network: failures delay the name and the
-// address, a remembered login is never delayed, and a name without an
+// Guessing passwords over the network: failures delay the name and slow
+// the address, a remembered login is never delayed, and a name without an
 // account is answered like one with.
 #include <thread>
 
@@ -17,7 +17,8 @@ protected:
                 .failuresPerAddress = 6,
                 .windowSeconds = 600,
                 .firstDelaySeconds = 60,
-                .maxDelaySeconds = 240};
+                .maxDelaySeconds = 240,
+                .addressWait = 10ms};
     }
 
     Reply loginFrom(HttpClient& client, const std::string& user, const std::string& password) {
@@ -48,16 +49,18 @@ TEST_P(LoginGuessingTest, WrongPasswordsDelayTheNameAndTheRightOneMeanwhile) {
     EXPECT_FALSE(login("ana.silva", "segredo1").empty());
 }
 
-TEST_P(LoginGuessingTest, FailuresFromOneAddressDelayEveryNameFromIt) {
+TEST_P(LoginGuessingTest, FailuresFromOneAddressSlowItButRefuseNoRightPassword) {
     HttpClient guesser;
     guesser.sendFrom("127.0.0.2");
     const char* names[] = {"ana.silva", "bruno.reis", "nome.nenhum", "outro.nome", "ana.silva", "mais.um"};
     for (const char* name : names) EXPECT_EQ(loginFrom(guesser, name, "adivinha")["onome"], "");
 
-    EXPECT_EQ(loginFrom(guesser, "bruno.reis", "outrasenha")["onome"], "") << "delayed from that address";
-    EXPECT_EQ(loginFrom(client_, "bruno.reis", "outrasenha")["onome"], "Bruno Reis") << "not from another";
-    advanceClock(60);
-    EXPECT_EQ(loginFrom(guesser, "bruno.reis", "outrasenha")["onome"], "Bruno Reis");
+    EXPECT_EQ(parts_->limiter.hold("bruno.reis", "127.0.0.2", now_).wait, 10ms) << "slowed from that address";
+    EXPECT_EQ(parts_->limiter.hold("bruno.reis", "127.0.0.1", now_).wait, 0ms) << "not from another";
+    EXPECT_EQ(loginFrom(guesser, "bruno.reis", "outrasenha")["onome"], "Bruno Reis") << "and let in";
+    EXPECT_EQ(loginFrom(guesser, "nome.nenhum", "adivinha")["onome"], "") << "a wrong one is still wrong";
+    advanceClock(120);
+    EXPECT_EQ(parts_->limiter.hold("bruno.reis", "127.0.0.2", now_).wait, 0ms) << "after its delays";
 }
 
 TEST_P(LoginGuessingTest, GuessesSentAtOnceAreCheckedNoFurtherThanTheLimit) {

@@ -14,6 +14,8 @@ protected:
 ON_BOTH_BACKENDS(LoginTest);
 
 const std::string longText(60000, 'a');
+/// The refusal of a login or a re-login: an empty name, and nothing else.
+const FormFields noName = {{"onome", ""}};
 
 TEST_P(LoginTest, ARightPasswordGivesTheAccountAndANewToken) {
     Reply reply = post("newSamdVelkar.php", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "dpassword"}});
@@ -38,39 +40,29 @@ TEST_P(LoginTest, TheUserNameIgnoresCase) {
 }
 
 TEST_P(LoginTest, ALoginItCannotAcceptHasAnEmptyNameAndNoEffect) {
-    struct Case {
-        const char* what;
-        FormFields fields;
-    } cases[] = {
-        {"wrong password", {{"usern", "ana.silva"}, {"passw", "segredo2"}, {"action", "dpassword"}}},
-        {"another pupil's password", {{"usern", "ana.silva"}, {"passw", "outrasenha"}, {"action", "dpassword"}}},
-        {"unknown user", {{"usern", "carla.dias"}, {"passw", "segredo1"}, {"action", "dpassword"}}},
-        {"empty fields", {{"usern", ""}, {"passw", ""}, {"action", "dpassword"}}},
-        {"no user", {{"passw", "segredo1"}, {"action", "dpassword"}}},
-        {"no password", {{"usern", "ana.silva"}, {"action", "dpassword"}}},
-        {"no action", {{"usern", "ana.silva"}, {"passw", "segredo1"}}},
-        {"the re-login's action", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "devolvePass"}}},
-        {"quote in the user", {{"usern", "ana.silva' OR '1'='1"}, {"passw", "x"}, {"action", "dpassword"}}},
-        {"comment in the user", {{"usern", "ana.silva'--"}, {"passw", "x"}, {"action", "dpassword"}}},
+    expectRefusals("newSamdVelkar.php", {
+        {"wrong password", {{"usern", "ana.silva"}, {"passw", "segredo2"}, {"action", "dpassword"}}, noName},
+        {"another pupil's password",
+         {{"usern", "ana.silva"}, {"passw", "outrasenha"}, {"action", "dpassword"}}, noName},
+        {"unknown user", {{"usern", "carla.dias"}, {"passw", "segredo1"}, {"action", "dpassword"}}, noName},
+        {"empty fields", {{"usern", ""}, {"passw", ""}, {"action", "dpassword"}}, noName},
+        {"no user", {{"passw", "segredo1"}, {"action", "dpassword"}}, noName},
+        {"no password", {{"usern", "ana.silva"}, {"action", "dpassword"}}, noName},
+        {"no action", {{"usern", "ana.silva"}, {"passw", "segredo1"}}, noName},
+        {"the re-login's action", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "devolvePass"}}, noName},
+        {"quote in the user", {{"usern", "ana.silva' OR '1'='1"}, {"passw", "x"}, {"action", "dpassword"}}, noName},
+        {"comment in the user", {{"usern", "ana.silva'--"}, {"passw", "x"}, {"action", "dpassword"}}, noName},
         {"statement in the user",
-         {{"usern", "x\"; DROP TABLE pupils; --"}, {"passw", "segredo1"}, {"action", "dpassword"}}},
-        {"quote in the password", {{"usern", "ana.silva"}, {"passw", "' OR '1'='1"}, {"action", "dpassword"}}},
-        {"LIKE pattern as user", {{"usern", "ana%"}, {"passw", "segredo1"}, {"action", "dpassword"}}},
-        {"space in the user", {{"usern", "ana silva"}, {"passw", "segredo1"}, {"action", "dpassword"}}},
-        {"very long user", {{"usern", longText}, {"passw", "segredo1"}, {"action", "dpassword"}}},
-        {"very long password", {{"usern", "ana.silva"}, {"passw", longText}, {"action", "dpassword"}}},
-        {"very long action", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", longText}}},
-        {"quote in the action", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "dpassword' --"}}},
-    };
-    std::string before = snapshot();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reply reply = post("newSamdVelkar.php", c.fields);
-        EXPECT_EQ(reply.status, 200);
-        ASSERT_TRUE(reply.variables);
-        EXPECT_EQ(*reply.variables, (FormFields{{"onome", ""}}));
-    }
-    EXPECT_EQ(snapshot(), before);
+         {{"usern", "x\"; DROP TABLE pupils; --"}, {"passw", "segredo1"}, {"action", "dpassword"}}, noName},
+        {"quote in the password",
+         {{"usern", "ana.silva"}, {"passw", "' OR '1'='1"}, {"action", "dpassword"}}, noName},
+        {"LIKE pattern as user", {{"usern", "ana%"}, {"passw", "segredo1"}, {"action", "dpassword"}}, noName},
+        {"space in the user", {{"usern", "ana silva"}, {"passw", "segredo1"}, {"action", "dpassword"}}, noName},
+        {"very long user", {{"usern", longText}, {"passw", "segredo1"}, {"action", "dpassword"}}, noName},
+        {"very long password", {{"usern", "ana.silva"}, {"passw", longText}, {"action", "dpassword"}}, noName},
+        {"very long action", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", longText}}, noName},
+        {"quote in the action", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "dpassword' --"}}, noName},
+    });
 }
 
 TEST_P(LoginTest, AReloginGivesTheAccountBackAndKeepsTheToken) {
@@ -90,38 +82,27 @@ TEST_P(LoginTest, AReloginWithoutAValidTokenForThatUserIsRefused) {
     std::string bruno = login("bruno.reis", "outrasenha");
     std::string upper = ana;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    struct Case {
-        const char* what;
-        FormFields fields;
-    } cases[] = {
-        {"no token", {{"usern", "ana.silva"}, {"action", "devolvePass"}}},
-        {"empty token", {{"usern", "ana.silva"}, {"token", ""}, {"action", "devolvePass"}}},
-        {"made-up token", {{"usern", "ana.silva"}, {"token", std::string(32, 'a')}, {"action", "devolvePass"}}},
-        {"another pupil's token", {{"usern", "ana.silva"}, {"token", bruno}, {"action", "devolvePass"}}},
-        {"token for another user name", {{"usern", "bruno.reis"}, {"token", ana}, {"action", "devolvePass"}}},
-        {"token in upper case", {{"usern", "ana.silva"}, {"token", upper}, {"action", "devolvePass"}}},
-        {"token cut short", {{"usern", "ana.silva"}, {"token", ana.substr(1)}, {"action", "devolvePass"}}},
-        {"token too long", {{"usern", "ana.silva"}, {"token", ana + "0"}, {"action", "devolvePass"}}},
-        {"quote in the token", {{"usern", "ana.silva"}, {"token", "' OR '1'='1"}, {"action", "devolvePass"}}},
-        {"no user", {{"token", ana}, {"action", "devolvePass"}}},
-        {"quote in the user", {{"usern", "ana.silva' OR '1'='1"}, {"token", ana}, {"action", "devolvePass"}}},
-        {"very long user", {{"usern", longText}, {"token", ana}, {"action", "devolvePass"}}},
-        {"very long token", {{"usern", "ana.silva"}, {"token", longText}, {"action", "devolvePass"}}},
-        {"very long action", {{"usern", "ana.silva"}, {"token", ana}, {"action", longText}}},
-        {"quote in the action", {{"usern", "ana.silva"}, {"token", ana}, {"action", "devolvePass' --"}}},
-        {"no action", {{"usern", "ana.silva"}, {"token", ana}}},
-        {"the login's action", {{"usern", "ana.silva"}, {"token", ana}, {"action", "dpassword"}}},
-        {"the password instead", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "devolvePass"}}},
-    };
-    std::string before = snapshot();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reply reply = post("gera_exames.php", c.fields);
-        EXPECT_EQ(reply.status, 200);
-        ASSERT_TRUE(reply.variables);
-        EXPECT_EQ(*reply.variables, (FormFields{{"onome", ""}}));
-    }
-    EXPECT_EQ(snapshot(), before);
+    expectRefusals("gera_exames.php", {
+        {"no token", {{"usern", "ana.silva"}, {"action", "devolvePass"}}, noName},
+        {"empty token", {{"usern", "ana.silva"}, {"token", ""}, {"action", "devolvePass"}}, noName},
+        {"made-up token",
+         {{"usern", "ana.silva"}, {"token", std::string(32, 'a')}, {"action", "devolvePass"}}, noName},
+        {"another pupil's token", {{"usern", "ana.silva"}, {"token", bruno}, {"action", "devolvePass"}}, noName},
+        {"token for another user name", {{"usern", "bruno.reis"}, {"token", ana}, {"action", "devolvePass"}}, noName},
+        {"token in upper case", {{"usern", "ana.silva"}, {"token", upper}, {"action", "devolvePass"}}, noName},
+        {"token cut short", {{"usern", "ana.silva"}, {"token", ana.substr(1)}, {"action", "devolvePass"}}, noName},
+        {"token too long", {{"usern", "ana.silva"}, {"token", ana + "0"}, {"action", "devolvePass"}}, noName},
+        {"quote in the token", {{"usern", "ana.silva"}, {"token", "' OR '1'='1"}, {"action", "devolvePass"}}, noName},
+        {"no user", {{"token", ana}, {"action", "devolvePass"}}, noName},
+        {"quote in the user", {{"usern", "ana.silva' OR '1'='1"}, {"token", ana}, {"action", "devolvePass"}}, noName},
+        {"very long user", {{"usern", longText}, {"token", ana}, {"action", "devolvePass"}}, noName},
+        {"very long token", {{"usern", "ana.silva"}, {"token", longText}, {"action", "devolvePass"}}, noName},
+        {"very long action", {{"usern", "ana.silva"}, {"token", ana}, {"action", longText}}, noName},
+        {"quote in the action", {{"usern", "ana.silva"}, {"token", ana}, {"action", "devolvePass' --"}}, noName},
+        {"no action", {{"usern", "ana.silva"}, {"token", ana}}, noName},
+        {"the login's action", {{"usern", "ana.silva"}, {"token", ana}, {"action", "dpassword"}}, noName},
+        {"the password instead", {{"usern", "ana.silva"}, {"passw", "segredo1"}, {"action", "devolvePass"}}, noName},
+    });
 }
 
 TEST_P(LoginTest, ATokenExpires180DaysAfterItsLogin) {
@@ -140,6 +121,45 @@ TEST_P(LoginTest, ARevokedTokenIsRefused) {
     EXPECT_EQ(relogin("ana.silva", token)["onome"], "");
     EXPECT_EQ(relogin("bruno.reis", other)["onome"], "Bruno Reis");
     EXPECT_EQ(storage_->revokeSessions("ninguem.aqui"), std::nullopt);
+}
+
+TEST_P(LoginTest, AHashMadeUnderOtherLimitsIsMadeAgainAtTheNextLogin) {
+    // The service hashes at argon2id's smallest limits here (m = 8 KiB);
+    // these accounts were made under larger ones.
+    PasswordHasher older({.opsLimit = 2, .memLimit = 16 * 1024});
+    NewPupil pupil;
+    pupil.userName = "dora.velha";
+    pupil.fullName = "Dora Velha";
+    pupil.passwordHash = older.hash("senha-antiga");
+    pupil.schoolCode = "VELKARIA";
+    pupil.classLabel = "5A-26";
+    ASSERT_EQ(storage_->addPupil(pupil), RegisterResult::Registered);
+    EXPECT_TRUE(login("dora.velha", "errada").empty());
+    EXPECT_EQ(storage_->findPupil("dora.velha")->passwordHash, pupil.passwordHash) << "not at a failed login";
+
+    std::string token = login("dora.velha", "senha-antiga");
+    ASSERT_FALSE(token.empty()) << "the older hash still verifies";
+    std::string renewed = storage_->findPupil("dora.velha")->passwordHash;
+    EXPECT_EQ(renewed.rfind("$argon2id$v=19$m=8,t=1,p=1$", 0), 0u) << renewed;
+    EXPECT_TRUE(passwords_->verify(renewed, "senha-antiga"));
+    EXPECT_FALSE(login("dora.velha", "senha-antiga").empty()) << "and so does the new one";
+    EXPECT_EQ(storage_->findPupil("dora.velha")->passwordHash, renewed) << "made once";
+    EXPECT_EQ(relogin("dora.velha", token)["onome"], "Dora Velha") << "the sessions stay";
+}
+
+TEST_P(LoginTest, AHashIsRenewedOnlyWhileItIsStillTheStoredOne) {
+    PupilAccount ana = *storage_->findPupil("ana.silva");
+    std::string changed = passwords_->hash("mudada-entretanto");
+    EXPECT_TRUE(storage_->renewPasswordHash(PasswordOwner::Pupil, ana.id, ana.passwordHash, changed));
+    // A second login that found the first hash comes too late: the password
+    // changed meanwhile stays.
+    EXPECT_FALSE(storage_->renewPasswordHash(PasswordOwner::Pupil, ana.id, ana.passwordHash, passwords_->hash("x")));
+    EXPECT_EQ(storage_->findPupil("ana.silva")->passwordHash, changed);
+
+    TeacherAccount teacher = *storage_->findTeacherAccount("prof2");
+    EXPECT_FALSE(storage_->renewPasswordHash(PasswordOwner::Teacher, teacher.id, "", changed))
+        << "a teacher without a password gets none so";
+    EXPECT_EQ(storage_->findTeacherAccount("prof2")->passwordHash, "");
 }
 
 TEST_P(LoginTest, OnlyTheNewestTwentySessionsOfAPupilAreKept) {

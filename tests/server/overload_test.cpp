@@ -21,7 +21,7 @@ protected:
     /// connections that fit in it.
     HttpServerOptions httpOptions() const override {
         HttpServerOptions options = ServiceTest::httpOptions();
-        options.connectionLimit = raiseLimitForConnections(options.threads, 4 + 2);
+        options.connectionLimit = roomForConnections(options.threads, descriptorsKept(database_->choice(), 6)).connections;
         return options;
     }
 

@@ -1,4 +1,6 @@
 // argon2id hashes and session tokens.
+#include <sodium.h>
+
 #include <set>
 #include <thread>
 
@@ -19,6 +21,37 @@ TEST(PasswordHasherTest, HashesWithArgon2idAtInteractiveLimits) {
     EXPECT_TRUE(hasher.verify(hash, "segredo1"));
     EXPECT_FALSE(hasher.verify(hash, "segredo2"));
     EXPECT_FALSE(hasher.verify(hash, ""));
+}
+
+TEST(PasswordHasherTest, TheServiceHashesAtOwaspsArgon2idMinimum) {
+    PasswordHasher hasher(HashLimits::recommended());
+    std::string hash = hasher.hash("segredo1");
+    EXPECT_EQ(hash.rfind("$argon2id$v=19$m=19456,t=2,p=1$", 0), 0u) << hash;
+    EXPECT_TRUE(hasher.verify(hash, "segredo1"));
+}
+
+TEST(PasswordHasherTest, HashesOfEarlierBuildsVerifyAndTheirFormIsKept) {
+    // Earlier builds hashed with libsodium's crypto_pwhash_str.
+    char earlier[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str_alg(earlier, "segredo1", 8, crypto_pwhash_argon2id_OPSLIMIT_MIN,
+                                    crypto_pwhash_argon2id_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13),
+              0);
+    PasswordHasher hasher(HashLimits::minimal());
+    EXPECT_TRUE(hasher.verify(earlier, "segredo1"));
+    EXPECT_FALSE(hasher.verify(earlier, "segredo2"));
+    // And what this build makes reads as theirs did.
+    std::string now = hasher.hash("segredo1");
+    EXPECT_EQ(crypto_pwhash_str_verify(now.c_str(), "segredo1", 8), 0);
+    EXPECT_EQ(now.size(), std::string(earlier).size());
+}
+
+TEST(PasswordHasherTest, AHashUnderOtherLimitsIsOutdated) {
+    PasswordHasher hasher(HashLimits::minimal());
+    std::string current = hasher.hash("segredo1");
+    EXPECT_FALSE(hasher.outdated(current));
+    EXPECT_TRUE(hasher.outdated(PasswordHasher({.opsLimit = 1, .memLimit = 16 * 1024}).hash("segredo1"))) << "memory";
+    EXPECT_TRUE(hasher.outdated(PasswordHasher({.opsLimit = 2, .memLimit = 8 * 1024}).hash("segredo1"))) << "passes";
+    EXPECT_TRUE(hasher.outdated("not a hash"));
 }
 
 TEST(PasswordHasherTest, VerifiesByTheHashsOwnLimitsAndRejectsMalformedHashes) {

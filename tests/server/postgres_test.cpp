@@ -177,10 +177,10 @@ TEST(PostgresStorageTest, InstancesOnOneDatabaseShareTheLoginLimit) {
         });
     }
     for (std::thread& thread : threads) thread.join();
-    EXPECT_TRUE(first.limiter->delayed("ana.silva", "10.9.9.9", 1001));
-    EXPECT_TRUE(second.limiter->delayed("ana.silva", "10.9.9.9", 1001));
+    EXPECT_TRUE(first.limiter->hold("ana.silva", "10.9.9.9", 1001).refused);
+    EXPECT_TRUE(second.limiter->hold("ana.silva", "10.9.9.9", 1001).refused);
     second.limiter->succeeded("ana.silva", 1002);
-    EXPECT_FALSE(first.limiter->delayed("ana.silva", "10.9.9.9", 1002)) << "a success on one clears it for all";
+    EXPECT_FALSE(first.limiter->hold("ana.silva", "10.9.9.9", 1002).refused) << "a success on one clears it for all";
 }
 
 /// The real executable on a PostgreSQL server of the test's own, which the

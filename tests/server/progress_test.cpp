@@ -8,16 +8,6 @@ namespace {
 class ProgressTest : public LoggedInTest {
 protected:
     Reply send(const FormFields& fields) { return post("appsinfophp.php", fields); }
-
-    /// `fields` with `name` removed or set to `value`.
-    static FormFields without(FormFields fields, const std::string& name) {
-        fields.erase(name);
-        return fields;
-    }
-    static FormFields with(FormFields fields, const std::string& name, const std::string& value) {
-        fields[name] = value;
-        return fields;
-    }
 };
 ON_BOTH_BACKENDS(ProgressTest);
 
@@ -80,108 +70,95 @@ TEST_P(ProgressTest, TheFirstReportOfARunCountsARun) {
     EXPECT_EQ(counters->answers, 3);
 }
 
+// The refusals the app tells apart: 2 sends it back to the login, 3 drops
+// the report for good, 4 is a script that does not know the action.
+const FormFields noSession = {{"erro", "2"}};
+const FormFields badFields = {{"erro", "3"}};
+const FormFields unknownAction = {{"erro", "4"}};
+
 TEST_P(ProgressTest, AReportThatCannotBeTakenIsRefusedWithoutEffect) {
     const FormFields good = report("ana.silva", ana_, 1, flagsWith({1}), 1);
-    struct Case {
-        const char* what;
-        FormFields fields;
-    } cases[] = {
-        {"no user", without(good, "user")},
-        {"no gr", without(good, "gr")},
-        {"no app", without(good, "app")},
-        {"no freq", without(good, "freq")},
-        {"no nc", without(good, "nc")},
-        {"no nt", without(good, "nt")},
-        {"no probl", without(good, "probl")},
-        {"no token", without(good, "token")},
-        {"no action", without(good, "action")},
-        {"unknown action", with(good, "action", "apaga")},
-        {"gr not a number", with(good, "gr", "vinte")},
-        {"app negative", with(good, "app", "-28")},
-        {"app with a decimal point", with(good, "app", "28.0")},
-        {"app too large", with(good, "app", "1000000")},
-        {"freq 2", with(good, "freq", "2")},
-        {"nc with a space", with(good, "nc", " 1")},
-        {"nc above nt", with(good, "nc", "2")},
-        {"nt over a hundred", with(with(good, "nt", "101"), "nc", "0")},
-        {"nt in exponent form", with(good, "nt", "1e2")},
-        {"29 flags", with(good, "probl", flagsWith().substr(2))},
-        {"31 flags", with(good, "probl", flagsWith() + ",0")},
-        {"a flag of 2", with(good, "probl", "2" + flagsWith().substr(1))},
-        {"flags with spaces", with(good, "probl", "0, 0" + flagsWith().substr(3))},
-        {"flags with a trailing comma", with(good, "probl", flagsWith().substr(2) + ",")},
-        {"wrong token", with(good, "token", std::string(32, 'f'))},
-        {"another pupil's token", with(good, "token", bruno_)},
-        {"token of a user named otherwise", with(good, "user", "bruno.reis")},
-        {"quote in the user", with(good, "user", "ana.silva' OR '1'='1")},
-        {"statement in the user", with(good, "user", "x'; DELETE FROM progress; --")},
-        {"quote in gr", with(good, "gr", "28' OR '1'='1")},
-        {"quote in app", with(good, "app", "28; DROP TABLE progress")},
-        {"quote in freq", with(good, "freq", "1'")},
-        {"quote in nc", with(good, "nc", "1 OR 1=1")},
-        {"quote in nt", with(good, "nt", "1'--")},
-        {"statement in probl", with(good, "probl", "0'); DROP TABLE progress; --")},
-        {"quote in the token", with(good, "token", "' OR '1'='1")},
-        {"quote in the action", with(good, "action", "insere'--")},
-        {"very long user", with(good, "user", longText)},
-        {"very long gr", with(good, "gr", longText)},
-        {"very long app", with(good, "app", longText)},
-        {"very long freq", with(good, "freq", longText)},
-        {"very long nc", with(good, "nc", longText)},
-        {"very long nt", with(good, "nt", longText)},
-        {"very long probl", with(good, "probl", longText)},
-        {"very long token", with(good, "token", longText)},
-        {"very long action", with(good, "action", longText)},
-    };
-    std::string before = snapshot();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reply reply = send(c.fields);
-        EXPECT_EQ(reply.status, 200);
-        EXPECT_NE(reply["erro"], "0");
-        EXPECT_NE(reply["erro"], "<missing>");
-    }
-    EXPECT_EQ(snapshot(), before);
+    expectRefusals("appsinfophp.php",
+                   {
+                       {"no user", without(good, "user"), noSession},
+                       {"no gr", without(good, "gr"), badFields},
+                       {"no app", without(good, "app"), badFields},
+                       {"no freq", without(good, "freq"), badFields},
+                       {"no nc", without(good, "nc"), badFields},
+                       {"no nt", without(good, "nt"), badFields},
+                       {"no probl", without(good, "probl"), badFields},
+                       {"no token", without(good, "token"), noSession},
+                       {"no action", without(good, "action"), unknownAction},
+                       {"unknown action", with(good, "action", "apaga"), unknownAction},
+                       {"the action in capitals", with(good, "action", "INSERE"), unknownAction},
+                       {"gr not a number", with(good, "gr", "vinte"), badFields},
+                       {"app negative", with(good, "app", "-28"), badFields},
+                       {"app with a decimal point", with(good, "app", "28.0"), badFields},
+                       {"app too large", with(good, "app", "1000000"), badFields},
+                       {"freq 2", with(good, "freq", "2"), badFields},
+                       {"nc with a space", with(good, "nc", " 1"), badFields},
+                       {"nc above nt", with(good, "nc", "2"), badFields},
+                       {"nt over a hundred", with(with(good, "nt", "101"), "nc", "0"), badFields},
+                       {"nt in exponent form", with(good, "nt", "1e2"), badFields},
+                       {"29 flags", with(good, "probl", flagsWith().substr(2)), badFields},
+                       {"31 flags", with(good, "probl", flagsWith() + ",0"), badFields},
+                       {"a flag of 2", with(good, "probl", "2" + flagsWith().substr(1)), badFields},
+                       {"flags with spaces", with(good, "probl", "0, 0" + flagsWith().substr(3)), badFields},
+                       {"flags with a trailing comma", with(good, "probl", flagsWith().substr(2) + ","), badFields},
+                       {"a malformed rid with a wrong token", with(with(good, "rid", "x"), "token", bruno_), badFields},
+                       {"wrong token", with(good, "token", std::string(32, 'f')), noSession},
+                       {"another pupil's token", with(good, "token", bruno_), noSession},
+                       {"token of a user named otherwise", with(good, "user", "bruno.reis"), noSession},
+                       {"token in upper case", with(good, "token", "0F" + ana_.substr(2)), noSession},
+                       {"quote in the user", with(good, "user", "ana.silva' OR '1'='1"), noSession},
+                       {"statement in the user", with(good, "user", "x'; DELETE FROM progress; --"), noSession},
+                       {"quote in gr", with(good, "gr", "28' OR '1'='1"), badFields},
+                       {"quote in app", with(good, "app", "28; DROP TABLE progress"), badFields},
+                       {"quote in freq", with(good, "freq", "1'"), badFields},
+                       {"quote in nc", with(good, "nc", "1 OR 1=1"), badFields},
+                       {"quote in nt", with(good, "nt", "1'--"), badFields},
+                       {"statement in probl", with(good, "probl", "0'); DROP TABLE progress; --"), badFields},
+                       {"quote in the token", with(good, "token", "' OR '1'='1"), noSession},
+                       {"quote in the action", with(good, "action", "insere'--"), unknownAction},
+                       {"very long user", with(good, "user", longText), noSession},
+                       {"very long gr", with(good, "gr", longText), badFields},
+                       {"very long app", with(good, "app", longText), badFields},
+                       {"very long freq", with(good, "freq", longText), badFields},
+                       {"very long nc", with(good, "nc", longText), badFields},
+                       {"very long nt", with(good, "nt", longText), badFields},
+                       {"very long probl", with(good, "probl", longText), badFields},
+                       {"very long token", with(good, "token", longText), noSession},
+                       {"very long action", with(good, "action", longText), unknownAction},
+                   });
     EXPECT_EQ(send(good)["erro"], "0") << "the good report itself is taken";
 }
 
 TEST_P(ProgressTest, AFetchThatCannotBeAnsweredGivesNoCounters) {
     send(report("ana.silva", ana_, 1, flagsWith({2})));
     const FormFields good = fetch("ana.silva", ana_);
-    struct Case {
-        const char* what;
-        FormFields fields;
-    } cases[] = {
-        {"no user", without(good, "user")},
-        {"no gr", without(good, "gr")},
-        {"no app", without(good, "app")},
-        {"no token", without(good, "token")},
-        {"no action", without(good, "action")},
-        {"app not a number", with(good, "app", "vinte e oito")},
-        {"wrong token", with(good, "token", std::string(32, '0'))},
-        {"another pupil's token", with(good, "token", bruno_)},
-        {"another pupil's counters", with(good, "user", "bruno.reis")},
-        {"quote in the user", with(good, "user", "ana.silva' --")},
-        {"quote in gr", with(good, "gr", "28'--")},
-        {"quote in app", with(good, "app", "28 OR 1=1")},
-        {"quote in the token", with(good, "token", "x' OR 'x'='x")},
-        {"quote in the action", with(good, "action", "devolveD' --")},
-        {"very long gr", with(good, "gr", longText)},
-        {"very long action", with(good, "action", longText)},
-        {"very long user", with(good, "user", longText)},
-        {"very long app", with(good, "app", longText)},
-        {"very long token", with(good, "token", longText)},
-    };
-    std::string before = snapshot();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reply reply = send(c.fields);
-        EXPECT_EQ(reply.status, 200);
-        ASSERT_TRUE(reply.variables);
-        EXPECT_NE(reply["erro"], "0");
-        EXPECT_EQ(reply.variables->count("dbc") + reply.variables->count("dbp") + reply.variables->count("dbt"), 0u);
-    }
-    EXPECT_EQ(snapshot(), before);
+    expectRefusals("appsinfophp.php",
+                   {
+                       {"no user", without(good, "user"), noSession},
+                       {"no gr", without(good, "gr"), badFields},
+                       {"no app", without(good, "app"), badFields},
+                       {"no token", without(good, "token"), noSession},
+                       {"no action", without(good, "action"), unknownAction},
+                       {"app not a number", with(good, "app", "vinte e oito"), badFields},
+                       {"wrong token", with(good, "token", std::string(32, '0')), noSession},
+                       {"another pupil's token", with(good, "token", bruno_), noSession},
+                       {"another pupil's counters", with(good, "user", "bruno.reis"), noSession},
+                       {"quote in the user", with(good, "user", "ana.silva' --"), noSession},
+                       {"quote in gr", with(good, "gr", "28'--"), badFields},
+                       {"quote in app", with(good, "app", "28 OR 1=1"), badFields},
+                       {"quote in the token", with(good, "token", "x' OR 'x'='x"), noSession},
+                       {"quote in the action", with(good, "action", "devolveD' --"), unknownAction},
+                       {"very long gr", with(good, "gr", longText), badFields},
+                       {"very long action", with(good, "action", longText), unknownAction},
+                       {"very long user", with(good, "user", longText), noSession},
+                       {"very long app", with(good, "app", longText), badFields},
+                       {"very long token", with(good, "token", longText), noSession},
+                   });
+    EXPECT_EQ(send(good)["dbp"], flagsWith({2})) << "the good fetch itself is answered";
 }
 
 TEST_P(ProgressTest, AnExpiredTokenNoLongerReportsOrFetches) {

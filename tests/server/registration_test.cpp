@@ -19,11 +19,6 @@ protected:
                 {"c5", "VELKARIA"}, {"c6", "6A-26"},      {"c7", email},         {"c8", "pass#1'2"},
                 {"c9", "velkri"},   {"c10", "Portugal"}};
     }
-
-    static FormFields with(FormFields fields, const std::string& name, const std::string& value) {
-        fields[name] = value;
-        return fields;
-    }
 };
 ON_BOTH_BACKENDS(RegistrationTest);
 
@@ -150,6 +145,46 @@ TEST_P(RegistrationTest, NamesThatReadAlikeAreOneName) {
               "Carla Dias");
 }
 
+TEST_P(RegistrationTest, ANameThatLooksLikeAnExistingOneIsTaken) {
+    for (const char* latin : {"ace.poe", "abekh.mon", "ilker.tr"}) {
+        ASSERT_EQ(ask("registoBD", pupil(latin, std::string(latin) + "@mail.pt"))["uOK"], "1") << latin;
+    }
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"асе.рое", "Cyrillic letters that look Latin"},
+        {"ΑΒΕΚΗ.ΜΟΝ", "Greek capitals that look like the Latin name's"},
+        {"ılker.tr", "a dotless i"},
+        {"ILKER.TR", "the same name in capitals"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ask("checkuser", {{"musername", c.name}})["uOK"], "1");
+        EXPECT_EQ(ask("registoBD", pupil(c.name, "outro@mail.pt"))["uOK"], "0");
+    }
+    EXPECT_EQ(ask("checkuser", {{"musername", "ace.poe2"}})["uOK"], "0") << "a name that only starts alike is free";
+    EXPECT_EQ(storage_->listPupils().size(), 5u);
+}
+
+TEST_P(RegistrationTest, ANameIsTakenInNfcAndNeedsAssignedCharacters) {
+    const std::string decomposed = "joa\xcc\x83o.nfc";  // the tilde as a combining mark
+    ASSERT_EQ(ask("registoBD", pupil(decomposed, "joao@mail.pt"))["uOK"], "1");
+    EXPECT_EQ(storage_->listPupils().back().userName, "joão.nfc") << "kept precomposed";
+    for (const std::string& name : {std::string("joão.nfc"), decomposed}) {
+        Reply login = post("newSamdVelkar.php", {{"usern", name}, {"passw", "pass#1'2"}, {"action", "dpassword"}});
+        EXPECT_EQ(login["onome"], "Carla Dias") << "one name however it is typed";
+        Reply relogin = post("gera_exames.php", {{"usern", name}, {"token", login["token"]}, {"action", "devolvePass"}});
+        EXPECT_EQ(relogin["onome"], "Carla Dias");
+        EXPECT_EQ(post("appsinfophp.php", report(name, login["token"], 1))["erro"], "0");
+    }
+    EXPECT_EQ(ask("checkuser", {{"musername", "joão.NFC"}})["uOK"], "1");
+
+    const std::string unassigned = "ana\xcd\xb8silva";  // U+0378, in the Greek block but unassigned
+    EXPECT_EQ(ask("checkuser", {{"musername", unassigned}})["uOK"], "1");
+    EXPECT_EQ(ask("registoBD", pupil(unassigned, "ana2@mail.pt"))["uOK"], "0");
+}
+
 TEST_P(RegistrationTest, TheAppsRequestChainRegistersInTwoSends) {
     // First send: checks only, then the school and the classes.
     EXPECT_EQ(ask("checkuser", {{"musername", "duarte.m"}})["uOK"], "0");
@@ -168,72 +203,59 @@ TEST_P(RegistrationTest, TheAppsRequestChainRegistersInTwoSends) {
 }
 
 TEST_P(RegistrationTest, ARegistrationThatCannotBeTakenChangesNothing) {
-    const FormFields good = pupil();
-    FormFields actionAlone;  // what the app once sent for teachers other than "velkri"
-    FormFields withoutC7 = good;
-    withoutC7.erase("c7");
-    struct Case {
-        const char* what;
-        FormFields fields;
-    } cases[] = {
-        {"action alone", actionAlone},
-        {"no e-mail field", withoutC7},
-        {"user name taken", with(good, "c1", "Ana.Silva")},
-        {"user name too short", with(good, "c1", "carl")},
-        {"user name with a space", with(good, "c1", "carla dias")},
-        {"user name with a quote", with(good, "c1", "carla'--")},
-        {"user name with a statement", with(good, "c1", "x'); DROP TABLE pupils; --")},
-        {"user name very long", with(good, "c1", longText)},
-        {"number 0", with(good, "c2", "0")},
-        {"number 41", with(good, "c2", "41")},
-        {"number not a number", with(good, "c2", "doze")},
-        {"number with a quote", with(good, "c2", "12' OR '1'='1")},
-        {"number very long", with(good, "c2", longText)},
-        {"name too short", with(good, "c3", "Al")},
-        {"name without letters", with(good, "c3", "...")},
-        {"name with a statement", with(good, "c3", "Carla'); DROP TABLE pupils; --")},
-        {"name with a tag", with(good, "c3", "<b>Carla</b>")},
-        {"name very long", with(good, "c3", longText)},
-        {"birth date day 32", with(good, "c4", "32/01/2010")},
-        {"birth date month 13", with(good, "c4", "15/13/2010")},
-        {"birth date day 0", with(good, "c4", "0/1/2000")},
-        {"birth date without a year", with(good, "c4", "15/12")},
-        {"birth date with a statement", with(good, "c4", "1/1/2010'; --")},
-        {"birth date very long", with(good, "c4", longText)},
-        {"school not the teacher's", with(good, "c5", "EB23NORTE")},
-        {"unknown school", with(good, "c5", "NENHUMA")},
-        {"school with a quote", with(good, "c5", "VELKARIA' --")},
-        {"school very long", with(good, "c5", longText)},
-        {"class of another year", with(good, "c6", "6A-25")},
-        {"class of another teacher", with(good, "c6", "7C-26")},
-        {"class without a year", with(good, "c6", "6A")},
-        {"no class chosen", with(good, "c6", "")},
-        {"class with a quote", with(good, "c6", "6A-26' OR '1'='1")},
-        {"class very long", with(good, "c6", longText)},
-        {"e-mail taken", with(good, "c7", "ANA.SILVA@escola.pt")},
-        {"e-mail without a domain", with(good, "c7", "carla@")},
-        {"e-mail with a quote", with(good, "c7", "carla'@mail.pt")},
-        {"e-mail very long", with(good, "c7", longText)},
-        {"password too short", with(good, "c8", "12345")},
-        {"password with a line break", with(good, "c8", "abc\ndef")},
-        {"password very long", with(good, "c8", longText)},
-        {"unknown teacher", with(good, "c9", "ninguem")},
-        {"teacher code in another case", with(good, "c9", "VELKRI")},
-        {"teacher with a quote", with(good, "c9", "velkri' --")},
-        {"teacher very long", with(good, "c9", longText)},
-        {"country empty", with(good, "c10", "")},
-        {"country with a statement", with(good, "c10", "Portugal'; DROP TABLE pupils; --")},
-        {"country very long", with(good, "c10", longText)},
-    };
-    std::string before = snapshot();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reply reply = ask("registoBD", c.fields);
-        EXPECT_EQ(reply.status, 200);
-        ASSERT_TRUE(reply.variables);
-        EXPECT_EQ(*reply.variables, (FormFields{{"uOK", "0"}}));
-    }
-    EXPECT_EQ(snapshot(), before);
+    const FormFields good = with(pupil(), "action", "registoBD");
+    const FormFields no = {{"uOK", "0"}};
+    expectRefusals("registerLog.php", {
+        // What the app once sent for teachers other than "velkri".
+        {"action alone", {{"action", "registoBD"}}, no},
+        {"no e-mail field", without(good, "c7"), no},
+        {"user name taken", with(good, "c1", "Ana.Silva"), no},
+        {"user name too short", with(good, "c1", "carl"), no},
+        {"user name with a space", with(good, "c1", "carla dias"), no},
+        {"user name with a quote", with(good, "c1", "carla'--"), no},
+        {"user name with a statement", with(good, "c1", "x'); DROP TABLE pupils; --"), no},
+        {"user name very long", with(good, "c1", longText), no},
+        {"number 0", with(good, "c2", "0"), no},
+        {"number 41", with(good, "c2", "41"), no},
+        {"number not a number", with(good, "c2", "doze"), no},
+        {"number with a quote", with(good, "c2", "12' OR '1'='1"), no},
+        {"number very long", with(good, "c2", longText), no},
+        {"name too short", with(good, "c3", "Al"), no},
+        {"name without letters", with(good, "c3", "..."), no},
+        {"name with a statement", with(good, "c3", "Carla'); DROP TABLE pupils; --"), no},
+        {"name with a tag", with(good, "c3", "<b>Carla</b>"), no},
+        {"name very long", with(good, "c3", longText), no},
+        {"birth date day 32", with(good, "c4", "32/01/2010"), no},
+        {"birth date month 13", with(good, "c4", "15/13/2010"), no},
+        {"birth date day 0", with(good, "c4", "0/1/2000"), no},
+        {"birth date without a year", with(good, "c4", "15/12"), no},
+        {"birth date with a statement", with(good, "c4", "1/1/2010'; --"), no},
+        {"birth date very long", with(good, "c4", longText), no},
+        {"school not the teacher's", with(good, "c5", "EB23NORTE"), no},
+        {"unknown school", with(good, "c5", "NENHUMA"), no},
+        {"school with a quote", with(good, "c5", "VELKARIA' --"), no},
+        {"school very long", with(good, "c5", longText), no},
+        {"class of another year", with(good, "c6", "6A-25"), no},
+        {"class of another teacher", with(good, "c6", "7C-26"), no},
+        {"class without a year", with(good, "c6", "6A"), no},
+        {"no class chosen", with(good, "c6", ""), no},
+        {"class with a quote", with(good, "c6", "6A-26' OR '1'='1"), no},
+        {"class very long", with(good, "c6", longText), no},
+        {"e-mail taken", with(good, "c7", "ANA.SILVA@escola.pt"), no},
+        {"e-mail without a domain", with(good, "c7", "carla@"), no},
+        {"e-mail with a quote", with(good, "c7", "carla'@mail.pt"), no},
+        {"e-mail very long", with(good, "c7", longText), no},
+        {"password too short", with(good, "c8", "12345"), no},
+        {"password with a line break", with(good, "c8", "abc\ndef"), no},
+        {"password very long", with(good, "c8", longText), no},
+        {"unknown teacher", with(good, "c9", "ninguem"), no},
+        {"teacher code in another case", with(good, "c9", "VELKRI"), no},
+        {"teacher with a quote", with(good, "c9", "velkri' --"), no},
+        {"teacher very long", with(good, "c9", longText), no},
+        {"country empty", with(good, "c10", ""), no},
+        {"country with a statement", with(good, "c10", "Portugal'; DROP TABLE pupils; --"), no},
+        {"country very long", with(good, "c10", longText), no},
+    });
     EXPECT_EQ(ask("registoBD", good)["uOK"], "1") << "the good registration itself is taken";
 }
 

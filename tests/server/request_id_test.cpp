@@ -55,9 +55,9 @@ TEST_P(RequestIdTest, AnIdThatIsNotThirtyTwoLowerCaseHexDigitsIsRefused) {
         "' OR '1'='1'; DELETE FROM progress",
         std::string(60000, 'a'),
     };
-    std::string before = snapshot();
-    for (const std::string& id : bad) EXPECT_EQ(insert(anaReport(id)), "3") << "rid '" << id.substr(0, 40) << "'";
-    EXPECT_EQ(snapshot(), before);
+    std::vector<Refusal> refusals;
+    for (const std::string& id : bad) refusals.push_back({"rid '" + id.substr(0, 40) + "'", anaReport(id), {{"erro", "3"}}});
+    expectRefusals("appsinfophp.php", refusals);
 }
 
 TEST_P(RequestIdTest, ARefusedReportLeavesItsIdFree) {

@@ -1,6 +1,7 @@
 #include "server_process.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,8 @@ namespace server::testing {
 ServerProcess::ServerProcess(const std::filesystem::path& data, const std::vector<std::string>& arguments)
     : ServerProcess(std::vector<std::string>{"--data", data.string()}, arguments) {}
 
-ServerProcess::ServerProcess(const std::vector<std::string>& database, const std::vector<std::string>& arguments) {
+ServerProcess::ServerProcess(const std::vector<std::string>& database, const std::vector<std::string>& arguments,
+                             std::optional<unsigned> openFiles) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
@@ -30,6 +32,11 @@ ServerProcess::ServerProcess(const std::vector<std::string>& database, const std
         close(out[1]);
         close(err[0]);
         close(err[1]);
+        close_range(3, ~0U, 0);
+        if (openFiles) {
+            rlimit limit{*openFiles, *openFiles};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+        }
         execv(VELKARIA_SERVER, argv.data());
         _exit(127);
     }
@@ -60,6 +67,7 @@ void ServerProcess::kill(int signal) {
         ::kill(pid_, signal);
         int status = 0;
         waitpid(pid_, &status, 0);
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         pid_ = -1;
     }
     // The process has ended, so its standard error is at its end.
@@ -68,6 +76,16 @@ void ServerProcess::kill(int signal) {
 
 std::string ServerProcess::stopAndReadErrors() {
     kill(SIGTERM);
+    std::lock_guard lock(errorsMutex_);
+    return errors_;
+}
+
+std::uint16_t ServerProcess::port() const {
+    if (url_.empty()) return 0;
+    return static_cast<std::uint16_t>(std::stoi(url_.substr(url_.rfind(':') + 1)));
+}
+
+std::string ServerProcess::errorsSoFar() {
     std::lock_guard lock(errorsMutex_);
     return errors_;
 }

@@ -91,11 +91,11 @@ void ServiceTest::holdHashWorkers() {
     std::atomic<unsigned> held{0};
     for (unsigned i = 0; i < hashLimits().workers; ++i) {
         hashes_->submit(
-            [this, &held] {
+            "held", [this, &held] {
                 ++held;
                 hashGate_.wait();
             },
-            [] { FAIL() << "the hash pool refused to hold a worker"; });
+            [](HashPool::Clock::duration) { FAIL() << "the hash pool refused to hold a worker"; });
     }
     while (held < hashLimits().workers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -115,6 +115,28 @@ std::string ServiceTest::url(const std::string& pathAndQuery) const {
 
 Reply ServiceTest::post(const std::string& name, const FormFields& fields) {
     return client_.post(url("/" + name + "?noCache=8100"), fields);
+}
+
+FormFields with(FormFields fields, const std::string& name, const std::string& value) {
+    fields[name] = value;
+    return fields;
+}
+
+FormFields without(FormFields fields, const std::string& name) {
+    fields.erase(name);
+    return fields;
+}
+
+void ServiceTest::expectRefusals(const std::string& name, const std::vector<Refusal>& refusals) {
+    std::string before = snapshot();
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        Reply reply = post(name, refusal.fields);
+        EXPECT_EQ(reply.status, 200);
+        ASSERT_TRUE(reply.variables);
+        EXPECT_EQ(*reply.variables, refusal.reply);
+    }
+    EXPECT_EQ(snapshot(), before);
 }
 
 std::string ServiceTest::login(const std::string& user, const std::string& password) {

@@ -31,6 +31,17 @@ void makeDatabaseWithNamesThatFoldAlike(const TestDatabase& database);
 /// Thirty flags, with 1 at the given question numbers (1 to 30).
 std::string flagsWith(std::initializer_list<int> questions = {});
 
+/// A request the service must refuse, and the whole reply it must give.
+struct Refusal {
+    std::string what;
+    FormFields fields;
+    FormFields reply;
+};
+
+/// `fields` with `name` set to `value`, or removed.
+FormFields with(FormFields fields, const std::string& name, const std::string& value);
+FormFields without(FormFields fields, const std::string& name);
+
 class ServiceTest : public ::testing::TestWithParam<Backend> {
 protected:
     static constexpr const char* yearCode = "26";
@@ -52,6 +63,11 @@ protected:
     /// string the app adds.
     Reply post(const std::string& name, const FormFields& fields);
     std::string url(const std::string& pathAndQuery) const;
+
+    /// Posts each request to the script `name`: each is answered with
+    /// status 200 and exactly its reply, and none of them changes the
+    /// database.
+    void expectRefusals(const std::string& name, const std::vector<Refusal>& refusals);
 
     /// Logs in and returns the token (empty when refused).
     std::string login(const std::string& user, const std::string& password);

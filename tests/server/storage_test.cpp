@@ -2,6 +2,8 @@
 // settings, then what both databases keep and refuse alike.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include "server/storage/sqlite/sqlite_schema.h"
@@ -115,6 +117,33 @@ TEST_P(StorageTest, AccountsWhoseNamesFoldAlikeFromAnOlderBuildAreBothKept) {
               (std::vector<std::pair<std::string, std::string>>{{"joão.case1", "JOÃO.CASE1"}}));
     EXPECT_EQ(storage.revokeSessions("João.Case1"), std::nullopt);
     EXPECT_EQ(storage.revokeSessions("JOÃO.CASE1"), 0);
+}
+
+TEST_P(StorageTest, AnOlderDatabasesNamesAreTakenInNfcAndItsLookAlikesAreListed) {
+    database_.createAtVersion(1);
+    database_.execute("INSERT INTO schools (code, name) VALUES ('S1', 'Escola Um')");
+    const char* older[] = {
+        "joa\xcc\x83o.nfc",     // decomposed, and alone
+        "mari\xcc\x81" "a.x",   // decomposed, beside the same name precomposed:
+        "maría.x",              // it stays as it was
+        "ace.poe", "асе.рое",   // Latin and Cyrillic
+        "ana.silva",
+    };
+    for (const char* name : older) {
+        database_.execute("INSERT INTO pupils (user_name, full_name, password_hash, school_id, created_at)"
+                          " VALUES ($1, 'Aluno Antigo', 'x', 1, 0)",
+                          {name});
+    }
+    auto opened = database_.open(1);
+    Storage& storage = *opened;
+    std::vector<std::string> names;
+    for (const PupilSummary& pupil : storage.listPupils()) names.push_back(pupil.userName);
+    EXPECT_NE(std::find(names.begin(), names.end(), "joão.nfc"), names.end()) << "made precomposed";
+    EXPECT_TRUE(storage.findPupil("joa\xcc\x83o.nfc")) << "and found however it is typed";
+    EXPECT_EQ(storage.nameCollisions(), (std::vector<std::pair<std::string, std::string>>{
+                                            {"mari\xcc\x81" "a.x", "maría.x"}, {"ace.poe", "асе.рое"}}));
+    EXPECT_TRUE(storage.userNameTaken("ΑCE.POE")) << "a new name like them is taken";
+    EXPECT_FALSE(storage.userNameTaken("ace.poe2"));
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ TEST(TeacherPagesProcessTest, BehindATlsProxyThePublicNameServesThePagesAndNothi
     Reply login = client.send("POST", server.url() + "professor",
                               "codigo=velkri&palavra-chave=senha-do-professor", proxied);
     ASSERT_EQ(login.status, 303);
-    std::string cookie = login.headers["set-cookie"];
-    EXPECT_NE(cookie.find("; Secure"), std::string::npos) << cookie;
+    ASSERT_EQ(login.cookies.size(), 2u) << "the session's and the device's";
+    std::string cookie = login.cookies.front();
+    for (const std::string& each : login.cookies) EXPECT_NE(each.find("; Secure"), std::string::npos) << each;
     std::string session = cookie.substr(7, 32);
 
     std::vector<std::string> withSession = proxied;

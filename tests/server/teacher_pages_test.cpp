@@ -1,8 +1,11 @@
 // The teachers' pages through the service, in-process under the test's
-// clock: the addresses and methods, the login with its limiter, the
-// sessions' lifetimes, the form tokens and the Host and Origin rule. What a
+// clock: the addresses and methods, the login with its limiter and the
+// device cookie, the sessions' lifetimes, the form tokens and the Host and
+// Origin rule. What a
 // teacher sees in a browser is tested in tests/browser.
+#include <algorithm>
 #include <sstream>
+#include <thread>
 
 #include "server/rules/tokens.h"
 #include "server/serve_command.h"
@@ -41,6 +44,7 @@ protected:
         request.origin = std::move(origin);
         request.clientAddress = clientAddress_;
         if (!cookie.empty()) request.cookie = std::string(sessionCookieName) + "=" + cookie;
+        if (!browserCookies_.empty()) request.cookie += (request.cookie.empty() ? "" : "; ") + browserCookies_;
         if (method == "POST") {
             request.contentType = "application/x-www-form-urlencoded";
             request.body = wire::encodeForm(form);
@@ -55,6 +59,17 @@ protected:
         return "";
     }
 
+    /// The device cookie a response sets, "dispositivo-CODE=VALUE", with its
+    /// attributes after it; "" when it sets none.
+    static std::string deviceCookieSet(const HttpResponse& response) {
+        for (const auto& [key, value] : response.headers) {
+            if (key == "Set-Cookie" && value.rfind("dispositivo-", 0) == 0) return value;
+        }
+        return "";
+    }
+    /// The same as the browser sends it back: "dispositivo-CODE=VALUE".
+    static std::string sentBack(const std::string& setCookie) { return setCookie.substr(0, setCookie.find(';')); }
+
     /// The session id the login sets; "" when refused.
     std::string logIn(const std::string& code, const std::string& password) {
         HttpResponse response = send("POST", "/professor", "", {{"codigo", code}, {"palavra-chave", password}});
@@ -68,6 +83,8 @@ protected:
     std::int64_t pupilId(const std::string& user) { return storage_->findPupil(user)->id; }
 
     std::string clientAddress_ = "127.0.0.1";
+    /// Further cookies the browser sends with every request ("a=1; b=2").
+    std::string browserCookies_;
 };
 ON_BOTH_BACKENDS(TeacherPagesTest);
 
@@ -203,6 +220,73 @@ TEST_P(TeacherPagesTest, FailedLoginsDelayTheCodeAndTheAddressInTheSameLimiterAs
     EXPECT_NE(login("bruno.reis", "outrasenha"), "");
 }
 
+TEST_P(TeacherPagesTest, APasswordHashMadeUnderOtherLimitsIsMadeAgainAtTheNextLogin) {
+    std::string older = PasswordHasher({.opsLimit = 2, .memLimit = 16 * 1024}).hash("senha-antiga");
+    storage_->setTeacherPassword("prof2", older);
+    EXPECT_NE(logIn("prof2", "senha-antiga"), "");
+    std::string renewed = storage_->findTeacherAccount("prof2")->passwordHash;
+    EXPECT_NE(renewed, older);
+    EXPECT_TRUE(passwords_->verify(renewed, "senha-antiga"));
+    EXPECT_FALSE(passwords_->outdated(renewed));
+}
+
+TEST_P(TeacherPagesTest, TheTeachersOwnBrowserGetsInWhileGuessesFromAnywhereLimitTheCode) {
+    HttpResponse first = send("POST", "/professor", "", {{"codigo", "velkri"}, {"palavra-chave", "senha-do-velkri"}});
+    std::string device = deviceCookieSet(first);
+    ASSERT_EQ(device.rfind("dispositivo-velkri=", 0), 0u) << device;
+    EXPECT_EQ(device.substr(device.find(';')), "; Max-Age=31536000; Path=/professor; HttpOnly; SameSite=Strict");
+    std::string own = sentBack(device);
+
+    clientAddress_ = "10.1.1.1";  // a pupil elsewhere, who knows the code
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(logIn("velkri", "adivinha"), "");
+    EXPECT_EQ(logIn("velkri", "senha-do-velkri"), "") << "the code is limited";
+
+    clientAddress_ = "127.0.0.1";
+    std::string forged = own;
+    forged.back() = forged.back() == '0' ? '1' : '0';
+    HttpResponse prof2 = send("POST", "/professor", "", {{"codigo", "prof2"}, {"palavra-chave", "senha-do-rui"}});
+    std::string othersValue = sentBack(deviceCookieSet(prof2)).substr(std::string("dispositivo-prof2=").size());
+    for (const std::string& cookie : {std::string(), forged, "dispositivo-velkri=" + othersValue,
+                                      sentBack(deviceCookieSet(prof2)), std::string("dispositivo-velkri=1.2")}) {
+        browserCookies_ = cookie;
+        EXPECT_EQ(logIn("velkri", "senha-do-velkri"), "") << "not her device: " << cookie;
+    }
+    browserCookies_ = own;
+    HttpResponse again = send("POST", "/professor", "", {{"codigo", "velkri"}, {"palavra-chave", "senha-do-velkri"}});
+    EXPECT_EQ(again.status, 303) << "her own browser gets in";
+    EXPECT_NE(sentBack(deviceCookieSet(again)), own) << "with a new device cookie";
+    browserCookies_.clear();
+    EXPECT_EQ(logIn("velkri", "senha-do-velkri"), "") << "and the code is still limited for everyone else";
+}
+
+TEST_P(TeacherPagesTest, FailuresWithADeviceCookieCountForThatCookieAlone) {
+    auto logInAs = [&](const std::string& cookies, const std::string& password) {
+        browserCookies_ = cookies;
+        return send("POST", "/professor", "", {{"codigo", "velkri"}, {"palavra-chave", password}});
+    };
+    std::string mine = sentBack(deviceCookieSet(logInAs("", "senha-do-velkri")));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(logInAs(mine, "engano").status, 200);
+    EXPECT_EQ(logInAs("", "senha-do-velkri").status, 303) << "the code counted none of them";
+
+    // A cookie past its own limit is no cookie: the code's count decides.
+    HttpResponse fallback = logInAs(mine, "senha-do-velkri");
+    EXPECT_EQ(fallback.status, 303) << "the code is not limited";
+    std::string fresh = sentBack(deviceCookieSet(fallback));
+    clientAddress_ = "10.1.1.1";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(logInAs("", "adivinha").status, 200);
+    clientAddress_ = "127.0.0.1";
+    EXPECT_EQ(logInAs(mine, "senha-do-velkri").status, 200) << "limited cookie, limited code";
+    EXPECT_EQ(logInAs(fresh, "senha-do-velkri").status, 303) << "the new cookie has a count of its own";
+}
+
+TEST_P(TeacherPagesTest, ANewPasswordEndsTheTrustOfEveryDevice) {
+    HttpResponse first = send("POST", "/professor", "", {{"codigo", "velkri"}, {"palavra-chave", "senha-do-velkri"}});
+    browserCookies_ = sentBack(deviceCookieSet(first));
+    storage_->setTeacherPassword("velkri", passwords_->hash("nova-senha"));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(logIn("velkri", "adivinha"), "");
+    EXPECT_EQ(logIn("velkri", "nova-senha"), "") << "the old cookie no longer exempts it from the code's limit";
+}
+
 TEST_P(TeacherPagesTest, AFormNeedsItsSessionsTokenAndTheServicesOwnOrigin) {
     std::string session = logIn("velkri", "senha-do-velkri");
     std::string other = logIn("velkri", "senha-do-velkri");
@@ -288,6 +372,8 @@ ON_BOTH_BACKENDS(TeacherPagesOverTlsTest);
 TEST_P(TeacherPagesOverTlsTest, BehindTlsTheCookieIsSecure) {
     HttpResponse login = send("POST", "/professor", "", {{"codigo", "velkri"}, {"palavra-chave", "senha-do-velkri"}});
     EXPECT_EQ(header(login, "Set-Cookie").substr(7 + 32), "; Path=/professor; HttpOnly; SameSite=Strict; Secure");
+    std::string device = deviceCookieSet(login);
+    EXPECT_EQ(device.substr(device.find(';')), "; Max-Age=31536000; Path=/professor; HttpOnly; SameSite=Strict; Secure");
     std::string session = logIn("velkri", "senha-do-velkri");
     HttpResponse logout = send("POST", "/professor/sair", session, {{"csrf", csrfToken(session)}},
                                "https://" + ownHost);
@@ -313,6 +399,29 @@ TEST(ServeOptionsTest, APublicHttpsAddressMeansTls) {
         auto options = parseServeOptions(c.args, out, err, help);
         ASSERT_EQ(options.has_value(), c.parsed) << err.str();
         if (options) EXPECT_EQ(options->publicUrl && options->publicUrl->secure, c.secure);
+    }
+}
+
+TEST(ServeOptionsTest, HashesAndSlowedAddressesHaveTheirDefaultsAndOptions) {
+    std::ostringstream out, err;
+    bool help = false;
+    auto defaults = parseServeOptions({}, out, err, help);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->hashWorkers, std::clamp(std::thread::hardware_concurrency(), 1u, 64u)) << "one per core";
+    EXPECT_EQ(defaults->hashing.memLimit, 19u * 1024 * 1024);
+    EXPECT_EQ(defaults->hashing.opsLimit, 2u);
+    EXPECT_EQ(defaults->login.addressWait, std::chrono::seconds(2));
+
+    auto given = parseServeOptions({"--max-hashes", "3", "--hash-memory", "64", "--hash-passes", "3",
+                                    "--login-address-wait", "4"},
+                                   out, err, help);
+    ASSERT_TRUE(given) << err.str();
+    EXPECT_EQ(given->hashWorkers, 3u);
+    EXPECT_EQ(given->hashing.memLimit, 64u * 1024 * 1024);
+    EXPECT_EQ(given->hashing.opsLimit, 3u);
+    EXPECT_EQ(given->login.addressWait, std::chrono::seconds(4));
+    for (const char* wrong : {"--hash-memory", "--hash-passes", "--login-address-wait"}) {
+        EXPECT_FALSE(parseServeOptions({wrong, "0"}, out, err, help)) << wrong;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "server/storage/postgres/postgres_schema.h"
 #include "server/storage/sqlite/sqlite_connection.h"
 #include "server/storage/sqlite/sqlite_schema.h"
+#include "server/storage/postgres/postgres_storage.h"
 #include "server/storage/sqlite/sqlite_storage.h"
 
 namespace server::testing {
@@ -49,6 +50,18 @@ std::string sqliteSnapshot(const std::filesystem::path& folder) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
             std::string row;
             for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                if (sqlite3_column_type(statement, i) == SQLITE_BLOB) {
+                    // In hex, as PostgreSQL writes its bytes.
+                    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, i));
+                    row += "\\x";
+                    for (int b = 0; b < sqlite3_column_bytes(statement, i); ++b) {
+                        static constexpr char digits[] = "0123456789abcdef";
+                        row += digits[bytes[b] >> 4];
+                        row += digits[bytes[b] & 15];
+                    }
+                    row += "|";
+                    continue;
+                }
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
                 row += (text ? std::string(text, sqlite3_column_bytes(statement, i)) : "NULL") + "|";
             }
@@ -66,13 +79,12 @@ std::string sqliteSnapshot(const std::filesystem::path& folder) {
     return out;
 }
 
-std::string postgresSnapshot(const std::string& conninfo) {
+std::string postgresSnapshot(const std::string& conninfo, bool loginCounts) {
     pg::Connection db({conninfo});
-    // The login limiter's counts are left out: beside SQLite they live in
-    // the service's memory, so that a snapshot means the same on both.
     pg::Result tables = db.exec("SELECT table_name FROM information_schema.tables"
-                                " WHERE table_schema = current_schema() AND table_name <> 'login_failures'"
-                                " ORDER BY table_name");
+                                " WHERE table_schema = current_schema() AND (table_name <> 'login_failures' OR $1 = 'yes')"
+                                " ORDER BY table_name",
+                                {loginCounts ? "yes" : "no"});
     std::string out;
     for (int t = 0; t < tables.rows(); ++t) {
         std::string name = tables.text(t, 0);
@@ -136,7 +148,8 @@ ThrowawayPostgres& ThrowawayPostgres::shared() {
 void ThrowawayPostgres::readRecord() {
     std::ifstream in(record_);
     std::string folder;
-    if (!std::getline(in, folder) || !std::getline(in, conninfo_) || conninfo_.empty()) {
+    if (!std::getline(in, folder) || !std::getline(in, conninfo_) || conninfo_.empty() ||
+        !std::getline(in, poolerConninfo_)) {
         throw std::runtime_error("no PostgreSQL server for the tests: cannot read " + record_.string());
     }
 }
@@ -187,6 +200,13 @@ std::vector<std::string> TestDatabase::arguments() const {
 
 std::unique_ptr<Storage> TestDatabase::open(int connections) const { return openStorage(choice(), connections); }
 
+std::unique_ptr<Storage> TestDatabase::open(int connections, StatementFaults& faults) const {
+    if (folder_) return std::make_unique<SqliteStorage>(folder_->path(), connections, sqlite::WriteGrouping{}, &faults);
+    pg::ConnectionSettings settings = postgresSettings();
+    settings.faults = &faults;
+    return std::make_unique<PostgresStorage>(settings, connections);
+}
+
 void TestDatabase::createAtVersion(int version) const {
     if (folder_) {
         sqlite::Connection db(folder_->path() / SqliteStorage::fileName);
@@ -210,8 +230,25 @@ void TestDatabase::execute(const std::string& sql, const std::vector<std::string
     }
 }
 
-std::string TestDatabase::snapshot() const {
-    return folder_ ? sqliteSnapshot(folder_->path()) : postgresSnapshot(conninfo_);
+std::string TestDatabase::snapshot(bool loginCounts) const {
+    return folder_ ? sqliteSnapshot(folder_->path()) : postgresSnapshot(conninfo_, loginCounts);
+}
+
+std::vector<std::string> TestDatabase::sequences() const {
+    if (folder_) return {};
+    pg::Connection db({conninfo_});
+    pg::Result rows = db.exec("SELECT format('SELECT setval(%L, %s, %s)', quote_ident(schemaname) || '.' ||"
+                              " quote_ident(sequencename), coalesce(last_value, start_value), CASE WHEN last_value IS NULL THEN 'false' ELSE 'true' END)"
+                              " FROM pg_sequences WHERE schemaname = current_schema()");
+    std::vector<std::string> saved;
+    for (int row = 0; row < rows.rows(); ++row) saved.push_back(rows.text(row, 0));
+    return saved;
+}
+
+void TestDatabase::rewindSequences(const std::vector<std::string>& saved) const {
+    if (saved.empty()) return;
+    pg::Connection db({conninfo_});
+    for (const std::string& sql : saved) db.exec(sql.c_str());
 }
 
 }  // namespace server::testing

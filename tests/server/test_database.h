@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "server/storage/database_choice.h"
+#include "server/storage/postgres/postgres_connection.h"
+#include "server/storage/statement_faults.h"
 #include "server/storage/storage.h"
 
 namespace server::testing {
@@ -56,6 +58,9 @@ public:
     static ThrowawayPostgres& shared();
 
     const std::string& conninfo() const { return conninfo_; }
+    /// Its PgBouncer in transaction mode (throwaway-postgres.sh), to the
+    /// database "postgres"; " dbname=NAME" added leads to another.
+    const std::string& poolerConninfo() const { return poolerConninfo_; }
     /// Stops the server at once, as a crash would, and starts it again.
     void restart();
     /// The same in two halves, for what happens in between.
@@ -70,6 +75,7 @@ private:
     std::filesystem::path record_;
     bool owned_;
     std::string conninfo_;
+    std::string poolerConninfo_;
 };
 
 /// A new, empty database for one test: a folder for SQLite, a schema of its
@@ -93,14 +99,24 @@ public:
     const std::string& serverConninfo() const { return server_->conninfo(); }
 
     std::unique_ptr<Storage> open(int connections = 4) const;
+    /// The same, its connections failing the statements `faults` names.
+    std::unique_ptr<Storage> open(int connections, StatementFaults& faults) const;
+    /// The settings of this test's schema, for PostgreSQL's own classes.
+    pg::ConnectionSettings postgresSettings() const { return {conninfo_}; }
     /// Makes the database's tables as a build of `version` left them.
     void createAtVersion(int version) const;
     /// Runs SQL that both databases understand, outside the storage, with
     /// texts bound to $1, $2, ...
     void execute(const std::string& sql, const std::vector<std::string>& texts = {}) const;
     /// Every row of every table, as text: equal snapshots mean that nothing
-    /// was stored, changed or deleted (the login limiter's counts aside).
-    std::string snapshot() const;
+    /// was stored, changed or deleted. The login limiter's counts, which
+    /// beside SQLite live in the service's memory, only when asked for.
+    std::string snapshot(bool loginCounts = false) const;
+    /// Where PostgreSQL's sequences stand, and setting them back there. A
+    /// sequence is outside transactions: an insert that was rolled back has
+    /// still used its number. Nothing on SQLite, whose ids follow the rows.
+    std::vector<std::string> sequences() const;
+    void rewindSequences(const std::vector<std::string>& saved) const;
 
 private:
     Backend backend_;

@@ -30,7 +30,7 @@ struct DrawnText {
 DrawnText drawnText(const stage::TextField& field) {
     static render::Problems problems;
     static render::TextCache texts(problems);
-    render::TextLook look = render::lookOf(field, texts);
+    render::TextLook look = render::textLookOf(field, texts);
     DrawnText out;
     if (!look.block) return out;
     stage::Rect ink = look.block->ink();

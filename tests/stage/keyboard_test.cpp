@@ -100,7 +100,7 @@ TEST_F(Keyboard, APanelKeepsTheKeyboardAndEscapeClosesIt) {
         ++closings;
         panel->hide();
     });
-    EXPECT_EQ(tabs(3), (std::vector<std::string>{"ok", "close", "ok"}));
+    EXPECT_EQ(tabs(3), (std::vector<std::string>{"close", "ok", "close"})) << "the panel took the focus on its first control";
     EXPECT_TRUE(stage.keyDown(Key::Escape));
     EXPECT_EQ(closings, 1);
     EXPECT_EQ(tabs(1), (std::vector<std::string>{"under"})) << "closed: the screen beneath has the keys again";

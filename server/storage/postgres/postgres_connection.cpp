@@ -69,11 +69,21 @@ Param::Param(std::string_view text) : value_(text), type_(textType), format_(0) 
 }
 
 Param::Param(const TokenHash& bytes)
-    : value_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), type_(byteaType), format_(1) {}
+    : Param(Param::bytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {}
+
+Param Param::bytes(std::string_view bytes) {
+    Param param;
+    param.value_ = bytes;
+    param.type_ = byteaType;
+    param.format_ = 1;
+    return param;
+}
 
 Result::~Result() { PQclear(result_); }
 
 int Result::rows() const { return PQntuples(result_); }
+
+int Result::columns() const { return PQnfields(result_); }
 
 std::int64_t Result::affected() const {
     const char* count = PQcmdTuples(result_);
@@ -117,6 +127,11 @@ Connection::Connection(const ConnectionSettings& settings) {
     // Passing "options" ourselves hides PGOPTIONS from libpq, so it is read
     // here, where libpq would read it: when the string gives none.
     const char* fromEnvironment = given.value("options") ? nullptr : std::getenv("PGOPTIONS");
+    if (settings.throughPooler && (given.value("options") || (fromEnvironment && *fromEnvironment))) {
+        throw Error("postgresql: a pooler takes no start-up options (the connection string's options or "
+                    "PGOPTIONS): set them on the role instead",
+                    "", false);
+    }
     if (fromEnvironment) options += std::string(" ") + fromEnvironment;
     for (const PQconninfoOption* option = given.options; option->keyword; ++option) {
         if (!option->val) continue;
@@ -129,8 +144,10 @@ Connection::Connection(const ConnectionSettings& settings) {
         keywords.push_back(keyword);
         values.push_back(option->val);
     }
-    keywords.push_back("options");
-    values.push_back(options);
+    if (!settings.throughPooler) {
+        keywords.push_back("options");
+        values.push_back(options);
+    }
     keywords.push_back("client_encoding");
     values.push_back("UTF8");
 
@@ -157,11 +174,13 @@ Connection::Connection(const ConnectionSettings& settings) {
         connection_ = nullptr;
         throw Error("postgresql: the database is in " + name + ", not UTF8", "", false);
     }
+    faults_ = settings.faults;
 }
 
 Connection::~Connection() { PQfinish(connection_); }
 
 Result Connection::exec(const char* sql, std::span<const Param> params) {
+    starting();
     std::vector<const char*> values;
     std::vector<unsigned> types;
     std::vector<int> lengths;
@@ -179,11 +198,42 @@ Result Connection::exec(const char* sql, std::span<const Param> params) {
     return Result(result);
 }
 
+SqlRows Connection::run(const char* sql, std::initializer_list<SqlValue> params) {
+    std::vector<Param> bound;
+    bound.reserve(params.size());
+    for (const SqlValue& param : params) {
+        if (param.kind() == SqlValue::Kind::integer) {
+            bound.emplace_back(param.integer());
+        } else if (param.kind() == SqlValue::Kind::text) {
+            bound.emplace_back(param.text());
+        } else {
+            bound.push_back(Param::bytes(param.text()));
+        }
+    }
+    Result result = exec(sql, bound);
+    SqlRows rows(result.columns(), result.affected());
+    for (int row = 0; row < result.rows(); ++row) {
+        for (int column = 0; column < result.columns(); ++column) {
+            rows.add(result.isNull(row, column) ? std::nullopt : std::optional(result.text(row, column)));
+        }
+    }
+    return rows;
+}
+
 void Connection::script(const char* sql) {
+    starting();
     PGresult* result = PQexec(connection_, sql);
     ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result, "script");
     PQclear(result);
+}
+
+void Connection::starting() {
+    if (!faults_ || faults_->next() == StatementFaults::Fault::none) return;
+    // Failed by the server, as a statement fails there: with an error of
+    // its own (an I/O error), which aborts the transaction it was in.
+    fail(PQexec(connection_, "DO $$ BEGIN RAISE EXCEPTION 'a fault made by a test' USING ERRCODE = '58030'; END $$"),
+         "statement");
 }
 
 bool Connection::usable() {
@@ -225,6 +275,12 @@ std::string checkConnectionString(const std::string& conninfo) {
                "processes; put it in ~/.pgpass (or the file PGPASSFILE names) or in PGPASSWORD instead";
     }
     return "";
+}
+
+bool hasStartupOptions(const std::string& conninfo) {
+    ParsedOptions parsed(conninfo);
+    const char* options = parsed.value("options");
+    return options && *options;
 }
 
 std::string describeConnectionString(const std::string& conninfo) {

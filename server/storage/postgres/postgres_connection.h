@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "server/storage/scoped_transaction.h"
+#include "server/storage/sql_statement.h"
+#include "server/storage/statement_faults.h"
 #include "server/storage/storage.h"
 
 struct pg_conn;
@@ -58,12 +60,16 @@ public:
     Param(const std::string& text) : Param(std::string_view(text)) {}  // NOLINT
     Param(const char* text) : Param(std::string_view(text)) {}          // NOLINT
     Param(const TokenHash& bytes);                 // NOLINT
+    /// Bytes (bytea), which may hold any value.
+    static Param bytes(std::string_view bytes);
 
 private:
+    Param() = default;
+
     friend class Connection;
     std::string value_;
-    unsigned type_;
-    int format_;
+    unsigned type_ = 0;
+    int format_ = 0;
 };
 
 /// The rows of one statement, in text form.
@@ -76,6 +82,7 @@ public:
     Result(const Result&) = delete;
 
     int rows() const;
+    int columns() const;
     bool empty() const { return rows() == 0; }
     /// Rows inserted, updated or deleted by the statement.
     std::int64_t affected() const;
@@ -97,14 +104,26 @@ struct ConnectionSettings {
     std::chrono::milliseconds idleInTransactionTimeout{60000};
     /// Connecting gives up after this long (a server that does not answer).
     std::chrono::seconds connectTimeout{5};
+    /// `conninfo` names a pooler in transaction mode (PgBouncer), which
+    /// lends a server connection for one transaction at a time: the start-up
+    /// packet then carries no settings (a pooler refuses them, and would not
+    /// keep them for the next transaction), so the two time-outs above are
+    /// the role's (ALTER ROLE ... SET statement_timeout), and the schema
+    /// steps run on `schemaConninfo` instead.
+    bool throughPooler = false;
+    /// A direct connection to the primary, for the schema steps; empty:
+    /// `conninfo`.
+    std::string schemaConninfo = {};
+    /// A test's failures to order (statement_faults.h); none in the service.
+    StatementFaults* faults = nullptr;
 };
 
-class Connection {
+class Connection : public SqlStatements {
 public:
     /// Connects; raises Error (lost) when the server cannot be reached or
     /// refuses, and when the database is not in UTF-8.
     explicit Connection(const ConnectionSettings& settings);
-    ~Connection();
+    ~Connection() override;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -113,6 +132,8 @@ public:
     Result exec(const char* sql, std::initializer_list<Param> params = {}) {
         return exec(sql, std::span<const Param>(params.begin(), params.size()));
     }
+    /// The same, its values in their text form.
+    SqlRows run(const char* sql, std::initializer_list<SqlValue> params = {}) override;
     /// Statements without parameters, separated by ";" (a schema step).
     void script(const char* sql);
 
@@ -125,8 +146,11 @@ public:
 
 private:
     [[noreturn]] void fail(pg_result* result, std::string_view what);
+    /// Before each statement: fails it when the test's faults say so.
+    void starting();
 
     pg_conn* connection_ = nullptr;
+    StatementFaults* faults_ = nullptr;
 };
 
 /// BEGIN with the given isolation, ROLLBACK when destroyed uncommitted.
@@ -143,6 +167,9 @@ public:
 /// Reads `conninfo` with libpq's own parser. Empty when it is a connection
 /// string or URI without a password; else what is wrong with it.
 std::string checkConnectionString(const std::string& conninfo);
+
+/// Whether `conninfo` gives start-up options (`options=...`).
+bool hasStartupOptions(const std::string& conninfo);
 
 /// "database NAME on HOST", for messages; never more of the string.
 std::string describeConnectionString(const std::string& conninfo);

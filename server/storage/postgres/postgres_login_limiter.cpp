@@ -33,12 +33,16 @@ void countFailure(Connection& db, int kind, std::string_view key, std::int64_t n
 
 PostgresLoginLimiter::PostgresLoginLimiter(ConnectionPool& pool, LoginLimits limits) : pool_(pool), limits_(limits) {}
 
-bool PostgresLoginLimiter::delayed(std::string_view name, std::string_view address, std::int64_t now) {
+LoginHold PostgresLoginLimiter::hold(std::string_view name, std::string_view address, std::int64_t now) {
     return pool_.run(ConnectionPool::Rerun::IfLost, [&](Connection& db) {
-        return !db.exec("SELECT 1 FROM login_failures WHERE delayed_until > $3 AND"
-                        " ((kind = $4 AND key = $1) OR (kind = $5 AND key = $2))",
-                        {name, address, now, nameKind, addressKind})
-                    .empty();
+        Result delayed = db.exec("SELECT kind FROM login_failures WHERE delayed_until > $3 AND"
+                                 " ((kind = $4 AND key = $1) OR (kind = $5 AND key = $2))",
+                                 {name, address, now, nameKind, addressKind});
+        bool nameDelayed = false, addressDelayed = false;
+        for (int row = 0; row < delayed.rows(); ++row) {
+            (delayed.integer(row, 0) == nameKind ? nameDelayed : addressDelayed) = true;
+        }
+        return holdFor(nameDelayed, addressDelayed, limits_);
     });
 }
 

@@ -18,7 +18,7 @@ public:
     /// Uses connections of `pool`, which must outlive it.
     PostgresLoginLimiter(pg::ConnectionPool& pool, LoginLimits limits);
 
-    bool delayed(std::string_view name, std::string_view address, std::int64_t now) override;
+    LoginHold hold(std::string_view name, std::string_view address, std::int64_t now) override;
     void failed(std::string_view name, std::string_view address, std::int64_t now) override;
     void succeeded(std::string_view name, std::int64_t now) override;
 

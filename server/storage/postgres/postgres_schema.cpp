@@ -1,11 +1,14 @@
 #include "server/storage/postgres/postgres_schema.h"
 
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "server/rules/user_names.h"
+#include "server/storage/postgres/postgres_answers.h"
 #include "server/storage/schema_steps.h"
+#include "server/storage/user_name_columns.h"
 
 namespace server::pg {
 
@@ -23,9 +26,31 @@ void foldUserNames(Connection& connection) {
     }
 }
 
+/// Every user name in NFC, with its folded form and its looks, as SQLite's
+/// step 5 does.
+void composeUserNames(Connection& connection) {
+    Result names = connection.exec("SELECT id, user_name FROM pupils");
+    int kept = 0;
+    for (int row = 0; row < names.rows(); ++row) {
+        std::int64_t id = names.integer(row, 0);
+        UserNameColumns columns = columnsOfStoredName(names.text(row, 1), [&](const std::string& other) {
+            return !connection
+                        .exec("SELECT 1 FROM pupils WHERE lower(user_name COLLATE \"C\") = lower($1 COLLATE \"C\")"
+                              " AND id <> $2",
+                              {other, id})
+                        .empty();
+        });
+        kept += columns.leftAsItWas;
+        connection.exec("UPDATE pupils SET user_name = $1, name_key = $2, name_look = $3, name_look_capitals = $4"
+                        " WHERE id = $5",
+                        {columns.userName, columns.key, columns.looks.small, columns.looks.capitals, id});
+    }
+    reportNamesKept(kept);
+}
+
 /// Steps 1 to 4 do what SQLite's steps of the same numbers do; step 5 is
-/// PostgreSQL's own, and step 6 does what SQLite's step 5 does. Later steps
-/// of either database count on from there.
+/// PostgreSQL's own, step 6 does what SQLite's step 5 does and step 7 what
+/// SQLite's step 6 does. Later steps of either database count on from there.
 ///
 /// User names and e-mail addresses are unique without regard to ASCII case,
 /// as SQLite's NOCASE has them: lower() under the "C" collation folds A-Z
@@ -134,12 +159,19 @@ CREATE TABLE login_failures (
 );
 CREATE INDEX login_failures_by_last_event ON login_failures (greatest(window_start, delayed_until));
 )sql"},
-    // What SQLite's step 5 does: one row per report that names the item
+    // User names in NFC, and what each looks like.
+    {6, R"sql(
+ALTER TABLE pupils ADD COLUMN name_look text;
+ALTER TABLE pupils ADD COLUMN name_look_capitals text;
+CREATE INDEX pupils_by_name_look ON pupils (name_look);
+CREATE INDEX pupils_by_name_look_capitals ON pupils (name_look_capitals);
+)sql", &composeUserNames},
+    // What SQLite's step 6 does: one row per report that names the item
     // answered. Partitioned by school year, one partition a year
     // (postgres_answers.cpp makes them), so that a class's page reads its
     // year's partition alone and a past year can be detached whole; a year
     // without its partition yet waits in answers_other.
-    {6, R"sql(
+    {7, R"sql(
 CREATE TABLE answers (
     id bigserial NOT NULL,
     school_year integer NOT NULL,
@@ -155,6 +187,9 @@ CREATE TABLE answers_other PARTITION OF answers DEFAULT;
 CREATE INDEX answers_by_pupil ON answers (pupil_id, answered_at);
 )sql"},
 };
+
+/// The version whose step makes the answers table.
+constexpr int answersVersion = 7;
 
 /// The advisory lock of the schema steps: a number of our own, and the
 /// schema the connection works in, so that services on different schemas of
@@ -174,11 +209,9 @@ int schemaVersion(Connection& connection) {
 
 void migrate(Connection& connection) { migrate(connection, latestSchemaVersion()); }
 
-void lockSchema(Connection& connection) { connection.exec(lockSql); }
-
 void migrate(Connection& connection, int targetVersion) {
     Transaction transaction(connection);
-    lockSchema(connection);
+    connection.exec(lockSql);
     connection.exec("CREATE TABLE IF NOT EXISTS schema_version ("
                     " id integer PRIMARY KEY CHECK (id = 1), version integer NOT NULL)");
     int before = schemaVersion(connection);
@@ -186,11 +219,35 @@ void migrate(Connection& connection, int targetVersion) {
         connection.script(step.sql);
         if (step.fill) step.fill(connection);
     });
-    if (current == before) return;  // rolled back: nothing was changed
+    // With the steps, and in their transaction: the answers' partitions of
+    // the school years around now, once the table is there.
+    bool partitioned = current >= answersVersion &&
+                       keepAnswerPartitions(connection, static_cast<std::int64_t>(std::time(nullptr)));
+    if (current == before && !partitioned) return;  // rolled back: nothing was changed
     connection.exec("INSERT INTO schema_version (id, version) VALUES (1, $1)"
                     " ON CONFLICT (id) DO UPDATE SET version = excluded.version",
                     {std::int64_t{current}});
     transaction.commit();
+}
+
+void bringUpToDate(const ConnectionSettings& settings, ConnectionPool& pool) {
+    if (!settings.throughPooler) {
+        pool.run(ConnectionPool::Rerun::OnlyIfNothingSent, [](Connection& db) { migrate(db); });
+        return;
+    }
+    ConnectionSettings direct = settings;
+    direct.throughPooler = false;
+    direct.conninfo = settings.schemaConninfo.empty() ? settings.conninfo : settings.schemaConninfo;
+    {
+        Connection db(direct);
+        migrate(db);
+    }
+    int seen = pool.run(ConnectionPool::Rerun::IfLost, [](Connection& db) { return schemaVersion(db); });
+    if (seen != latestSchemaVersion()) {
+        throw StorageError("postgresql: the pooler leads to a database at schema version " + std::to_string(seen) +
+                           ", not to the one the schema steps brought to version " +
+                           std::to_string(latestSchemaVersion()));
+    }
 }
 
 }  // namespace server::pg

@@ -64,16 +64,41 @@ std::size_t GroupWriter::waiting() const {
 
 void GroupWriter::loop() {
     for (;;) {
+        switch (waitForWork()) {
+        case Next::Stop:
+            return;
+        case Next::Idle:
+            checkpoint();
+            continue;
+        case Next::Work:
+            break;
+        }
         std::deque<Job*> group = takeGroup();
-        if (group.empty()) return;
         commitGroup(group);
     }
 }
 
+GroupWriter::Next GroupWriter::waitForWork() {
+    std::unique_lock lock(mutex_);
+    auto ready = [&] { return stopping_ || !queue_.empty(); };
+    if (logHoldsWrites_ && grouping_.idleCheckpoint.count() > 0) {
+        if (!arrived_.wait_for(lock, grouping_.idleCheckpoint, ready)) return Next::Idle;
+    } else {
+        arrived_.wait(lock, ready);
+    }
+    return queue_.empty() ? Next::Stop : Next::Work;
+}
+
+void GroupWriter::checkpoint() {
+    // Readers finish within milliseconds; one that holds an older snapshot
+    // longer makes this wait for the next pause rather than hold up the
+    // writes that come meanwhile.
+    constexpr int readerWaitMillis = 50;
+    if (connection_->truncateLog(readerWaitMillis)) logHoldsWrites_ = false;
+}
+
 std::deque<GroupWriter::Job*> GroupWriter::takeGroup() {
     std::unique_lock lock(mutex_);
-    arrived_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return {};
     // While writes come together, the next group is likely as large as the
     // last: give its members a moment to arrive, so that they share a sync
     // instead of each paying for one.
@@ -101,6 +126,8 @@ void GroupWriter::commitGroup(std::deque<Job*>& group) {
         if (committed > 0) ++groups_;
         writes_ += committed;
     }
+    // A failed write may have grown the log too, before it was undone.
+    logHoldsWrites_ = true;
     finished_.notify_all();
 }
 

@@ -2,7 +2,9 @@
 // together share one transaction and one sync: each runs in a savepoint of
 // the group's transaction, and every caller waits until the group's commit
 // is on disk. A write that fails is rolled back to its savepoint alone; the
-// others of its group go on.
+// others of its group go on. When the writes pause, the writer empties the
+// write-ahead log, so that it takes no room on disk while the service is
+// idle, nor after a restart.
 #pragma once
 
 #include <chrono>
@@ -27,6 +29,10 @@ struct WriteGrouping {
     /// writer waits only while writes have been arriving together, and only
     /// for as many as came in the group before.
     std::chrono::microseconds wait{400};
+    /// After this long without a write, the write-ahead log is copied into
+    /// the database and emptied (and again after each such pause that
+    /// follows writes); 0 never.
+    std::chrono::milliseconds idleCheckpoint{1000};
 };
 
 class GroupWriter {
@@ -59,9 +65,21 @@ private:
         bool done = false;
     };
 
+    enum class Next {
+        Work,  ///< writes wait in the queue
+        Idle,  ///< none came for a while after some were written
+        Stop,  ///< stopping, with nothing left to write
+    };
+
     void loop();
-    /// Takes the next group off the queue; empty when stopping with nothing left.
+    /// Waits for the next write, or for the pause after which the log is
+    /// emptied.
+    Next waitForWork();
+    /// Takes the next group off the queue.
     std::deque<Job*> takeGroup();
+    /// Empties the write-ahead log; tried again after the next pause when
+    /// it could not finish.
+    void checkpoint();
     void commitGroup(std::deque<Job*>& group);
     /// One attempt at the whole group; false when SQLite rolled the
     /// transaction back under a failing write, which is then left out.
@@ -77,6 +95,10 @@ private:
     std::size_t groups_ = 0;
     std::size_t writes_ = 0;
     bool stopping_ = false;
+    /// The log may hold pages not yet copied into the database: at start a
+    /// log left by a previous run, afterwards the writes since the last
+    /// checkpoint. Touched by the writer's thread alone.
+    bool logHoldsWrites_ = true;
     std::thread thread_;
 };
 

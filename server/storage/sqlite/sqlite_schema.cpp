@@ -6,6 +6,7 @@
 
 #include "server/rules/user_names.h"
 #include "server/storage/schema_steps.h"
+#include "server/storage/user_name_columns.h"
 
 namespace server::sqlite {
 
@@ -22,6 +23,32 @@ void foldUserNames(Connection& connection) {
     for (const auto& [id, name] : pupils) {
         connection.query("UPDATE pupils SET name_key = ?1 WHERE id = ?2").bind(1, foldedUserName(name)).bind(2, id).run();
     }
+}
+
+/// Every user name in NFC, with its folded form and its looks (nameLooks).
+/// A name whose NFC form another account already has is kept as it was:
+/// the two fold alike, so `admin list-collisions` lists them.
+void composeUserNames(Connection& connection) {
+    std::vector<std::pair<std::int64_t, std::string>> pupils;
+    auto names = connection.query("SELECT id, user_name FROM pupils");
+    while (names.step()) pupils.emplace_back(names.integer(0), names.text(1));
+    int kept = 0;
+    for (const auto& [id, name] : pupils) {
+        // user_name compares without regard to ASCII case, as its index does.
+        UserNameColumns columns = columnsOfStoredName(name, [&, id = id](const std::string& other) {
+            return connection.query("SELECT 1 FROM pupils WHERE user_name = ?1 AND id <> ?2").bind(1, other).bind(2, id).step();
+        });
+        kept += columns.leftAsItWas;
+        connection.query("UPDATE pupils SET user_name = ?1, name_key = ?2, name_look = ?3, name_look_capitals = ?4"
+                         " WHERE id = ?5")
+            .bind(1, columns.userName)
+            .bind(2, columns.key)
+            .bind(3, columns.looks.small)
+            .bind(4, columns.looks.capitals)
+            .bind(5, id)
+            .run();
+    }
+    reportNamesKept(kept);
 }
 
 constexpr Step steps[] = {
@@ -113,9 +140,17 @@ CREATE INDEX teacher_sessions_by_teacher ON teacher_sessions (teacher_id);
 ALTER TABLE progress ADD COLUMN first_report_at INTEGER;
 CREATE INDEX pupils_by_class ON pupils (class_id);
 )sql"},
+    // User names in NFC, and what each looks like, by which a new name that
+    // would pass for an existing one is refused.
+    {5, R"sql(
+ALTER TABLE pupils ADD COLUMN name_look TEXT;
+ALTER TABLE pupils ADD COLUMN name_look_capitals TEXT;
+CREATE INDEX pupils_by_name_look ON pupils (name_look);
+CREATE INDEX pupils_by_name_look_capitals ON pupils (name_look_capitals);
+)sql", &composeUserNames},
     // One row per report that names the item answered: its verdict, when
     // the pupil answered and when it arrived, found by pupil and school year.
-    {5, R"sql(
+    {6, R"sql(
 CREATE TABLE answers (
     id INTEGER PRIMARY KEY,
     school_year INTEGER NOT NULL,
