@@ -103,22 +103,10 @@ ScriptedReply withStatus(int status) {
     return reply;
 }
 
-ScriptedReply captivePortal() {
-    ScriptedReply reply("<!DOCTYPE html><html><body><h1>Inicie sess\xc3\xa3o na rede</h1></body></html>");
-    reply.contentType = "text/html; charset=utf-8";
-    return reply;
-}
-
-ScriptedReply pageDeclaredAsForm() {
-    ScriptedReply reply("<html><body>erro=0</body></html>");
-    reply.contentType = "application/x-www-form-urlencoded";
-    return reply;
-}
-
-/// A proxy's page whose text happens to read as a form.
-ScriptedReply formDeclaredAsPage() {
-    ScriptedReply reply("erro=0");
-    reply.contentType = "Text/HTML ;charset=utf-8";
+/// A body with the content type it is declared as.
+ScriptedReply declaredAs(const char* body, const char* contentType) {
+    ScriptedReply reply(body);
+    reply.contentType = contentType;
     return reply;
 }
 
@@ -228,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, AnyPlatform,
     ::testing::Values(Case{"ok", ScriptedReply("ok=1"), true}, Case{"empty", ScriptedReply(""), true},
                       Case{"erro0", ScriptedReply("erro=0"), true}, Case{"erro1", ScriptedReply("erro=1"), false},
-                      Case{"http503", withStatus(503), false}, Case{"captivePortal", captivePortal(), false},
-                      Case{"pageAsForm", pageDeclaredAsForm(), false},
-                      Case{"formAsPage", formDeclaredAsPage(), false}, Case{"cutInHalf", cutInHalf(), false}),
+                      Case{"http503", withStatus(503), false}, Case{"captivePortal", declaredAs("<!DOCTYPE html><html><body><h1>Inicie sess\xc3\xa3o na rede</h1></body></html>", "text/html; charset=utf-8"), false},
+                      Case{"pageAsForm", declaredAs("<html><body>erro=0</body></html>", "application/x-www-form-urlencoded"), false},
+                      Case{"formAsPage", declaredAs("erro=0", "Text/HTML ;charset=utf-8"), false}, Case{"cutInHalf", cutInHalf(), false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
